@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// One user of the trading service, as the back end sends it. Member names are
+// the JSON keys. Absent and null values are nullopt.
+struct UserDetailsModel
+{
+    std::optional<qint64> userId;
+    std::optional<QString> Broker;
+    std::optional<QString> Name;
+    std::optional<QString> InvestLimit;
+    std::optional<QString> MobileNo;
+    std::optional<QString> Email;
+    std::optional<QString> LoginId;
+    std::optional<QString> LastLogin;
+    std::optional<QString> DeviceId;
+    std::optional<QString> SubscriptionDate;
+    std::optional<qint64> isAuto;
+    std::optional<qint64> islocal;
+    std::optional<qint64> isNiftyOn;
+    std::optional<qint64> isFinNiftyOn;
+    std::optional<qint64> isMidCapOn;
+    std::optional<qint64> isEquityOn;
+    double margin = 0.0;
+    std::optional<QString> BANKNIFTY;
+    std::optional<QString> NIFTY;
+    std::optional<QString> NIFTYFIN;
+    std::optional<QString> MIDCAP;
+    std::optional<QString> EQUITY;
+    std::optional<QString> FirstName;
+    std::optional<QString> Message;
+};
+
+// The user lists share records: an edit made through one list is seen through the other.
+using UserDetailsPtr = std::shared_ptr<UserDetailsModel>;

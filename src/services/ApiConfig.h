@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where the two servers are and how the console identifies itself to them.
+// Loaded from the deployment settings at start; the back-end client reads it
+// for every request. The token and the cookie are secrets: never print them.
+struct ApiConfig
+{
+    QString apiBaseUrl;       // scheme + host [+ port], no trailing "/"
+    QString apiToken;         // path segment of every back-end URL
+    QString sessionCookie;    // value of the "connect.sid" cookie
+    QString logServerBaseUrl; // scheme + host + port of the log-file server
+
+    // Names of the values that are empty, in the order above.
+    QStringList missing() const;
+
+    static const ApiConfig &current();
+    static void setCurrent(ApiConfig config);
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+// How a notice treats the one already on screen.
+enum class NoticeKind {
+    Replace, // cuts the current notice short; floating, with a close button
+    Queue,   // waits until the current notice has gone; plain, no close button
+};
+
+// Everything a state holder may need to ask the operator or tell them.
+// The GUI answers with real dialogs; tests answer from a script. Holders
+// never include widget headers: they talk to this interface only.
+class UiPrompts
+{
+public:
+    virtual ~UiPrompts() = default;
+
+    // A calendar pick between first and last (inclusive); nullopt when cancelled.
+    virtual QCoro::Task<std::optional<QDate>> pickDate(QDate initial, QDate first, QDate last) = 0;
+    // A time of day; nullopt when cancelled.
+    virtual QCoro::Task<std::optional<QTime>> pickTime(QTime initial) = 0;
+    // Any number of files; empty when cancelled.
+    virtual QCoro::Task<QStringList> pickFiles() = 0;
+    // A yes/no question.
+    virtual QCoro::Task<bool> confirm(QString title, QString text) = 0;
+    // A notice at the bottom of the window; no colour means the default one.
+    virtual void notice(QString text, std::optional<QColor> colour, NoticeKind kind) = 0;
+};
