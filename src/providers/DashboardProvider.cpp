@@ -1,0 +1,12 @@
+#include "DashboardProvider.h"
+
+DashboardProvider::DashboardProvider(UiPrompts *prompts, QObject *parent)
+    : QObject(parent), m_prompts(prompts)
+{
+}
+
+void DashboardProvider::updatePageIndex(int index)
+{
+    m_pageIndex = index;
+    Q_EMIT changed();
+}
