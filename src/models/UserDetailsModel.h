@@ -2,8 +2,12 @@
 
 #include <QString>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <optional>
+
+struct JsonValueRef;
 
 // One user of the trading service, as the back end sends it. Member names are
 // the JSON keys. Absent and null values are nullopt.
@@ -33,6 +37,11 @@ struct UserDetailsModel
     std::optional<QString> EQUITY;
     std::optional<QString> FirstName;
     std::optional<QString> Message;
+
+    // Throws RecordError on the first field that does not convert; "margin" is required.
+    static UserDetailsModel fromJson(JsonValueRef json);
+    // Every key, in wire order, with the value as held (null as null).
+    nlohmann::ordered_json toJson() const;
 };
 
 // The user lists share records: an edit made through one list is seen through the other.

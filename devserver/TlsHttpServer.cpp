@@ -1,0 +1,73 @@
+#include "TlsHttpServer.h"
+
+#include "FaultTable.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+QByteArray methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get: return "GET";
+    case QHttpServerRequest::Method::Put: return "PUT";
+    case QHttpServerRequest::Method::Delete: return "DELETE";
+    case QHttpServerRequest::Method::Post: return "POST";
+    case QHttpServerRequest::Method::Head: return "HEAD";
+    case QHttpServerRequest::Method::Options: return "OPTIONS";
+    case QHttpServerRequest::Method::Patch: return "PATCH";
+    default: return "OTHER";
+    }
+}
+
+HttpCall toCall(const QHttpServerRequest &request)
+{
+    const QUrl url = request.url();
+    return {methodName(request.method()), url.path(QUrl::FullyEncoded).toUtf8(),
+            url.query(QUrl::FullyEncoded).toUtf8(), request.headers(), request.body()};
+}
+
+} // namespace
+
+TlsHttpServer::TlsHttpServer(Handler handler, FaultTable &faults, QObject *parent)
+    : QAbstractHttpServer(parent), m_handler(std::move(handler)), m_faults(faults)
+{
+}
+
+bool TlsHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    const HttpCall call = toCall(request);
+    const std::optional<Fault> fault = m_faults.take(call.rawPath);
+    if (!fault || fault->delayMs == 0) {
+        send(request, socket, fault && fault->replacesAnswer() ? fault->reply() : m_handler(call));
+        return true;
+    }
+    // The request object lives as long as its connection; answer later only
+    // when the client is still there.
+    QPointer<QTcpSocket> alive(socket);
+    const QHttpServerRequest *pending = &request;
+    QTimer::singleShot(fault->delayMs, this, [this, alive, pending, call, fault = *fault] {
+        if (alive)
+            send(*pending, alive, fault.replacesAnswer() ? fault.reply() : m_handler(call));
+    });
+    return true;
+}
+
+void TlsHttpServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    send(request, socket, HttpReply::error(404, QStringLiteral("not found")));
+}
+
+void TlsHttpServer::send(const QHttpServerRequest &request, QTcpSocket *socket, const HttpReply &reply)
+{
+    QHttpServerResponder responder = makeResponder(request, socket);
+    const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.status);
+    if (reply.status == 204 || reply.status == 304)
+        responder.write(status);
+    else
+        responder.write(reply.body, reply.contentType.constData(), status);
+}

@@ -1,0 +1,125 @@
+// kavro-devserver: the development stand-in for the trading service's REST
+// back end and the log-file server, over HTTPS on loopback.
+//
+//   kavro-devserver --data <folder> [--port <n>] [--log-port <n>]
+//
+// Port 0 (the default) picks a free port; the chosen ports are printed and
+// written to <folder>/ports.json. On first start the folder gets a development
+// CA (ca.pem, the one file clients must trust), a server certificate, a random
+// access token and session cookie (secrets.json, owner-only), the SQLite
+// database with the demo data set, and the engine log files. Delete the
+// folder to start afresh.
+//
+// Scripted faults, for manual and automated failure tests, on the back-end port:
+//   POST   /__faults/<token>  {"path": "/allusers", "status": 503, "body": "...",
+//                              "malformed": false, "delayMs": 0, "times": 1}
+//   DELETE /__faults/<token>  clears them all
+// A fault applies to requests on either port whose path is "path" or below it
+// (the log server's is "/api/Image/GetImage").
+
+#include "BackEndRouter.h"
+#include "DataFolder.h"
+#include "DemoDataGenerator.h"
+#include "DemoStore.h"
+#include "FaultTable.h"
+#include "LogFileRouter.h"
+#include "TlsHttpServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslKey>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString &text)
+{
+    std::fprintf(stderr, "kavro-devserver: %s\n", qUtf8Printable(text));
+    return 1;
+}
+
+std::optional<quint16> portOption(const QCommandLineParser &parser, const QString &name)
+{
+    bool ok = false;
+    const uint port = parser.value(name).toUInt(&ok);
+    if (!ok || port > 65535)
+        return std::nullopt;
+    return quint16(port);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+quint16 listenTls(TlsHttpServer &server, const DataFolder &folder, quint16 port)
+{
+    const QSslCertificate certificate(readAll(folder.serverCertificateFile()), QSsl::Pem);
+    const QSslKey key(readAll(folder.serverKeyFile()), QSsl::Ec, QSsl::Pem);
+    if (certificate.isNull() || key.isNull())
+        return 0;
+    server.sslSetup(certificate, key);
+    return server.listen(QHostAddress::LocalHost, port);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kavro-devserver"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Development back end and log-file server for KAVRO-TOOL."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("data"), QStringLiteral("Data folder (made on first start)."),
+                      QStringLiteral("folder")});
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Back-end port, 0 for a free one."),
+                      QStringLiteral("n"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("log-port"), QStringLiteral("Log-file server port, 0 for a free one."),
+                      QStringLiteral("n"), QStringLiteral("0")});
+    parser.process(app);
+
+    const auto port = portOption(parser, QStringLiteral("port"));
+    const auto logPort = portOption(parser, QStringLiteral("log-port"));
+    if (!parser.isSet(QStringLiteral("data")) || !port || !logPort)
+        return fail(QStringLiteral("usage: kavro-devserver --data <folder> [--port <n>] [--log-port <n>]"));
+
+    DataFolder folder(parser.value(QStringLiteral("data")));
+    if (auto error = folder.prepare())
+        return fail(*error);
+
+    DemoStore store;
+    if (auto error = store.open(folder.databaseFile()))
+        return fail(*error);
+    if (!store.isSeeded()) {
+        std::printf("kavro-devserver: making the demo data set in %s\n", qUtf8Printable(folder.path()));
+        std::fflush(stdout);
+        DemoDataGenerator generator(store, folder.logsRoot(), QDate::currentDate());
+        if (auto error = generator.generate())
+            return fail(*error);
+    }
+
+    FaultTable faults;
+    BackEndRouter backEnd(store, faults, folder.token(), folder.cookie());
+    LogFileRouter logFiles(folder.logsRoot());
+    TlsHttpServer backEndServer([&backEnd](const HttpCall &call) { return backEnd.handle(call); }, faults);
+    TlsHttpServer logServer([&logFiles](const HttpCall &call) { return logFiles.handle(call); }, faults);
+
+    const quint16 backEndPort = listenTls(backEndServer, folder, *port);
+    const quint16 logServerPort = listenTls(logServer, folder, *logPort);
+    if (backEndPort == 0 || logServerPort == 0)
+        return fail(QStringLiteral("cannot listen on 127.0.0.1 (ports %1, %2)").arg(*port).arg(*logPort));
+    if (auto error = folder.writePorts(backEndPort, logServerPort))
+        return fail(*error);
+
+    std::printf("kavro-devserver: back end https://127.0.0.1:%u log server https://127.0.0.1:%u CA %s\n",
+                backEndPort, logServerPort, qUtf8Printable(folder.caFile()));
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,13 @@
+#include "EquityTradeApiData.h"
+
+#include "JsonWrite.h"
+
+nlohmann::ordered_json EquityTradeApiData::toJson() const
+{
+    using namespace json_write;
+    return {
+        {"userId", text(userId)},
+        {"fromDate", day(fromDate)},
+        {"toDate", day(toDate)},
+    };
+}

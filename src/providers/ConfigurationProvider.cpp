@@ -1,0 +1,6 @@
+#include "ConfigurationProvider.h"
+
+ConfigurationProvider::ConfigurationProvider(UiPrompts *prompts, QObject *parent)
+    : QObject(parent), m_prompts(prompts)
+{
+}

@@ -1,0 +1,5 @@
+#include "MyMailProvider.h"
+
+MyMailProvider::MyMailProvider(UiPrompts *prompts, QObject *parent) : QObject(parent), m_prompts(prompts)
+{
+}

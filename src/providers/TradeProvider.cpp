@@ -1,0 +1,5 @@
+#include "TradeProvider.h"
+
+TradeProvider::TradeProvider(UiPrompts *prompts, QObject *parent) : QObject(parent), m_prompts(prompts)
+{
+}

@@ -1,0 +1,67 @@
+#include "DashboardManager.h"
+
+#include "MyApp.h"
+#include "Mydrawer.h"
+#include "providers/DashboardProvider.h"
+
+#include <QHBoxLayout>
+
+namespace {
+
+QStringList labelsOf(const QList<PageEntry> &pages)
+{
+    QStringList labels;
+    for (const PageEntry &entry : pages)
+        labels << entry.label;
+    return labels;
+}
+
+} // namespace
+
+DashboardManager::DashboardManager(MyApp &app, QWidget *parent)
+    : QWidget(parent), m_app(app), m_provider(app.dashboardProvider()), m_pages(pageList()),
+      m_row(new QHBoxLayout(this))
+{
+    setObjectName(QStringLiteral("dashboardManager"));
+    setWindowTitle(QStringLiteral("KAVRO-TOOL"));
+    setAccessibleName(QStringLiteral("KAVRO-TOOL"));
+    setAutoFillBackground(true);
+    resize(1280, 800);
+
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    m_drawer = new Mydrawer(m_provider, labelsOf(m_pages), this);
+    m_row->addWidget(m_drawer, 0);
+    connect(m_drawer, &Mydrawer::connectionSettingsRequested, &m_app, &MyApp::openConnectionSettings);
+
+    connect(&m_provider, &DashboardProvider::changed, this, [this] {
+        // The button of the page already shown changes nothing: that page keeps its state.
+        if (m_provider.pageIndex() != m_shownIndex)
+            showPage(m_provider.pageIndex());
+    });
+    showPage(m_provider.pageIndex());
+}
+
+void DashboardManager::reloadPage()
+{
+    showPage(m_shownIndex);
+}
+
+void DashboardManager::showPage(int index)
+{
+    if (index < 0 || index >= m_pages.size())
+        return;
+    if (m_page) {
+        m_row->removeWidget(m_page);
+        // Deleted through the event loop: the press that led here may still be on the stack.
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    m_shownIndex = index;
+    m_page = m_pages[index].create(m_app, this);
+    m_page->setProperty("pageIndex", index);
+    if (m_page->accessibleName().isEmpty())
+        m_page->setAccessibleName(m_pages[index].label.toUpper());
+    m_row->addWidget(m_page, 1);
+    m_page->show();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "PageList.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class DashboardProvider;
+class MyApp;
+class Mydrawer;
+class QHBoxLayout;
+
+// The main window: the drawer and, beside it, the page at pageIndex. A page
+// is built afresh each time it is shown and dropped when another is chosen.
+class DashboardManager : public QWidget
+{
+    Q_OBJECT
+
+public:
+    DashboardManager(MyApp &app, QWidget *parent = nullptr);
+
+    Mydrawer *drawer() const { return m_drawer; }
+    QWidget *currentPage() const { return m_page; }
+    int shownIndex() const { return m_shownIndex; }
+
+    // Builds the shown page again (after the connection settings changed).
+    void reloadPage();
+
+private:
+    void showPage(int index);
+
+    MyApp &m_app;
+    DashboardProvider &m_provider;
+    const QList<PageEntry> m_pages;
+    QHBoxLayout *m_row;
+    Mydrawer *m_drawer;
+    QPointer<QWidget> m_page;
+    int m_shownIndex = -1;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "services/CredentialStore.h"
+
+#include <QObject>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+class ConfigurationProvider;
+class DashboardManager;
+class DashboardProvider;
+class DeploymentSettings;
+class GuiPrompts;
+class MyMailProvider;
+class TradeBookProvider;
+class TradeProvider;
+class UiPrompts;
+
+// The application root: owns the five shared state holders (each created the
+// first time a screen reads it, kept until exit), the operator prompts and
+// the main window.
+class MyApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    // With no prompts given, the operator is asked through real dialogs.
+    MyApp(DeploymentSettings &settings, CredentialStore credentials, UiPrompts *prompts = nullptr,
+          QObject *parent = nullptr);
+    ~MyApp() override;
+
+    DashboardProvider &dashboardProvider();
+    TradeProvider &tradeProvider();
+    TradeBookProvider &tradeBookProvider();
+    MyMailProvider &myMailProvider();
+    ConfigurationProvider &configurationProvider();
+
+    UiPrompts &prompts() { return *m_prompts; }
+    DeploymentSettings &settings() { return m_settings; }
+    const CredentialStore &credentials() const { return m_credentials; }
+
+    // Loads the connection values, opens the main window and, when values are
+    // missing, names them and offers the connection settings.
+    QCoro::Task<void> start();
+    // Opens the main window without loading anything (already loaded, or tests).
+    DashboardManager &showMainWindow();
+    DashboardManager *mainWindow() const { return m_window.get(); }
+
+    // The message shown at start when connection values are missing.
+    static QString missingSettingsMessage(const QStringList &missing, const QString &credentialError);
+
+public Q_SLOTS:
+    void openConnectionSettings();
+
+private:
+    DeploymentSettings &m_settings;
+    CredentialStore m_credentials;
+    std::unique_ptr<GuiPrompts> m_guiPrompts;
+    UiPrompts *m_prompts;
+    std::unique_ptr<DashboardProvider> m_dashboardProvider;
+    std::unique_ptr<TradeProvider> m_tradeProvider;
+    std::unique_ptr<TradeBookProvider> m_tradeBookProvider;
+    std::unique_ptr<MyMailProvider> m_myMailProvider;
+    std::unique_ptr<ConfigurationProvider> m_configurationProvider;
+    std::unique_ptr<DashboardManager> m_window;
+};

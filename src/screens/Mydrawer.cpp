@@ -1,0 +1,71 @@
+#include "Mydrawer.h"
+
+#include "providers/DashboardProvider.h"
+#include "resources/ColorManager.h"
+#include "widgets/CustomButton.h"
+
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int standardDrawerWidth = 304;
+}
+
+Mydrawer::Mydrawer(DashboardProvider &provider, const QStringList &labels, QWidget *parent)
+    : QFrame(parent), m_provider(provider), m_gap(new QWidget(this)), m_settingsButton(new QToolButton(this))
+{
+    setObjectName(QStringLiteral("drawer"));
+    setAccessibleName(QStringLiteral("Navigation"));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ColorManager::balck255());
+    setPalette(p);
+    setMinimumWidth(80);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(0);
+    layout->addWidget(m_gap);
+    for (int i = 0; i < labels.size(); ++i) {
+        auto *button = new CustomButton(labels[i].toUpper(), ColorManager::balck255(),
+                                        [this, i] { m_provider.updatePageIndex(i); }, this);
+        button->setObjectName(QStringLiteral("drawerButton%1").arg(i));
+        layout->addWidget(button);
+        m_buttons.append(button);
+    }
+    layout->addStretch(1);
+
+    m_settingsButton->setObjectName(QStringLiteral("connectionSettingsButton"));
+    m_settingsButton->setText(QStringLiteral("\u2699  Connection settings"));
+    m_settingsButton->setAccessibleName(QStringLiteral("Connection settings"));
+    m_settingsButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_settingsButton->setCursor(Qt::PointingHandCursor);
+    m_settingsButton->setStyleSheet(QStringLiteral(
+        "QToolButton { color: #b0b0b0; background: transparent; border: none; padding: 6px; }"
+        "QToolButton:hover, QToolButton:focus { color: white; }"));
+    connect(m_settingsButton, &QToolButton::clicked, this, &Mydrawer::connectionSettingsRequested);
+    layout->addWidget(m_settingsButton, 0, Qt::AlignLeft);
+
+    connect(&m_provider, &DashboardProvider::changed, this, &Mydrawer::recolour);
+    recolour();
+}
+
+QSize Mydrawer::sizeHint() const
+{
+    return {standardDrawerWidth, QFrame::sizeHint().height()};
+}
+
+void Mydrawer::resizeEvent(QResizeEvent *event)
+{
+    // The drawer spans the window's height: a tenth of it is left empty at the top.
+    m_gap->setFixedHeight(event->size().height() / 10);
+    QFrame::resizeEvent(event);
+}
+
+void Mydrawer::recolour()
+{
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setBackground(i == m_provider.pageIndex() ? ColorManager::orange() : ColorManager::balck255());
+}

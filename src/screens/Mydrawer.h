@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFrame>
+#include <QList>
+#include <QStringList>
+
+class CustomButton;
+class DashboardProvider;
+class QToolButton;
+
+// The navigation drawer: a dark panel with one button per page; the button of
+// the shown page is orange. Listens to DashboardProvider and recolours on change.
+class Mydrawer : public QFrame
+{
+    Q_OBJECT
+
+public:
+    Mydrawer(DashboardProvider &provider, const QStringList &labels, QWidget *parent = nullptr);
+
+    CustomButton *button(int index) const { return m_buttons.value(index); }
+    QToolButton *settingsButton() const { return m_settingsButton; }
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void connectionSettingsRequested();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void recolour();
+
+    DashboardProvider &m_provider;
+    QWidget *m_gap;
+    QList<CustomButton *> m_buttons;
+    QToolButton *m_settingsButton;
+};

@@ -1,0 +1,30 @@
+#include "PageList.h"
+
+#include "PlaceholderPage.h"
+#include "UserReport/UserReportScren.h"
+
+namespace {
+
+// A slot whose page is not built yet shows its title only.
+PageEntry placeholder(const QString &label)
+{
+    return {label, [title = label.toUpper()](MyApp &, QWidget *parent) -> QWidget * {
+                return new PlaceholderPage(title, parent);
+            }};
+}
+
+} // namespace
+
+QList<PageEntry> pageList()
+{
+    return {
+        {QStringLiteral("USER REPORT"), page<UserReportScren>()},
+        placeholder(QStringLiteral("Daily Login report")),
+        placeholder(QStringLiteral("Trade report")),
+        placeholder(QStringLiteral("LTP Tracker")),
+        placeholder(QStringLiteral("User Log File")),
+        placeholder(QStringLiteral("Mail Section")),
+        placeholder(QStringLiteral("Zerozo Dararud")),
+        placeholder(QStringLiteral("Configuration")),
+    };
+}

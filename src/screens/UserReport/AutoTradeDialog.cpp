@@ -1,0 +1,196 @@
+#include "AutoTradeDialog.h"
+
+#include "UserDialogHeader.h"
+#include "providers/DashboardProvider.h"
+#include "widgets/ToggleSwitch.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// One instrument: its dialog label and where its values live in the user
+// record, in the pending record and among copyWith's arguments.
+struct InstrumentRow
+{
+    const char *label;
+    const char *objectKey;
+    std::optional<QString> UserDetailsModel::*percent;
+    std::optional<qint64> UserDetailsModel::*userSwitch;
+    std::optional<QString> IsAutoModel::*pendingPercent;
+    std::optional<qint64> IsAutoModel::*pendingSwitch;
+    std::optional<qint64> IsAutoSwitches::*copyArgument;
+};
+
+const std::array<InstrumentRow, AutoTradeDialog::kRows> kInstruments{{
+    {"Bank Nifty", "BankNifty", &UserDetailsModel::BANKNIFTY, &UserDetailsModel::isAuto, &IsAutoModel::BNPercent,
+     &IsAutoModel::BNIsAuto, &IsAutoSwitches::bnIsAuto},
+    {"Nifty", "Nifty", &UserDetailsModel::NIFTY, &UserDetailsModel::isNiftyOn, &IsAutoModel::NPercent,
+     &IsAutoModel::NIsAuto, &IsAutoSwitches::nIsAuto},
+    {"Nifty Fin", "NiftyFin", &UserDetailsModel::NIFTYFIN, &UserDetailsModel::isFinNiftyOn, &IsAutoModel::NFPercent,
+     &IsAutoModel::NFIsAuto, &IsAutoSwitches::nfIsAuto},
+    {"Midcap", "Midcap", &UserDetailsModel::MIDCAP, &UserDetailsModel::isMidCapOn, &IsAutoModel::MCPercent,
+     &IsAutoModel::MCIsAuto, &IsAutoSwitches::mcIsAuto},
+    {"Equity", "Equity", &UserDetailsModel::EQUITY, &UserDetailsModel::isEquityOn, &IsAutoModel::EQPercent,
+     &IsAutoModel::EQIsAuto, &IsAutoSwitches::eqIsAuto},
+}};
+
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
+    return line;
+}
+
+} // namespace
+
+AutoTradeDialog::AutoTradeDialog(DashboardProvider &provider, UserDetailsPtr user, QWidget *parent)
+    : QDialog(parent), m_provider(provider), m_user(std::move(user))
+{
+    setObjectName(QStringLiteral("autoTradeDialog"));
+    setWindowTitle(QStringLiteral("Update User Details"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(buildTable());
+    scroll->viewport()->setAutoFillBackground(false);
+    // The content takes 40 % of the window's width.
+    const QWidget *window = parent ? parent->window() : nullptr;
+    scroll->setMinimumWidth(std::max(380, window ? window->width() * 40 / 100 : 0));
+
+    QPushButton *cancel = dialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), this);
+    m_updateButton = dialogButton(QStringLiteral("Update"), QStringLiteral("updateButton"), this);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_updateButton, &QPushButton::clicked, this, [this] { submit(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->addLayout(userDialogHeader(QStringLiteral("Update User Details"), *m_user, this));
+    layout->addWidget(scroll, 1);
+    layout->addLayout(dialogButtonRow({cancel, m_updateButton}));
+
+    connect(&m_provider, &DashboardProvider::changed, this, &AutoTradeDialog::showPendingSwitches);
+    updateAllocation();
+}
+
+QWidget *AutoTradeDialog::buildTable()
+{
+    auto *table = new QWidget;
+    table->setObjectName(QStringLiteral("allocationTable"));
+    table->setAttribute(Qt::WA_StyledBackground);
+    table->setStyleSheet(QStringLiteral("#allocationTable { background: white; }"));
+    auto *grid = new QGridLayout(table);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    grid->addWidget(boldLabel(QStringLiteral("Segments"), table), 0, 0);
+    grid->addWidget(boldLabel(QStringLiteral("% Allocation"), table), 0, 1, Qt::AlignHCenter);
+    grid->addWidget(boldLabel(QStringLiteral("Auto Trade"), table), 0, 2, Qt::AlignRight);
+
+    for (int row = 0; row < kRows; ++row) {
+        const InstrumentRow &instrument = kInstruments[row];
+        const int gridRow = 1 + 2 * row;
+        grid->addWidget(divider(table), gridRow, 0, 1, 3);
+
+        auto *field = new QLineEdit(table);
+        field->setObjectName(QStringLiteral("percent") + QLatin1String(instrument.objectKey));
+        field->setAccessibleName(QLatin1String(instrument.label) + QStringLiteral(" % Allocation"));
+        field->setAlignment(Qt::AlignCenter);
+        field->setFrame(false);
+        field->setFixedWidth(64);
+        field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: black; }"));
+        connect(field, &QLineEdit::textEdited, this, [this, row](const QString &text) { onPercentEdited(row, text); });
+        m_percentFields[row] = field;
+
+        auto *cell = new QHBoxLayout;
+        cell->setSpacing(2);
+        cell->addStretch();
+        cell->addWidget(field);
+        cell->addWidget(new QLabel(QStringLiteral("%"), table));
+        cell->addStretch();
+
+        auto *toggle = new ToggleSwitch(table);
+        toggle->setObjectName(QStringLiteral("switch") + QLatin1String(instrument.objectKey));
+        toggle->setAccessibleName(QLatin1String(instrument.label) + QStringLiteral(" Auto Trade"));
+        connect(toggle, &ToggleSwitch::toggled, this, [this, row](bool on) { onSwitchToggled(row, on); });
+        m_switches[row] = toggle;
+
+        grid->addWidget(new QLabel(QLatin1String(instrument.label), table), gridRow + 1, 0);
+        grid->addLayout(cell, gridRow + 1, 1);
+        grid->addWidget(toggle, gridRow + 1, 2, Qt::AlignRight);
+    }
+    grid->setRowStretch(1 + 2 * kRows, 1);
+    return table;
+}
+
+void AutoTradeDialog::updateAllocation()
+{
+    for (int row = 0; row < kRows; ++row) {
+        const InstrumentRow &instrument = kInstruments[row];
+        m_percentFields[row]->setText(((*m_user).*instrument.percent).value_or(QString()));
+        const QSignalBlocker quiet(m_switches[row]);
+        m_switches[row]->setChecked(((*m_user).*instrument.userSwitch).value_or(0) == 1);
+    }
+}
+
+void AutoTradeDialog::onSwitchToggled(int row, bool on)
+{
+    IsAutoSwitches changed;
+    changed.*kInstruments[row].copyArgument = on ? 1 : 0;
+    m_provider.updateIsAutoModel(m_provider.isAutoModel().copyWith(changed));
+}
+
+void AutoTradeDialog::onPercentEdited(int row, const QString &text)
+{
+    const InstrumentRow &instrument = kInstruments[row];
+    // The shared record changes in place: the card shows it and a reopened dialog starts from it.
+    (*m_user).*instrument.percent = text;
+    IsAutoModel pending = m_provider.isAutoModel();
+    pending.*instrument.pendingPercent = text;
+    m_provider.updateIsAutoModel(std::move(pending));
+}
+
+void AutoTradeDialog::showPendingSwitches()
+{
+    const IsAutoModel &pending = m_provider.isAutoModel();
+    for (int row = 0; row < kRows; ++row) {
+        const QSignalBlocker quiet(m_switches[row]);
+        m_switches[row]->setChecked((pending.*kInstruments[row].pendingSwitch).value_or(0) == 1);
+    }
+}
+
+QCoro::Task<void> AutoTradeDialog::submit()
+{
+    QPointer<AutoTradeDialog> self(this);
+    DashboardProvider &provider = m_provider;
+    m_updateButton->setEnabled(false);
+    co_await provider.submitIsAuto(provider.isAutoModel());
+    try {
+        co_await provider.getUserDetailsListnew();
+    } catch (const std::exception &) {
+        // The change stands; the dialog stays open when the reload failed.
+        if (self)
+            m_updateButton->setEnabled(true);
+        co_return;
+    }
+    if (self)
+        accept();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "models/UserDetailsModel.h"
+
+#include <QDialog>
+
+#include <QCoro/QCoroTask>
+
+#include <array>
+
+class DashboardProvider;
+class QLineEdit;
+class QPushButton;
+class ToggleSwitch;
+
+// "Update User Details": per instrument the allocation percentage and the
+// auto-trade switch of one user. Switches change the provider's pending
+// record; a percentage edit changes the user's record in place (both user
+// lists see it) and the pending record. "Update" sends the pending record,
+// reloads the users and closes; "Cancel" closes and sends nothing.
+class AutoTradeDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kRows = 5;
+
+    // The caller has stored the pending record with getIsAutoModel first.
+    AutoTradeDialog(DashboardProvider &provider, UserDetailsPtr user, QWidget *parent);
+
+    // Fills the percentage fields and the switches from the user's record.
+    void updateAllocation();
+
+    QLineEdit *percentField(int row) const { return m_percentFields[row]; }
+    ToggleSwitch *autoSwitch(int row) const { return m_switches[row]; }
+
+private:
+    QWidget *buildTable();
+    void onSwitchToggled(int row, bool on);
+    void onPercentEdited(int row, const QString &text);
+    void showPendingSwitches();
+    QCoro::Task<void> submit();
+
+    DashboardProvider &m_provider;
+    UserDetailsPtr m_user;
+    std::array<QLineEdit *, kRows> m_percentFields{};
+    std::array<ToggleSwitch *, kRows> m_switches{};
+    QPushButton *m_updateButton = nullptr;
+};

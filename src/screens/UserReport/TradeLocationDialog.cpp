@@ -1,0 +1,83 @@
+#include "TradeLocationDialog.h"
+
+#include "UserDialogHeader.h"
+#include "providers/DashboardProvider.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TradeLocationDialog::TradeLocationDialog(DashboardProvider &provider, UserDetailsPtr user, QWidget *parent)
+    : QDialog(parent), m_provider(provider), m_user(std::move(user)),
+      m_selectedLocation(int(m_user->islocal.value_or(0))), m_choices(new QButtonGroup(this))
+{
+    setObjectName(QStringLiteral("tradeLocationDialog"));
+    setWindowTitle(QStringLiteral("Update Trade Location"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *local = new QRadioButton(QStringLiteral("On Local"), this);
+    local->setObjectName(QStringLiteral("onLocal"));
+    auto *server = new QRadioButton(QStringLiteral("On Server"), this);
+    server->setObjectName(QStringLiteral("onServer"));
+    m_choices->addButton(local, 1);
+    m_choices->addButton(server, 0);
+    setSelectedLocation(m_selectedLocation);
+    connect(m_choices, &QButtonGroup::idClicked, this, &TradeLocationDialog::setSelectedLocation);
+
+    auto *heading = new QLabel(QStringLiteral("Trade Location: "), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    auto *choiceRow = new QHBoxLayout;
+    choiceRow->addWidget(heading);
+    choiceRow->addWidget(local);
+    choiceRow->addWidget(server);
+    choiceRow->addStretch();
+
+    QPushButton *cancel = dialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), this);
+    m_updateButton = dialogButton(QStringLiteral("Update"), QStringLiteral("updateButton"), this);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_updateButton, &QPushButton::clicked, this, [this] { submit(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->addLayout(userDialogHeader(QStringLiteral("Update Trade Location"), *m_user, this));
+    layout->addLayout(choiceRow);
+    layout->addSpacing(8);
+    layout->addLayout(dialogButtonRow({cancel, m_updateButton}));
+}
+
+void TradeLocationDialog::setSelectedLocation(int location)
+{
+    m_selectedLocation = location;
+    // A location other than 1 or 0 leaves both choices clear.
+    if (QAbstractButton *choice = m_choices->button(location)) {
+        choice->setChecked(true);
+    } else if (QAbstractButton *checked = m_choices->checkedButton()) {
+        m_choices->setExclusive(false);
+        checked->setChecked(false);
+        m_choices->setExclusive(true);
+    }
+}
+
+QCoro::Task<void> TradeLocationDialog::submit()
+{
+    QPointer<TradeLocationDialog> self(this);
+    DashboardProvider &provider = m_provider;
+    m_updateButton->setEnabled(false);
+    co_await provider.updateIsLocal(m_user->userId.value_or(0), m_selectedLocation);
+    try {
+        co_await provider.getUserDetailsListnew();
+    } catch (const std::exception &) {
+        // The change stands; the dialog stays open when the reload failed.
+        if (self)
+            m_updateButton->setEnabled(true);
+        co_return;
+    }
+    if (self)
+        accept();
+}

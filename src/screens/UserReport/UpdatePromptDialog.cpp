@@ -1,0 +1,38 @@
+#include "UpdatePromptDialog.h"
+
+#include "UserDialogHeader.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+UpdatePromptDialog::UpdatePromptDialog(Kind kind, QWidget *parent) : QDialog(parent)
+{
+    const bool confirm = kind == Kind::Confirm;
+    setObjectName(confirm ? QStringLiteral("confirmUpdateDialog") : QStringLiteral("blankMessageDialog"));
+    setWindowTitle(QStringLiteral("Update"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *title = new QLabel(QStringLiteral("Update"), this);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSize(titleFont.pointSize() + 4);
+    title->setFont(titleFont);
+    auto *text = new QLabel(confirm ? QStringLiteral("Are you sure") : QStringLiteral("Blank message can not be updated"),
+                            this);
+    text->setObjectName(QStringLiteral("promptText"));
+
+    if (confirm) {
+        m_sure = dialogButton(QStringLiteral("Sure"), QStringLiteral("sureButton"), this);
+        connect(m_sure, &QPushButton::clicked, this, &UpdatePromptDialog::sureClicked);
+    }
+    QPushButton *cancel = dialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), this);
+    connect(cancel, &QPushButton::clicked, this, &UpdatePromptDialog::cancelClicked);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(16);
+    layout->addWidget(title);
+    layout->addWidget(text);
+    layout->addLayout(confirm ? dialogButtonRow({m_sure, cancel}) : dialogButtonRow({cancel}));
+}

@@ -1,0 +1,45 @@
+#include "UserDialogHeader.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QVBoxLayout *userDialogHeader(const QString &title, const UserDetailsModel &user, QWidget *parent)
+{
+    auto *titleLabel = new QLabel(title, parent);
+    titleLabel->setObjectName(QStringLiteral("dialogTitle"));
+    QFont titleFont = titleLabel->font();
+    titleFont.setBold(true);
+    titleFont.setPointSize(titleFont.pointSize() + 4);
+    titleLabel->setFont(titleFont);
+
+    auto *names = new QHBoxLayout;
+    names->addWidget(new QLabel(QStringLiteral("Name: ") + user.Name.value_or(QString()), parent));
+    names->addStretch();
+    names->addWidget(new QLabel(QStringLiteral("Broker: ") + user.Broker.value_or(QString()), parent));
+
+    auto *header = new QVBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(titleLabel);
+    header->addLayout(names);
+    header->addSpacing(8);
+    return header;
+}
+
+QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+QPushButton *dialogButton(const QString &label, const QString &objectName, QWidget *parent)
+{
+    auto *button = new QPushButton(label, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    return button;
+}

@@ -1,0 +1,75 @@
+#include "DeploymentSettings.h"
+
+#include <QSettings>
+
+namespace {
+const QString group = QStringLiteral("deployment");
+}
+
+DeploymentSettings::DeploymentSettings()
+    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("KAVRO"),
+                                             QStringLiteral("kavro-tool")))
+{
+}
+
+DeploymentSettings::DeploymentSettings(const QString &filePath)
+    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+{
+}
+
+DeploymentSettings::~DeploymentSettings() = default;
+
+QStringList DeploymentSettings::plainNames()
+{
+    return {QStringLiteral("apiBaseUrl"), QStringLiteral("logServerBaseUrl"), QStringLiteral("defaultMailHost"),
+            QStringLiteral("defaultAdminEmail"), QStringLiteral("extraCaFile")};
+}
+
+QStringList DeploymentSettings::secretNames()
+{
+    return {QStringLiteral("apiToken"), QStringLiteral("sessionCookie")};
+}
+
+bool DeploymentSettings::isPlainName(const QString &name)
+{
+    return plainNames().contains(name);
+}
+
+bool DeploymentSettings::isSecretName(const QString &name)
+{
+    return secretNames().contains(name);
+}
+
+QString DeploymentSettings::value(const QString &name) const
+{
+    if (!isPlainName(name))
+        return {};
+    return m_settings->value(group + u'/' + name).toString().trimmed();
+}
+
+bool DeploymentSettings::setValue(const QString &name, const QString &value)
+{
+    if (!isPlainName(name))
+        return false;
+    QString clean = value.trimmed();
+    // Base URLs are joined with paths that start with "/".
+    if (name.endsWith(QStringLiteral("BaseUrl")))
+        while (clean.endsWith(u'/'))
+            clean.chop(1);
+    if (clean.isEmpty())
+        m_settings->remove(group + u'/' + name);
+    else
+        m_settings->setValue(group + u'/' + name, clean);
+    return true;
+}
+
+bool DeploymentSettings::sync()
+{
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+QString DeploymentSettings::fileName() const
+{
+    return m_settings->fileName();
+}

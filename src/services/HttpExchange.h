@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkReply>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <optional>
+#include <utility>
+
+// What came back from one HTTP request.
+struct HttpResult
+{
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    int status = 0; // 0 when no answer arrived
+    QByteArray reasonPhrase;
+    QByteArray contentType;
+    QByteArray body;
+    QString errorText; // Qt's description of the error (it may hold the URL)
+
+    bool isSuccess2xx() const { return error == QNetworkReply::NoError && status >= 200 && status <= 299; }
+    // The error as one line: Qt's text, or the status when Qt saw no error.
+    QString describe() const;
+};
+
+using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
+
+// Sends one request on the shared network manager and waits for the whole
+// answer. Redirects are not followed and no cookie jar is used: only the
+// headers given here (and the ones Qt adds by itself) go out. Certificates
+// are always verified. No body: nothing is sent after the headers.
+QCoro::Task<HttpResult> httpExchange(QByteArray method, QUrl url, HeaderList headers,
+                                     std::optional<QByteArray> body);

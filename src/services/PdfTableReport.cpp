@@ -1,0 +1,262 @@
+#include "PdfTableReport.h"
+
+#include "ReportError.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+constexpr qreal kMarginPt = 72.0 * 2.0 / 2.54; // 2 cm
+constexpr qreal kTitlePt = 8.0;
+constexpr qreal kDatePt = 6.0;
+constexpr qreal kCellPt = 6.0;
+constexpr qreal kPaddingPt = 5.0;
+constexpr qreal kHeadingGapPt = 15.0;
+constexpr qreal kBorderPt = 0.5;
+constexpr qreal kLongestWordShare = 0.12; // of the page width
+
+QFont reportFont(qreal pointSize)
+{
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(pointSize);
+    font.setBold(false);
+    return font;
+}
+
+// Paints the heading and the table, page after page, in device units.
+class TablePainter
+{
+public:
+    TablePainter(QPdfWriter &writer, const PdfTableReport &report)
+        : m_writer(writer)
+        , m_report(report)
+        , m_painter(&writer)
+        , m_cellFont(reportFont(kCellPt))
+        , m_metrics(m_cellFont, &writer)
+    {
+    }
+
+    bool isActive() const { return m_painter.isActive(); }
+
+    void paint()
+    {
+        m_widths = columnWidths();
+        paintHeading();
+        paintRow(m_report.header);
+        for (const QStringList &row : m_report.rows) {
+            // A row fits on a fresh page by construction (see rowHeight).
+            const qreal height = rowHeight(row);
+            if (m_y + height > m_writer.height() + pt(0.01))
+                startNextPage();
+            paintRow(row, height);
+        }
+    }
+
+private:
+    qreal pt(qreal points) const { return points * m_writer.resolution() / 72.0; }
+
+    qsizetype columnCount() const
+    {
+        qsizetype count = m_report.header.size();
+        for (const QStringList &row : m_report.rows)
+            count = std::max(count, row.size());
+        return count;
+    }
+
+    // Column widths the way a browser sizes a table: every column gets at least
+    // its longest word (up to a share of the page), so words break only when
+    // the page is too narrow even for that, and then all columns shrink alike;
+    // the room left goes to the columns whose texts would otherwise
+    // wrap, in proportion to what they lack. A table narrower than the page is
+    // stretched to its width.
+    QList<qreal> columnWidths() const
+    {
+        const qsizetype count = columnCount();
+        QList<qreal> least(count, 0.0);
+        QList<qreal> natural(count, 0.0);
+        const auto measure = [&](const QStringList &row) {
+            for (qsizetype i = 0; i < row.size(); ++i) {
+                const qreal whole = m_metrics.horizontalAdvance(row[i]);
+                natural[i] = std::max(natural[i], whole);
+                least[i] = std::max(least[i], longestWord(row[i], whole));
+            }
+        };
+        measure(m_report.header);
+        for (const QStringList &row : m_report.rows)
+            measure(row);
+        const qreal available = m_writer.width();
+        const qreal chrome = 2 * pt(kPaddingPt) + pt(kBorderPt);
+        for (qsizetype i = 0; i < count; ++i) {
+            // One very long word (a device id) may not squeeze every other column.
+            least[i] = std::min(least[i] + chrome, available * kLongestWordShare);
+            natural[i] = std::max(natural[i] + chrome, least[i]);
+        }
+
+        const qreal leastTotal = std::accumulate(least.cbegin(), least.cend(), 0.0);
+        const qreal naturalTotal = std::accumulate(natural.cbegin(), natural.cend(), 0.0);
+        QList<qreal> widths(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            if (leastTotal >= available)
+                widths[i] = least[i] * available / leastTotal;
+            else if (naturalTotal <= available)
+                widths[i] = natural[i] * available / naturalTotal;
+            else
+                widths[i] = least[i] + (natural[i] - least[i]) * (available - leastTotal) / (naturalTotal - leastTotal);
+        }
+        return widths;
+    }
+
+    qreal longestWord(const QString &text, qreal wholeWidth) const
+    {
+        if (!text.contains(QLatin1Char(' ')))
+            return wholeWidth;
+        qreal longest = 0;
+        for (const QStringView word : QStringView(text).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longest = std::max(longest, m_metrics.horizontalAdvance(word.toString()));
+        return longest;
+    }
+
+    qreal textWidth(qsizetype column) const { return std::max(m_widths[column] - 2 * pt(kPaddingPt), pt(1)); }
+
+    bool fitsOnOneLine(const QString &text, qsizetype column) const
+    {
+        return m_metrics.horizontalAdvance(text) <= textWidth(column);
+    }
+
+    // Breaks at spaces where it can and inside a word where it must. The layout
+    // must have been made for the writer, so its font is measured at the PDF's resolution.
+    qreal layOut(QTextLayout &layout, qreal width) const
+    {
+        QTextOption option(Qt::AlignHCenter);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        qreal y = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        return y;
+    }
+
+    qreal textHeight(const QString &text, qsizetype column) const
+    {
+        if (fitsOnOneLine(text, column))
+            return m_metrics.height();
+        QTextLayout layout(text, m_cellFont, &m_writer);
+        return layOut(layout, textWidth(column));
+    }
+
+    // A row never grows past what a page holds below the header row; a text
+    // longer than that is cut at the page's edge.
+    qreal rowHeight(const QStringList &cells) const
+    {
+        qreal height = m_metrics.height();
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            height = std::max(height, textHeight(cells[i], i));
+        return std::min(height + 2 * pt(kPaddingPt), m_writer.height() - m_headerHeight);
+    }
+
+    void paintHeading()
+    {
+        const QFont titleFont = reportFont(kTitlePt);
+        const QFont dateFont = reportFont(kDatePt);
+        const qreal height = std::max(QFontMetricsF(titleFont, &m_writer).height(),
+                                      QFontMetricsF(dateFont, &m_writer).height());
+        const QRectF line(0, 0, m_writer.width(), height);
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(titleFont);
+        m_painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, m_report.title);
+        m_painter.setFont(dateFont);
+        m_painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, m_report.dateText);
+        m_y = height + pt(kHeadingGapPt);
+    }
+
+    void startNextPage()
+    {
+        m_writer.newPage();
+        m_y = 0;
+        paintRow(m_report.header);
+    }
+
+    void paintRow(const QStringList &cells) { paintRow(cells, rowHeight(cells)); }
+
+    void paintRow(const QStringList &cells, qreal height)
+    {
+        if (&cells == &m_report.header)
+            m_headerHeight = height;
+        QPen border(Qt::black);
+        border.setWidthF(pt(kBorderPt));
+        m_painter.setFont(m_cellFont);
+        qreal x = 0;
+        for (qsizetype i = 0; i < m_widths.size(); ++i) {
+            const QRectF cell(x, m_y, m_widths[i], height);
+            m_painter.setPen(border);
+            m_painter.drawRect(cell);
+            if (i < cells.size() && !cells[i].isEmpty())
+                paintText(cells[i], i, cell);
+            x += m_widths[i];
+        }
+        m_y += height;
+    }
+
+    void paintText(const QString &text, qsizetype column, const QRectF &cell)
+    {
+        const QRectF inner = cell.adjusted(pt(kPaddingPt), pt(kPaddingPt), -pt(kPaddingPt), -pt(kPaddingPt));
+        m_painter.setPen(Qt::black);
+        if (fitsOnOneLine(text, column)) {
+            m_painter.drawText(inner, Qt::AlignCenter, text);
+            return;
+        }
+        QTextLayout layout(text, m_cellFont, &m_writer);
+        const qreal height = layOut(layout, inner.width());
+        m_painter.save();
+        m_painter.setClipRect(cell);
+        layout.draw(&m_painter, QPointF(inner.left(), inner.top() + std::max(0.0, (inner.height() - height) / 2)));
+        m_painter.restore();
+    }
+
+    QPdfWriter &m_writer;
+    const PdfTableReport &m_report;
+    QPainter m_painter;
+    QFont m_cellFont;
+    QFontMetricsF m_metrics;
+    QList<qreal> m_widths;
+    qreal m_y = 0;
+    qreal m_headerHeight = 0;
+};
+
+} // namespace
+
+QByteArray PdfTableReport::render() const
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                         QMarginsF(kMarginPt, kMarginPt, kMarginPt, kMarginPt),
+                                         QPageLayout::Point));
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("KAVRO-TOOL"));
+        TablePainter painter(writer, *this);
+        if (!painter.isActive())
+            throw ReportError(QStringLiteral("Cannot start the PDF document"));
+        painter.paint();
+    }
+    if (buffer.data().isEmpty())
+        throw ReportError(QStringLiteral("The PDF document came out empty"));
+    return buffer.data();
+}

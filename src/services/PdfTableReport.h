@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A table report as a PDF document: A4 landscape pages with 2 cm margins; on
+// the first page a heading with the title on the left and a date text on the
+// right, 15 pt above the table. Table cells are 6 pt text, centred, with 5 pt
+// of inner space on every side and thin borders; a text too wide for its
+// column wraps. A table longer than a page continues on further pages, each
+// starting with the header row again, so no row is ever left out.
+struct PdfTableReport
+{
+    QString title;
+    QString dateText;
+    QStringList header;
+    QList<QStringList> rows;
+
+    // The finished document. Throws ReportError when it cannot be built.
+    QByteArray render() const;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ExportResult.h"
+#include "PdfTableReport.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class PrintService;
+
+// The steps every report export shares: build the content, encode it and
+// write it into the reports folder, all away from the user-interface thread,
+// then report the outcome. A failure writes its reason to the console and
+// leaves any older file of the same name as it was.
+class ReportExport
+{
+public:
+    // A workbook with one sheet of text cells, written as fileName; rowAt
+    // makes each row, on the worker, as it is written.
+    static QCoro::Task<ExportResult> writeXlsx(QString fileName, QString sheetName, qsizetype rowCount,
+                                               std::function<QStringList(qsizetype row)> rowAt);
+
+    // A PDF table report, written as fileName.
+    static QCoro::Task<ExportResult> writePdf(QString fileName, std::function<PdfTableReport()> buildReport);
+
+    // Writes the PDF as writePdf does, then hands the same bytes to the print
+    // dialog. The dialog is not shown when the file could not be written.
+    // The print service must outlive the task.
+    static QCoro::Task<ExportResult> printPdf(QString fileName, QString jobTitle,
+                                              std::function<PdfTableReport()> buildReport,
+                                              PrintService &printService);
+
+private:
+    static QCoro::Task<ExportResult> run(QString fileName, std::function<QByteArray()> encode);
+};

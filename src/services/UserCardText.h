@@ -1,0 +1,49 @@
+#pragma once
+
+#include "models/UserDetailsModel.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+
+// Everything a user card shows, as texts and colours, worked out from one
+// record and the present moment. Painting only lays these out, so the rules
+// (rounding, absent values, date shifts, colours) live and are tested here.
+struct UserCardText
+{
+    // One instrument column of the card.
+    struct Instrument
+    {
+        QString label;   // "BANKNIFTY", "NIFTY", ...
+        QString percent; // "12 %", "0 %" when absent
+        QString onOff;   // "ON " or "OFF "
+        QColor onOffColour;
+    };
+
+    QString name;
+    bool subscriptionRunning = false;
+    QColor statusColour;
+    QString broker;
+    QString marginLimit;      // "Margin / Limit : 1235 / 50000"
+    QString mobileNo;
+    QString loginId;          // "Login Id : ..."
+    QString locationLabel;    // "Trade Location : "
+    QString location;         // "On Local" or "On Server"
+    QString subscriptionDate; // "Subscription Date : dd-MMM-yyyy"
+    QColor subscriptionColour;
+    QString lastLogin;        // "Last Login : ..." (shifted to Indian time)
+    QColor lastLoginColour;
+    std::array<Instrument, 5> instruments;
+    QString deviceLabel;      // "Login Device : "
+    QString deviceId;         // braces removed
+
+    static UserCardText of(const UserDetailsModel &user, const QDateTime &now);
+
+    // The pieces, for callers that need only one of them.
+    static QString roundedMargin(double margin);
+    static bool isSubscriptionRunning(const UserDetailsModel &user, const QDateTime &now);
+    static QString lastLoginText(const std::optional<QString> &lastLogin);
+    static bool loggedInToday(const std::optional<QString> &lastLogin, const QDateTime &now);
+};

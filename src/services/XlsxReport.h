@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// An XLSX workbook with one named sheet of text cells: every cell, numbers
+// included, is stored as text, exactly as given. Empty texts leave the cell blank.
+class XlsxReport
+{
+public:
+    // The encoded workbook. Throws ReportError for a sheet name a spreadsheet
+    // program refuses, a cell text too long for a cell, or too many rows.
+    static QByteArray encode(const QString &sheetName, const QList<QStringList> &rows);
+
+    // The same for rows made one at a time as they are written, so a large
+    // sheet never holds all its texts in memory at once.
+    using RowSource = std::function<QStringList(qsizetype row)>;
+    static QByteArray encode(const QString &sheetName, qsizetype rowCount, const RowSource &rowAt);
+};

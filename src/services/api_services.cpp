@@ -1,0 +1,421 @@
+#include "api_services.h"
+
+#include "ApiConfig.h"
+#include "ConsoleLog.h"
+#include "HttpExchange.h"
+#include "ResponseText.h"
+#include "models/DataEnvelope.h"
+#include "models/RecordError.h"
+
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace api_services {
+
+namespace {
+
+const std::string kPlainGetFailure = "Failed to Load API";
+const std::string kRequestFailure = "Failed to load API";
+const QByteArray kJson = "application/json";
+
+// The request client's answer that is neither success nor a plain 2xx.
+struct RequestFailure
+{
+    QString text;
+};
+
+// ---- URLs ---------------------------------------------------------------
+
+QString segment(const OptionalText &text)
+{
+    return text ? *text : QStringLiteral("null");
+}
+
+QString segment(qint64 number)
+{
+    return QString::number(number);
+}
+
+// base + fixed path, then the token and each argument as one percent-encoded
+// segment. nullopt when the settings do not give a usable https URL: the token
+// is part of every URL, so it never travels without TLS.
+std::optional<QUrl> backEndUrl(const char *path, const QStringList &arguments = {})
+{
+    const ApiConfig &config = ApiConfig::current();
+    QString base = config.apiBaseUrl;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    if (base.isEmpty() || config.apiToken.isEmpty())
+        return std::nullopt;
+
+    QByteArray encoded = base.toUtf8() + path + QUrl::toPercentEncoding(config.apiToken);
+    for (const QString &argument : arguments)
+        encoded += '/' + QUrl::toPercentEncoding(argument);
+    const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+QString missingSettingsText()
+{
+    return QStringLiteral("Back-end settings are missing or unusable (apiBaseUrl, apiToken)");
+}
+
+// ---- plain GET --------------------------------------------------------------
+
+// The answer as UTF-8 JSON text; any failure raises "Failed to Load API" and prints nothing.
+QCoro::Task<QByteArray> plainGetJson(std::optional<QUrl> url)
+{
+    if (!url)
+        throw ApiException(kPlainGetFailure);
+    // GCC 12 miscompiles literals and braced lists inside co_await: arguments are built first.
+    const QByteArray method = "GET";
+    const HttpResult result = co_await httpExchange(method, *url, HeaderList(), std::nullopt);
+    if (result.error != QNetworkReply::NoError || result.status != 200)
+        throw ApiException(kPlainGetFailure);
+    auto text = ResponseText::plainGetAsUtf8(result.body, result.contentType);
+    if (!text)
+        throw ApiException(kPlainGetFailure);
+    co_return std::move(*text);
+}
+
+template <class Read>
+auto decodeOrThrow(Read read, const std::string &failure)
+{
+    try {
+        return read();
+    } catch (const RecordError &) {
+        throw ApiException(failure);
+    }
+}
+
+template <class Record>
+QCoro::Task<QList<Record>> plainGetList(std::optional<QUrl> url)
+{
+    QByteArray json = co_await plainGetJson(std::move(url));
+    co_return decodeOrThrow([&] { return DataEnvelope::readList<Record>(std::move(json)); }, kPlainGetFailure);
+}
+
+// ---- request client ---------------------------------------------------------
+
+QByteArray jsonText(const nlohmann::ordered_json &value)
+{
+    const std::string text = value.dump();
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+// Sends a request-client call; a transport error or a status outside 200-299 is a RequestFailure.
+QCoro::Task<HttpResult> requestClient(QByteArray method, std::optional<QUrl> url, HeaderList headers,
+                                      std::optional<QByteArray> body)
+{
+    if (!url)
+        throw RequestFailure{missingSettingsText()};
+    HttpResult result = co_await httpExchange(std::move(method), *url, std::move(headers), std::move(body));
+    if (!result.isSuccess2xx())
+        throw RequestFailure{result.describe()};
+    co_return result;
+}
+
+// Reading: GET with a JSON body; 200 gives the records of "data", another 2xx an empty list.
+template <class Record>
+QCoro::Task<QList<Record>> requestList(std::optional<QUrl> url, nlohmann::ordered_json body)
+{
+    try {
+        HeaderList headers{{"Content-Type", kJson}};
+        QByteArray method = "GET";
+        HttpResult result = co_await requestClient(std::move(method), std::move(url), std::move(headers), jsonText(body));
+        if (result.status != 200)
+            co_return QList<Record>();
+        if (!ResponseText::isJsonType(result.contentType) || result.body.size() < 2)
+            throw RequestFailure{QStringLiteral("The answer is not JSON")};
+        try {
+            co_return DataEnvelope::readList<Record>(std::move(result.body));
+        } catch (const RecordError &error) {
+            throw RequestFailure{QString::fromUtf8(error.what())};
+        }
+    } catch (const RequestFailure &failure) {
+        consolePrint(failure.text);
+    }
+    throw ApiException(kRequestFailure);
+}
+
+// Writing: true for 200, false for another 2xx; the answer's body is not read.
+QCoro::Task<bool> requestWrite(QByteArray method, std::optional<QUrl> url,
+                               std::optional<nlohmann::ordered_json> body = std::nullopt)
+{
+    try {
+        // POST and PUT go out with an empty body (Content-Length 0) when there is none.
+        std::optional<QByteArray> bytes;
+        if (body)
+            bytes = jsonText(*body);
+        else if (method == "POST" || method == "PUT")
+            bytes = QByteArray();
+        HeaderList headers{{"Content-Type", kJson}};
+        const HttpResult result =
+            co_await requestClient(std::move(method), std::move(url), std::move(headers), std::move(bytes));
+        co_return result.status == 200;
+    } catch (const RequestFailure &failure) {
+        consolePrint(failure.text);
+    }
+    throw ApiException(kRequestFailure);
+}
+
+nlohmann::ordered_json textOrNull(const OptionalText &text)
+{
+    return text ? nlohmann::ordered_json(text->toStdString()) : nlohmann::ordered_json(nullptr);
+}
+
+std::string dateTimeText(const QDateTime &moment)
+{
+    // The fields as held: a local date-time gives its local fields, a UTC one its UTC fields.
+    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+}
+
+// A cookie value that cannot smuggle another header or cookie into the request.
+bool isUsableCookie(const QString &cookie)
+{
+    if (cookie.isEmpty())
+        return false;
+    for (const QChar c : cookie) {
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7f || c == u';' || c == u',')
+            return false;
+    }
+    return true;
+}
+
+// One folder or file name on the log server's disk: no separators, no "." or "..".
+bool isSinglePathComponent(const QString &name)
+{
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    for (const QChar c : name) {
+        if (c == u'\\' || c == u'/' || c == u':' || c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QList<UserDetailsPtr> decodeUserDetailsList(QByteArray body, QByteArray contentType)
+{
+    auto json = ResponseText::plainGetAsUtf8(std::move(body), contentType);
+    if (!json)
+        throw RecordError("the answer is not text in its charset");
+    return DataEnvelope::readUserList(std::move(*json));
+}
+
+// ---- back end, plain GET ---------------------------------------------------
+
+QCoro::Task<QList<UserDetailsPtr>> getUserDetailsList()
+{
+    auto url = backEndUrl("/allusers/");
+    QByteArray json = co_await plainGetJson(std::move(url));
+    co_return decodeOrThrow([&] { return DataEnvelope::readUserList(std::move(json)); }, kPlainGetFailure);
+}
+
+QCoro::Task<QList<DailyLoginModel>> getDailyLoginDetailsList(OptionalText loginId, OptionalText fromDate,
+                                                              OptionalText toDate)
+{
+    return plainGetList<DailyLoginModel>(
+        backEndUrl("/userLoginHistory/", {segment(loginId), segment(fromDate), segment(toDate)}));
+}
+
+QCoro::Task<QList<TradeDataModel>> getTradeDataBydate(OptionalText date)
+{
+    return plainGetList<TradeDataModel>(backEndUrl("/gettradedatabydate/", {segment(date)}));
+}
+
+QCoro::Task<QList<HolidayMasterModel>> getAllHoliday()
+{
+    return plainGetList<HolidayMasterModel>(backEndUrl("/holiday/"));
+}
+
+QCoro::Task<QList<ExpirydateMasterModel>> getExpiryDates(OptionalText instrument)
+{
+    return plainGetList<ExpirydateMasterModel>(backEndUrl("/expiry_date/", {segment(instrument)}));
+}
+
+QCoro::Task<LotSizeMasterModel> getLotSize(OptionalText instrument)
+{
+    auto url = backEndUrl("/lot_size/", {segment(instrument)});
+    QByteArray json = co_await plainGetJson(std::move(url));
+    co_return decodeOrThrow([&] { return DataEnvelope::readObject<LotSizeMasterModel>(std::move(json)); },
+                            kPlainGetFailure);
+}
+
+QCoro::Task<QList<CompanyMasterModel>> getAllCompanyList()
+{
+    return plainGetList<CompanyMasterModel>(backEndUrl("/companyList/"));
+}
+
+// ---- back end, request client, reading ----------------------------------------
+
+QCoro::Task<QList<TradeHistoryModel>> getPLReports(TradeApiData request)
+{
+    return requestList<TradeHistoryModel>(backEndUrl("/trendReport/"), request.toJson());
+}
+
+QCoro::Task<QList<TradeHistoryModel>> getNifty50PLReports(TradeApiData request)
+{
+    return requestList<TradeHistoryModel>(backEndUrl("/getNiftyFiftyTradeData/"), request.toJson());
+}
+
+QCoro::Task<QList<TradeHistoryModel>> getEquityPLReports(EquityTradeApiData request)
+{
+    return requestList<TradeHistoryModel>(backEndUrl("/getEquityTrade/"), request.toJson());
+}
+
+QCoro::Task<QList<OptionPriceModel>> getTradePrice(OptionalText instrument, QDateTime from, QDateTime to)
+{
+    nlohmann::ordered_json body = {
+        {"instrument", textOrNull(instrument)},
+        {"fromDate", dateTimeText(from)},
+        {"toDate", dateTimeText(to)},
+    };
+    return requestList<OptionPriceModel>(backEndUrl("/getTradePrice/"), std::move(body));
+}
+
+// ---- back end, request client, writing ----------------------------------------
+
+QCoro::Task<bool> insertExpiryDetails(OptionalText instrument, OptionalText date)
+{
+    return requestWrite("POST", backEndUrl("/expiry_date/", {segment(instrument), segment(date)}));
+}
+
+QCoro::Task<bool> updateExpiryDetails(qint64 id, OptionalText date)
+{
+    return requestWrite("PUT", backEndUrl("/expiry_date/", {segment(id), segment(date)}));
+}
+
+QCoro::Task<bool> deleteExpiryDetails(qint64 id)
+{
+    return requestWrite("DELETE", backEndUrl("/expiry_date/", {segment(id)}));
+}
+
+QCoro::Task<bool> insertHolidayDetails(OptionalText date, OptionalText holidayName)
+{
+    return requestWrite("POST", backEndUrl("/holiday/", {segment(date), segment(holidayName)}));
+}
+
+QCoro::Task<bool> updateHolidayDetails(qint64 id, OptionalText date, OptionalText holidayName)
+{
+    return requestWrite("PUT", backEndUrl("/holiday/", {segment(id), segment(date), segment(holidayName)}));
+}
+
+QCoro::Task<bool> deleteHoliday(qint64 id)
+{
+    return requestWrite("DELETE", backEndUrl("/holiday/", {segment(id)}));
+}
+
+QCoro::Task<bool> updateLotDetails(qint64 id, qint64 quantity, qint64 maximumQuantity)
+{
+    return requestWrite("PUT",
+                        backEndUrl("/lot_size/", {segment(id), segment(quantity), segment(maximumQuantity)}));
+}
+
+QCoro::Task<bool> insertCompanyDetails(QString symbol, QString exchange, QString name)
+{
+    nlohmann::ordered_json body = {
+        {"symbol", symbol.toStdString()},
+        {"exchange", exchange.toStdString()},
+        {"name", name.toStdString()},
+    };
+    return requestWrite("GET", backEndUrl("/insertCompanyData/"), std::move(body));
+}
+
+QCoro::Task<bool> updateCompanyDetails(qint64 id, QString symbol, QString exchange, QString name)
+{
+    nlohmann::ordered_json body = {
+        {"id", id},
+        {"symbol", symbol.toStdString()},
+        {"exchange", exchange.toStdString()},
+        {"name", name.toStdString()},
+    };
+    return requestWrite("GET", backEndUrl("/updateCompanyData/"), std::move(body));
+}
+
+QCoro::Task<bool> deleteCompanyDetails(QString symbol, QString exchange)
+{
+    nlohmann::ordered_json body = {
+        {"symbol", symbol.toStdString()},
+        {"exchange", exchange.toStdString()},
+    };
+    return requestWrite("GET", backEndUrl("/deleteCompanyData/"), std::move(body));
+}
+
+QCoro::Task<bool> updateCommanMsg(QString message)
+{
+    return requestWrite("PUT", backEndUrl("/common_message/", {message}));
+}
+
+QCoro::Task<bool> updateUserMsg(qint64 userId, QString message)
+{
+    return requestWrite("PUT", backEndUrl("/user_message/", {segment(userId), message}));
+}
+
+QCoro::Task<bool> updateTradeLocation(qint64 userId, qint64 location)
+{
+    return requestWrite("PUT", backEndUrl("/location/", {segment(userId), segment(location)}));
+}
+
+QCoro::Task<bool> updateAutoTrade(nlohmann::ordered_json map)
+{
+    const QString cookie = ApiConfig::current().sessionCookie;
+    const std::optional<QUrl> url = backEndUrl("/auto_trade/");
+    if (!url || !isUsableCookie(cookie)) {
+        consolePrint(QStringLiteral("Back-end settings are missing or unusable (apiBaseUrl, apiToken, sessionCookie)"));
+        co_return false;
+    }
+    QByteArray body;
+    try {
+        body = jsonText(map);
+    } catch (const nlohmann::json::exception &error) {
+        consolePrint(QString::fromUtf8(error.what()));
+        co_return false;
+    }
+    const HeaderList headers = {{"Content-Type", kJson}, {"Cookie", "connect.sid=" + cookie.toLatin1()}};
+    const QByteArray method = "POST";
+    const HttpResult result = co_await httpExchange(method, *url, headers, std::move(body));
+    if (!result.isSuccess2xx()) {
+        consolePrint(result.describe());
+        co_return false;
+    }
+    if (result.status != 200) {
+        consolePrint(QString::fromLatin1(result.reasonPhrase));
+        co_return false;
+    }
+    co_return true;
+}
+
+// ---- log-file server --------------------------------------------------------
+
+QCoro::Task<QString> GetPDFbyPath(QString fileName, QString broker, QString section)
+{
+    QString base = ApiConfig::current().logServerBaseUrl;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    // Each part names one folder or file: a part with separators or ".." could reach other files.
+    if (base.isEmpty() || !isSinglePathComponent(fileName) || !isSinglePathComponent(broker)
+        || !isSinglePathComponent(section))
+        co_return QString();
+
+    const QString logPath = QStringLiteral("C:\\ORVIX\\Velmora\\") + section + u'\\' + broker
+                            + QStringLiteral("\\Logs\\") + fileName + QStringLiteral(".txt");
+    const QUrl url = QUrl::fromEncoded(base.toUtf8() + "/api/Image/GetImage?imgPath="
+                                           + QUrl::toPercentEncoding(logPath),
+                                       QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        co_return QString();
+
+    const QByteArray method = "GET";
+    const HttpResult result = co_await httpExchange(method, url, HeaderList(), std::nullopt);
+    if (result.error != QNetworkReply::NoError || result.status != 200)
+        co_return QString();
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(result.body);
+    co_return utf8.hasError() ? QString() : text;
+}
+
+} // namespace api_services

@@ -1,0 +1,117 @@
+#include "GuiPrompts.h"
+
+#include "Utils.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroSignal>
+
+#include <memory>
+
+namespace {
+
+// Dialogs are deleted through the event loop: the answer is delivered from a
+// queued call, so the dialog must outlive the resumption that reads it.
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+template<typename T>
+using DialogPtr = std::unique_ptr<T, DeleteLater>;
+
+QDialogButtonBox *addOkCancel(QDialog *dialog, QVBoxLayout *layout)
+{
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->setObjectName(QStringLiteral("promptButtons"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    return buttons;
+}
+
+} // namespace
+
+GuiPrompts::GuiPrompts(QObject *parent) : QObject(parent)
+{
+}
+
+QCoro::Task<std::optional<QDate>> GuiPrompts::pickDate(QDate initial, QDate first, QDate last)
+{
+    DialogPtr<QDialog> dialog(new QDialog(m_window));
+    dialog->setObjectName(QStringLiteral("datePickerDialog"));
+    dialog->setWindowTitle(QStringLiteral("Select date"));
+    auto *layout = new QVBoxLayout(dialog.get());
+    auto *calendar = new QCalendarWidget(dialog.get());
+    calendar->setObjectName(QStringLiteral("datePickerCalendar"));
+    calendar->setGridVisible(false);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    if (first.isValid())
+        calendar->setMinimumDate(first);
+    if (last.isValid())
+        calendar->setMaximumDate(last);
+    calendar->setSelectedDate(initial.isValid() ? initial : QDate::currentDate());
+    layout->addWidget(calendar);
+    addOkCancel(dialog.get(), layout);
+    QObject::connect(calendar, &QCalendarWidget::activated, dialog.get(), &QDialog::accept);
+
+    dialog->open();
+    const int result = co_await qCoro(dialog.get(), &QDialog::finished);
+    if (result != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return calendar->selectedDate();
+}
+
+QCoro::Task<std::optional<QTime>> GuiPrompts::pickTime(QTime initial)
+{
+    DialogPtr<QDialog> dialog(new QDialog(m_window));
+    dialog->setObjectName(QStringLiteral("timePickerDialog"));
+    dialog->setWindowTitle(QStringLiteral("Select time"));
+    auto *layout = new QVBoxLayout(dialog.get());
+    auto *editor = new QTimeEdit(initial.isValid() ? initial : QTime::currentTime(), dialog.get());
+    editor->setObjectName(QStringLiteral("timePickerEdit"));
+    editor->setDisplayFormat(QStringLiteral("hh:mm AP"));
+    layout->addWidget(editor);
+    addOkCancel(dialog.get(), layout);
+
+    dialog->open();
+    const int result = co_await qCoro(dialog.get(), &QDialog::finished);
+    if (result != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return editor->time();
+}
+
+QCoro::Task<QStringList> GuiPrompts::pickFiles()
+{
+    DialogPtr<QFileDialog> dialog(new QFileDialog(m_window, QStringLiteral("Select files")));
+    dialog->setObjectName(QStringLiteral("filePickerDialog"));
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->open();
+    const int result = co_await qCoro(static_cast<QDialog *>(dialog.get()), &QDialog::finished);
+    if (result != QDialog::Accepted)
+        co_return QStringList{};
+    co_return dialog->selectedFiles();
+}
+
+QCoro::Task<bool> GuiPrompts::confirm(QString title, QString text)
+{
+    DialogPtr<QMessageBox> box(
+        new QMessageBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, m_window));
+    box->setObjectName(QStringLiteral("confirmDialog"));
+    box->open();
+    co_await qCoro(static_cast<QDialog *>(box.get()), &QDialog::finished);
+    co_return box->clickedButton() == box->button(QMessageBox::Yes);
+}
+
+void GuiPrompts::notice(QString text, std::optional<QColor> colour, NoticeKind kind)
+{
+    if (kind == NoticeKind::Queue)
+        Utils::showCustomSnackBar(m_window, text);
+    else
+        Utils::showSnackBar(text, m_window, colour);
+}

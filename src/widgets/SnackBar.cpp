@@ -1,0 +1,63 @@
+#include "SnackBar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+constexpr int floatingMargin = 15;
+constexpr int floatingMaxWidth = 640;
+} // namespace
+
+SnackBar::SnackBar(const QString &message, std::optional<QColor> colour, Style style, QWidget *parent)
+    : QFrame(parent), m_text(new QLabel(message, this)), m_colour(colour.value_or(defaultColour())), m_style(style)
+{
+    setObjectName(QStringLiteral("snackBar"));
+    setAccessibleName(message);
+    setAccessibleDescription(QStringLiteral("Notice"));
+    setAttribute(Qt::WA_StyledBackground);
+    const int radius = style == Style::Floating ? 4 : 0;
+    setStyleSheet(QStringLiteral("#snackBar { background: %1; border-radius: %2px; }"
+                                 "#snackBar QLabel { color: #f4eff4; background: transparent; }"
+                                 "#snackBar QToolButton { color: #f4eff4; background: transparent; border: none;"
+                                 " font-size: 16px; padding: 4px; }")
+                      .arg(m_colour.name(QColor::HexArgb))
+                      .arg(radius));
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 10, 8, 10);
+    m_text->setObjectName(QStringLiteral("snackBarText"));
+    m_text->setWordWrap(true);
+    layout->addWidget(m_text, 1);
+    if (style == Style::Floating) {
+        m_close = new QToolButton(this);
+        m_close->setObjectName(QStringLiteral("snackBarClose"));
+        m_close->setText(QStringLiteral("\u2715"));
+        m_close->setAccessibleName(QStringLiteral("Close"));
+        m_close->setCursor(Qt::PointingHandCursor);
+        connect(m_close, &QToolButton::clicked, this, &SnackBar::closeRequested);
+        layout->addWidget(m_close, 0, Qt::AlignVCenter);
+    }
+}
+
+QString SnackBar::message() const
+{
+    return m_text->text();
+}
+
+void SnackBar::placeIn(const QRect &area)
+{
+    if (m_style == Style::Attached) {
+        const int height = heightForWidth(area.width()) > 0 ? heightForWidth(area.width()) : sizeHint().height();
+        setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
+        return;
+    }
+    const int width = std::min(area.width() - 2 * floatingMargin, floatingMaxWidth);
+    const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+    setGeometry(area.center().x() - width / 2, area.bottom() + 1 - floatingMargin - height, width, height);
+}
+
+QColor SnackBar::defaultColour()
+{
+    return QColor::fromRgba(0xFF323035);
+}

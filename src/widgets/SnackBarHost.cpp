@@ -1,0 +1,77 @@
+#include "SnackBarHost.h"
+
+#include <QEvent>
+#include <QWidget>
+
+SnackBarHost *SnackBarHost::of(QWidget *context)
+{
+    if (!context)
+        return nullptr;
+    QWidget *window = context->window();
+    if (auto *host = window->findChild<SnackBarHost *>(QString(), Qt::FindDirectChildrenOnly))
+        return host;
+    return new SnackBarHost(window);
+}
+
+SnackBarHost::SnackBarHost(QWidget *window) : QObject(window), m_window(window)
+{
+    setObjectName(QStringLiteral("snackBarHost"));
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer); // a notice never leaves before its time
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        dismissCurrent();
+        showNext();
+    });
+    window->installEventFilter(this);
+}
+
+void SnackBarHost::replaceCurrent(const QString &message, std::optional<QColor> colour)
+{
+    dismissCurrent();
+    m_pending.enqueue({message, colour, SnackBar::Style::Floating});
+    showNext();
+}
+
+void SnackBarHost::enqueue(const QString &message)
+{
+    m_pending.enqueue({message, std::nullopt, SnackBar::Style::Attached});
+    if (!m_current)
+        showNext();
+}
+
+void SnackBarHost::dismissCurrent()
+{
+    m_timer.stop();
+    if (!m_current)
+        return;
+    const QString message = m_current->message();
+    m_current->hide();
+    m_current->deleteLater();
+    m_current = nullptr;
+    Q_EMIT dismissed(message);
+}
+
+void SnackBarHost::showNext()
+{
+    if (m_current || m_pending.isEmpty())
+        return;
+    const Notice notice = m_pending.dequeue();
+    auto *bar = new SnackBar(notice.message, notice.colour, notice.style, m_window);
+    connect(bar, &SnackBar::closeRequested, this, [this] {
+        dismissCurrent();
+        showNext();
+    });
+    m_current = bar;
+    bar->placeIn(m_window->rect());
+    bar->show();
+    bar->raise();
+    m_timer.start(m_duration);
+    Q_EMIT shown(notice.message);
+}
+
+bool SnackBarHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize && m_current)
+        m_current->placeIn(m_window->rect());
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,241 @@
+#include "UserDetailTile.h"
+
+#include "UserListModel.h"
+#include "resources/ColorManager.h"
+#include "services/Clock.h"
+#include "services/UserCardText.h"
+
+#include <QAbstractItemView>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+namespace {
+
+constexpr int kPadding = 14;
+constexpr int kButtonSize = 32;
+
+QFont boldFont(int pixelSize)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
+// Vertical bands of the card, from its top.
+struct Band
+{
+    int top;
+    int height;
+};
+constexpr Band kLine1{8, 40};
+constexpr Band kLine2{50, 24};
+constexpr Band kLine3{74, 24};
+constexpr Band kLine4{98, 24};
+constexpr Band kLine5{122, 24};
+constexpr Band kLine6{148, 60};
+constexpr Band kLine7{210, 32};
+
+QRect bandRect(const QRect &card, Band band)
+{
+    return QRect(card.left() + kPadding, card.top() + band.top, card.width() - 2 * kPadding, band.height);
+}
+
+UserDetailsPtr recordOf(const QModelIndex &index)
+{
+    const auto *model = qobject_cast<const UserListModel *>(index.model());
+    return model ? model->userAt(index.row()) : UserDetailsPtr();
+}
+
+void drawText(QPainter &painter, const QRect &area, int flags, const QString &text, const QFont &font,
+              const QColor &colour)
+{
+    painter.setFont(font);
+    painter.setPen(colour);
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width());
+    painter.drawText(area, flags | Qt::AlignVCenter, shown);
+}
+
+void drawThreeDots(QPainter &painter, const QRect &button)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    const QPointF centre = QRectF(button).center();
+    for (int step = -1; step <= 1; ++step)
+        painter.drawEllipse(centre + QPointF(0, step * 7), 2.5, 2.5);
+}
+
+void drawSpeechBubble(QPainter &painter, const QRect &button)
+{
+    const QRectF body = QRectF(button).adjusted(7, 8, -7, -12);
+    QPainterPath bubble;
+    bubble.addRoundedRect(body, 4, 4);
+    QPainterPath tail;
+    tail.moveTo(body.left() + 5, body.bottom() - 1);
+    tail.lineTo(body.left() + 4, body.bottom() + 6);
+    tail.lineTo(body.left() + 11, body.bottom() - 1);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawPath(bubble.united(tail));
+}
+
+} // namespace
+
+UserDetailTile::UserDetailTile(QObject *parent)
+    : QStyledItemDelegate(parent), m_nameFont(boldFont(24)), m_statusFont(boldFont(18)),
+      m_lineFont(boldFont(14)), m_smallFont(boldFont(12))
+{
+}
+
+QSize UserDetailTile::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    // The view stretches each card over its width.
+    return {320, kCardHeight + kGap};
+}
+
+UserDetailTile::Geometry UserDetailTile::geometry(const QRect &itemRect, const UserCardText &text) const
+{
+    Geometry g;
+    g.card = QRect(itemRect.left() + kGap, itemRect.top() + kGap / 2, itemRect.width() - 2 * kGap, kCardHeight);
+    const QRect line1 = bandRect(g.card, kLine1);
+    g.messageButton = QRect(line1.right() - kButtonSize + 1, line1.center().y() - kButtonSize / 2, kButtonSize,
+                            kButtonSize);
+    g.autoTradeButton = g.messageButton.translated(-kButtonSize - 4, 0);
+    const QRect line4 = bandRect(g.card, kLine4);
+    const int labelWidth = QFontMetrics(m_lineFont).horizontalAdvance(text.locationLabel);
+    const int wordWidth = QFontMetrics(m_lineFont).horizontalAdvance(text.location);
+    g.locationWord = QRect(line4.left() + labelWidth, line4.top(), wordWidth, line4.height());
+    return g;
+}
+
+void UserDetailTile::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const UserDetailsPtr user = recordOf(index);
+    if (!user)
+        return;
+    const UserCardText text = UserCardText::of(*user, Clock::now());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    paintCard(*painter, geometry(option.rect, text), text, option.state & QStyle::State_HasFocus);
+    painter->restore();
+}
+
+void UserDetailTile::paintCard(QPainter &painter, const Geometry &g, const UserCardText &text, bool focused) const
+{
+    painter.setPen(focused ? QPen(ColorManager::deepOrange(), 2) : Qt::NoPen);
+    painter.setBrush(ColorManager::balck255());
+    painter.drawRoundedRect(QRectF(g.card).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    const QColor white = Qt::white;
+
+    // Line 1: name; status dot and the two buttons on the right.
+    const QRect line1 = bandRect(g.card, kLine1);
+    const QRect dot(g.autoTradeButton.left() - 8 - 20, line1.center().y() - 10, 20, 20);
+    const int statusWidth = QFontMetrics(m_statusFont).horizontalAdvance(QStringLiteral("Status : "));
+    const QRect status(dot.left() - 6 - statusWidth, line1.top(), statusWidth, line1.height());
+    drawText(painter, line1.adjusted(0, 0, -(line1.right() - status.left() + 10), 0), Qt::AlignLeft, text.name,
+             m_nameFont, white);
+    drawText(painter, status, Qt::AlignLeft, QStringLiteral("Status : "), m_statusFont, white);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(text.statusColour);
+    painter.drawEllipse(dot);
+    drawThreeDots(painter, g.autoTradeButton);
+    drawSpeechBubble(painter, g.messageButton);
+
+    // Lines 2 and 3: two ends each.
+    const QRect line2 = bandRect(g.card, kLine2);
+    drawText(painter, line2, Qt::AlignLeft, text.broker, m_lineFont, white);
+    drawText(painter, line2, Qt::AlignRight, text.marginLimit, m_lineFont, white);
+    const QRect line3 = bandRect(g.card, kLine3);
+    drawText(painter, line3, Qt::AlignLeft, text.mobileNo, m_lineFont, white);
+    drawText(painter, line3, Qt::AlignRight, text.loginId, m_lineFont, white);
+
+    // Line 4: the location word is a hit area, underlined to show it.
+    drawText(painter, bandRect(g.card, kLine4), Qt::AlignLeft, text.locationLabel, m_lineFont, white);
+    QFont underlined = m_lineFont;
+    underlined.setUnderline(true);
+    drawText(painter, g.locationWord.adjusted(0, 0, 2, 0), Qt::AlignLeft, text.location, underlined, white);
+
+    // Line 5: subscription date and last login in their colours.
+    const QRect line5 = bandRect(g.card, kLine5);
+    drawText(painter, line5, Qt::AlignLeft, text.subscriptionDate, m_lineFont, text.subscriptionColour);
+    drawText(painter, line5, Qt::AlignRight, text.lastLogin, m_smallFont, text.lastLoginColour);
+
+    paintInstruments(painter, bandRect(g.card, kLine6), text);
+    paintDevice(painter, bandRect(g.card, kLine7), text);
+}
+
+void UserDetailTile::paintInstruments(QPainter &painter, const QRect &area, const UserCardText &text) const
+{
+    const int columns = int(text.instruments.size());
+    const int rowHeight = area.height() / 3;
+    for (int i = 0; i < columns; ++i) {
+        const auto &instrument = text.instruments[i];
+        const int left = area.left() + area.width() * i / columns;
+        const int right = area.left() + area.width() * (i + 1) / columns;
+        QRect row(left, area.top(), right - left, rowHeight);
+        drawText(painter, row, Qt::AlignHCenter, instrument.label, m_smallFont, Qt::white);
+        drawText(painter, row.translated(0, rowHeight), Qt::AlignHCenter, instrument.percent, m_smallFont,
+                 Qt::white);
+        drawText(painter, row.translated(0, 2 * rowHeight), Qt::AlignHCenter, instrument.onOff, m_smallFont,
+                 instrument.onOffColour);
+    }
+}
+
+void UserDetailTile::paintDevice(QPainter &painter, const QRect &area, const UserCardText &text) const
+{
+    const int labelWidth = QFontMetrics(m_lineFont).horizontalAdvance(text.deviceLabel);
+    drawText(painter, area, Qt::AlignLeft, text.deviceLabel, m_lineFont, Qt::white);
+    const QRect box = area.adjusted(labelWidth + 4, 2, 0, -2);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    drawText(painter, box.adjusted(6, 0, -6, 0), Qt::AlignHCenter, text.deviceId, m_lineFont, Qt::white);
+}
+
+bool UserDetailTile::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const UserDetailsPtr user = recordOf(index);
+    if (mouse->button() != Qt::LeftButton || !user)
+        return false;
+    const Geometry g = geometry(option.rect, UserCardText::of(*user, Clock::now()));
+    const QPoint at = mouse->position().toPoint();
+    if (g.autoTradeButton.contains(at))
+        Q_EMIT autoTradeRequested(index.row());
+    else if (g.messageButton.contains(at))
+        Q_EMIT messageRequested(index.row());
+    else if (g.locationWord.contains(at))
+        Q_EMIT locationRequested(index.row());
+    else
+        return false;
+    return true;
+}
+
+bool UserDetailTile::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                               const QModelIndex &index)
+{
+    const UserDetailsPtr user = recordOf(index);
+    if (event->type() != QEvent::ToolTip || !user)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const Geometry g = geometry(option.rect, UserCardText::of(*user, Clock::now()));
+    QString tip;
+    if (g.autoTradeButton.contains(event->pos()))
+        tip = tr("Auto-trade settings (Enter or A)");
+    else if (g.messageButton.contains(event->pos()))
+        tip = tr("User message (M)");
+    else if (g.locationWord.contains(event->pos()))
+        tip = tr("Trade location (L)");
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), tip, view);
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QFont>
+#include <QStyledItemDelegate>
+
+struct UserCardText;
+
+// Paints one user as a dark card, 250 high, line by line: name and status,
+// broker and margin/limit, mobile and login id, trade location, subscription
+// date and last login, the five instruments, the login device.
+// The three-dots button, the speech-bubble button and the location word are
+// hit areas; the page also opens them from the keyboard on the current card.
+class UserDetailTile : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kCardHeight = 250;
+    static constexpr int kGap = 10;
+
+    // Where the parts of a card lie, for painting and for hit tests.
+    struct Geometry
+    {
+        QRect card;
+        QRect autoTradeButton;
+        QRect messageButton;
+        QRect locationWord;
+    };
+
+    explicit UserDetailTile(QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
+    Geometry geometry(const QRect &itemRect, const UserCardText &text) const;
+
+Q_SIGNALS:
+    void autoTradeRequested(int row);
+    void messageRequested(int row);
+    void locationRequested(int row);
+
+protected:
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+
+private:
+    void paintCard(QPainter &painter, const Geometry &geometry, const UserCardText &text, bool focused) const;
+    void paintInstruments(QPainter &painter, const QRect &area, const UserCardText &text) const;
+    void paintDevice(QPainter &painter, const QRect &area, const UserCardText &text) const;
+
+    QFont m_nameFont;
+    QFont m_statusFont;
+    QFont m_lineFont;
+    QFont m_smallFont;
+};

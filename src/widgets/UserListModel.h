@@ -1,0 +1,30 @@
+#pragma once
+
+#include "models/UserDetailsModel.h"
+
+#include <QAbstractListModel>
+#include <QList>
+
+class DashboardProvider;
+
+// The users shown on USER REPORT (the provider's userDetailsList), one row per
+// user. Rows are painted on demand by UserDetailTile.
+class UserListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    explicit UserListModel(DashboardProvider &provider, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    // The record of a row; null for a row out of range.
+    UserDetailsPtr userAt(int row) const;
+
+private:
+    void follow();
+
+    DashboardProvider &m_provider;
+    QList<UserDetailsPtr> m_users;
+};

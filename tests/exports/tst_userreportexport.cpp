@@ -1,0 +1,451 @@
+#include "services/Clock.h"
+#include "services/PrintService.h"
+#include "services/ReportError.h"
+#include "services/ReportsFolder.h"
+#include "services/UserReportExport.h"
+#include "services/XlsxReport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoro/QCoroTask>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using Rows = QList<QStringList>;
+
+namespace {
+
+// Export moment of every test: 10 January 2025, 14:05:09 local time.
+const QDateTime kNow(QDate(2025, 1, 10), QTime(14, 5, 9));
+
+UserDetailsPtr fullUser()
+{
+    auto user = std::make_shared<UserDetailsModel>();
+    user->Name = QStringLiteral("Ramesh Kumar");
+    user->Broker = QStringLiteral("BrokerOne");
+    user->InvestLimit = QStringLiteral("50000");
+    user->margin = 1234.5;
+    user->MobileNo = QStringLiteral("9876543210");
+    user->LoginId = QStringLiteral("RK01");
+    user->SubscriptionDate = QStringLiteral("2025-01-10T14:06:09"); // a minute after the export
+    user->LastLogin = QStringLiteral("2025-01-10 20:00:00");
+    user->isAuto = 1;
+    user->isNiftyOn = 0;
+    user->isMidCapOn = 1;
+    user->isEquityOn = 2;
+    user->BANKNIFTY = QStringLiteral("25");
+    user->NIFTY = QStringLiteral("10");
+    user->NIFTYFIN = QStringLiteral("5");
+    user->MIDCAP = QStringLiteral("0");
+    user->EQUITY = QStringLiteral("15");
+    user->DeviceId = QStringLiteral("{AB-12}");
+    return user;
+}
+
+UserDetailsPtr sparseUser()
+{
+    auto user = std::make_shared<UserDetailsModel>();
+    user->margin = 1500;
+    user->SubscriptionDate = QStringLiteral("2025-01-10T14:04:09"); // a minute before the export
+    return user;
+}
+
+UserDetailsPtr unreadableDatesUser()
+{
+    auto user = std::make_shared<UserDetailsModel>();
+    user->Name = QStringLiteral(" Sita & <Zoë> "); // markup characters, non-ASCII, outer spaces
+    user->margin = 0.49999;
+    user->SubscriptionDate = QStringLiteral("not a date");
+    user->LastLogin = QStringLiteral("31-12-2024");
+    return user;
+}
+
+const QStringList kHeader = {
+    "Sr.No.", "Name", "Broker", "Limit", "Margin", "Mobile no.", "LoginId", "Subscription Date", "Status",
+    "Last Login", "BankNifty Auto", "Nifty Auto", "FinNifty Auto", "MidCap Auto", "Equity Auto",
+    "BankNifty %", "Nifty %", "FinNifty %", "MidCap %", "Equity %", "DeviceId"};
+
+QStringList fullSheetRow(const QString &number)
+{
+    return {number, "Ramesh Kumar", "BrokerOne", "50000", "1234.5", "9876543210", "RK01", "10-Jan-2025",
+            "ACTIVE", "11-Jan-2025 01:30:00 AM", "ON", "OFF", "OFF", "ON", "OFF", "25", "10", "5", "0", "15",
+            "AB-12"};
+}
+
+QStringList sparseSheetRow(const QString &number)
+{
+    return {number, "", "", "0.0", "1500.0", "", "", "10-Jan-2025", "INACTIVE", "", "OFF", "OFF", "OFF", "OFF",
+            "OFF", "", "", "", "", "", ""};
+}
+
+QStringList unreadableSheetRow(const QString &number)
+{
+    return {number, " Sita & <Zoë> ", "", "0.0", "0.49999", "", "", "", "INACTIVE", "", "OFF", "OFF", "OFF", "OFF",
+            "OFF", "", "", "", "", "", ""};
+}
+
+class RecordingPrintService : public PrintService
+{
+public:
+    QCoro::Task<bool> printPdf(QByteArray pdf, QString title) override
+    {
+        printed.append(pdf);
+        titles.append(title);
+        co_return true;
+    }
+
+    QList<QByteArray> printed;
+    QStringList titles;
+};
+
+QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qWarning().noquote() << program << "failed:" << process.readAllStandardError();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What openpyxl reads: sheet names, and the cells of the one sheet as texts
+// (an empty cell as an empty text) together with their cell types.
+struct SheetContent
+{
+    QStringList sheetNames;
+    Rows rows;
+    QSet<QString> cellTypes;
+};
+
+SheetContent readXlsx(const QString &path)
+{
+    const QString json = runTool(QStringLiteral("/usr/bin/python3"),
+                                 {QStringLiteral(EXPORTS_TEST_DIR "/read_xlsx.py"), path});
+    const QJsonObject root = QJsonDocument::fromJson(json.toUtf8()).object();
+    SheetContent content;
+    for (const QJsonValue &name : root["sheets"].toArray())
+        content.sheetNames.append(name.toString());
+    const QJsonObject sheets = root["rows"].toObject();
+    for (const QJsonValue &row : sheets.begin()->toArray()) {
+        QStringList cells;
+        for (const QJsonValue &cell : row.toArray()) {
+            const QJsonArray valueAndType = cell.toArray();
+            cells.append(valueAndType[0].toString());
+            if (!valueAndType[0].isNull())
+                content.cellTypes.insert(valueAndType[1].toString());
+        }
+        while (!cells.isEmpty() && cells.last().isEmpty())
+            cells.removeLast();
+        content.rows.append(cells);
+    }
+    return content;
+}
+
+// The text of a PDF page (all pages when page is 0), as pdftotext reads it,
+// with runs of white space made single spaces.
+QString pdfText(const QString &path, int page = 0)
+{
+    QStringList arguments;
+    if (page > 0)
+        arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
+    arguments << path << "-";
+    return runTool(QStringLiteral("pdftotext"), arguments).simplified();
+}
+
+// Cells trimmed of trailing blanks, as a reader sees them.
+QStringList trimmed(QStringList cells)
+{
+    while (!cells.isEmpty() && cells.last().isEmpty())
+        cells.removeLast();
+    return cells;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<UserDetailsPtr> numberedUsers(int count)
+{
+    QList<UserDetailsPtr> users;
+    for (int i = 1; i <= count; ++i) {
+        auto user = std::make_shared<UserDetailsModel>();
+        user->Name = QStringLiteral("User%1").arg(i, 4, 10, QLatin1Char('0'));
+        user->margin = i;
+        users.append(user);
+    }
+    return users;
+}
+
+// Limits the size of any file this process writes, for the length of a test.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
+} // namespace
+
+class TestUserReportExport : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+
+    QString reportsFolder() const { return m_home.filePath(QStringLiteral("Downloads/ORVIX/Reports")); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral(".config"))));
+        Clock::setFixed(kNow);
+        QCOMPARE(ReportsFolder::path(), reportsFolder());
+    }
+
+    void cleanup()
+    {
+        QDir(m_home.filePath(QStringLiteral("Downloads"))).removeRecursively();
+    }
+
+    void cleanupTestCase() { Clock::setFixed(std::nullopt); }
+
+    void excelExport_data()
+    {
+        QTest::addColumn<QList<UserDetailsPtr>>("users");
+        QTest::addColumn<Rows>("expected");
+        QTest::newRow("all users") << QList{fullUser(), sparseUser(), unreadableDatesUser()}
+                                   << Rows{kHeader, fullSheetRow("1"), trimmed(sparseSheetRow("2")),
+                                           trimmed(unreadableSheetRow("3"))};
+        QTest::newRow("found users only, numbered from 1")
+            << QList{unreadableDatesUser(), fullUser()}
+            << Rows{kHeader, trimmed(unreadableSheetRow("1")), fullSheetRow("2")};
+        QTest::newRow("empty list") << QList<UserDetailsPtr>{} << Rows{kHeader};
+    }
+
+    void excelExport()
+    {
+        QFETCH(QList<UserDetailsPtr>, users);
+        QFETCH(Rows, expected);
+
+        const ExportResult result = QCoro::waitFor(UserReportExport::exportToExcel(users));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.filePath, QDir(reportsFolder()).filePath("UserReport.xlsx"));
+
+        const SheetContent sheet = readXlsx(result.filePath);
+        QCOMPARE(sheet.sheetNames, QStringList{"UserReportList"});
+        QCOMPARE(sheet.rows, expected);
+        QCOMPARE(sheet.cellTypes, QSet<QString>{"s"}); // every cell a text cell, numbers included
+    }
+
+    void excelExport_replacesOlderFile()
+    {
+        QVERIFY(QCoro::waitFor(UserReportExport::exportToExcel(numberedUsers(50))).ok());
+        const ExportResult result = QCoro::waitFor(UserReportExport::exportToExcel({sparseUser()}));
+        QVERIFY(result.ok());
+        QCOMPARE(readXlsx(result.filePath).rows, (Rows{kHeader, trimmed(sparseSheetRow("1"))}));
+        QCOMPARE(QDir(reportsFolder()).entryList(QDir::Files), QStringList{"UserReport.xlsx"});
+    }
+
+    void marginCells_data()
+    {
+        QTest::addColumn<double>("margin");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("pdf");
+        QTest::newRow("whole") << 1500.0 << "1500.0" << "1500";
+        QTest::newRow("half rounds up") << 1234.5 << "1234.5" << "1235";
+        QTest::newRow("negative half away from zero") << -2.5 << "-2.5" << "-3";
+        QTest::newRow("just under a half") << 0.49999 << "0.49999" << "0";
+        QTest::newRow("small negative to zero") << -0.4 << "-0.4" << "0";
+        QTest::newRow("shortest text") << 0.1 << "0.1" << "0";
+        QTest::newRow("zero") << 0.0 << "0.0" << "0";
+        QTest::newRow("large") << 1e21 << "1000000000000000000000.0" << "1000000000000000000000";
+    }
+
+    void marginCells()
+    {
+        QFETCH(double, margin);
+        QFETCH(QString, sheet);
+        QFETCH(QString, pdf);
+        UserDetailsModel user;
+        user.margin = margin;
+        QCOMPARE(UserReportExport::sheetRows({user}, kNow).at(1).at(4), sheet);
+        QCOMPARE(UserReportExport::_buildPdfTable({user}, kNow).rows.at(0).at(4), pdf);
+    }
+
+    void pdfTable_differsFromSheetWhereItShould()
+    {
+        const PdfTableReport table = UserReportExport::_buildPdfTable({*fullUser(), *sparseUser()}, kNow);
+        QCOMPARE(table.title, "User Report");
+        QCOMPARE(table.dateText, "10 Jan-2025 14:05:09 PM");
+        QCOMPARE(table.header, kHeader);
+        QStringList full = fullSheetRow("1");
+        full[4] = "1235";
+        QCOMPARE(table.rows.at(0), full);
+        QStringList sparse = sparseSheetRow("2");
+        sparse[3] = ""; // no limit: empty in the PDF
+        sparse[4] = "1500";
+        QCOMPARE(table.rows.at(1), sparse);
+    }
+
+    void pdfExport()
+    {
+        const ExportResult result =
+            QCoro::waitFor(UserReportExport::exportToPdf({fullUser(), sparseUser(), unreadableDatesUser()}));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.filePath, QDir(reportsFolder()).filePath("user_report.pdf"));
+        QCOMPARE(fileBytes(result.filePath), result.bytes);
+
+        QPdfDocument document;
+        QCOMPARE(document.load(result.filePath), QPdfDocument::Error::None);
+        QCOMPARE(document.pageCount(), 1);
+        const QSizeF page = document.pagePointSize(0);
+        QVERIFY2(qAbs(page.width() - 841.89) < 1 && qAbs(page.height() - 595.28) < 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+
+        const QString text = pdfText(result.filePath);
+        for (const char *expected : {"User Report", "10 Jan-2025 14:05:09 PM", "Ramesh Kumar", "BrokerOne",
+                                        "1235", "1500", "AB-12", "11-Jan-2025 01:30:00 AM", "ACTIVE", "Sita & <Zoë>"})
+            QVERIFY2(text.contains(expected), qPrintable(QString::fromUtf8(expected) + " missing from: " + text));
+        QVERIFY(!text.contains("1234.5"));
+        QVERIFY(!text.contains("0.0"));
+        for (const QString &title : kHeader)
+            QVERIFY2(text.contains(title.section(' ', 0, 0)), qPrintable(title));
+    }
+
+    void pdfExport_emptyListHasTitleRowOnly()
+    {
+        const ExportResult result = QCoro::waitFor(UserReportExport::exportToPdf({}));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QPdfDocument document;
+        QCOMPARE(document.load(result.filePath), QPdfDocument::Error::None);
+        QCOMPARE(document.pageCount(), 1);
+        const QString text = pdfText(result.filePath);
+        QVERIFY(text.contains("Sr.No.") && text.contains("DeviceId"));
+        QVERIFY(!text.contains("ACTIVE"));
+        QVERIFY(!text.contains(QRegularExpression("\\b1\\b")));
+    }
+
+    // More users than one page holds: every user is printed, once, and each
+    // page starts with the title row.
+    void pdfExport_longListContinuesOnFurtherPages()
+    {
+        const int count = 150;
+        const ExportResult result = QCoro::waitFor(UserReportExport::exportToPdf(numberedUsers(count)));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QPdfDocument document;
+        QCOMPARE(document.load(result.filePath), QPdfDocument::Error::None);
+        QVERIFY(document.pageCount() > 1);
+
+        QString allPages;
+        for (int page = 1; page <= document.pageCount(); ++page) {
+            const QString text = pdfText(result.filePath, page);
+            QVERIFY2(text.contains("Sr.No.") && text.contains("DeviceId"), qPrintable(QString::number(page)));
+            QCOMPARE(text.contains("User Report"), page == 1);
+            allPages += text + ' ';
+        }
+        for (int i = 1; i <= count; ++i) {
+            const QString name = QStringLiteral("User%1").arg(i, 4, 10, QLatin1Char('0'));
+            QCOMPARE(allPages.count(name), 1);
+        }
+        QVERIFY(allPages.indexOf("User0001") < allPages.indexOf("User0150"));
+    }
+
+    // A cell text far too long for its column wraps inside the cell instead of
+    // running over its neighbours or off the page.
+    void pdfExport_longTextWrapsInItsCell()
+    {
+        auto user = fullUser();
+        user->Name = QString("Wrapped").repeated(40);
+        const ExportResult result = QCoro::waitFor(UserReportExport::exportToPdf({user}));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        const QString text = pdfText(result.filePath).remove(' ');
+        QCOMPARE(text.count("Wrapped"), 40);
+        QVERIFY(text.contains("AB-12"));
+    }
+
+    void printExport_writesFileAndPrintsSameBytes()
+    {
+        RecordingPrintService printer;
+        const ExportResult result = QCoro::waitFor(UserReportExport::exportToPrint({fullUser()}, printer));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.filePath, QDir(reportsFolder()).filePath("user_report.pdf"));
+        QCOMPARE(printer.printed.size(), 1);
+        QCOMPARE(printer.printed.first(), fileBytes(result.filePath));
+        QCOMPARE(printer.titles, QStringList{"User Report"});
+        QVERIFY(pdfText(result.filePath).contains("Ramesh Kumar"));
+    }
+
+    // A file where the reports folder should be: every export fails with a
+    // reason, and the print dialog is not shown.
+    void blockedFolder_failsWithReason()
+    {
+        QVERIFY(QDir(m_home.path()).mkpath("Downloads"));
+        QFile blocker(m_home.filePath("Downloads/ORVIX"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        RecordingPrintService printer;
+        const QList<ExportResult> results = {
+            QCoro::waitFor(UserReportExport::exportToExcel({fullUser()})),
+            QCoro::waitFor(UserReportExport::exportToPdf({fullUser()})),
+            QCoro::waitFor(UserReportExport::exportToPrint({fullUser()}, printer)),
+        };
+        for (const ExportResult &result : results) {
+            QVERIFY(!result.ok());
+            QVERIFY2(result.error.contains("Cannot create the folder"), qPrintable(result.error));
+            QVERIFY(result.filePath.isEmpty());
+        }
+        QVERIFY(printer.printed.isEmpty());
+    }
+
+    // A write that fails part-way (here: the disk allows no more bytes) leaves
+    // the previous report whole, and no half-written file beside it.
+    void failedWrite_keepsPreviousFile()
+    {
+        const ExportResult good = QCoro::waitFor(UserReportExport::exportToPdf({fullUser()}));
+        QVERIFY(good.ok());
+        RecordingPrintService printer;
+        ExportResult failed;
+        {
+            const FileSizeLimit limit(good.bytes.size() + 1024);
+            failed = QCoro::waitFor(UserReportExport::exportToPrint(numberedUsers(400), printer));
+        }
+        QVERIFY(!failed.ok());
+        QVERIFY2(failed.error.contains("Cannot write"), qPrintable(failed.error));
+        QVERIFY(printer.printed.isEmpty());
+        QCOMPARE(fileBytes(good.filePath), good.bytes);
+        QCOMPARE(QDir(reportsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"user_report.pdf"});
+    }
+
+    void sheetName_refusedBySpreadsheetRules()
+    {
+        QVERIFY_THROWS_EXCEPTION(ReportError, XlsxReport::encode("Bad/Name", {{"a"}}));
+    }
+};
+
+QTEST_MAIN(TestUserReportExport)
+#include "tst_userreportexport.moc"

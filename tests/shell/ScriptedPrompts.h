@@ -1,0 +1,26 @@
+#pragma once
+
+#include "services/UiPrompts.h"
+
+#include <QList>
+#include <QPair>
+#include <QQueue>
+
+// Answers the operator's questions from a script and records what was asked.
+class ScriptedPrompts : public UiPrompts
+{
+public:
+    QQueue<bool> confirmAnswers;
+    QList<QPair<QString, QString>> confirmations; // title, text
+    QList<QString> notices;
+
+    QCoro::Task<std::optional<QDate>> pickDate(QDate, QDate, QDate) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QTime>> pickTime(QTime) override { co_return std::nullopt; }
+    QCoro::Task<QStringList> pickFiles() override { co_return QStringList{}; }
+    QCoro::Task<bool> confirm(QString title, QString text) override
+    {
+        confirmations.append({title, text});
+        co_return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
+    }
+    void notice(QString text, std::optional<QColor>, NoticeKind) override { notices.append(text); }
+};

@@ -1,0 +1,124 @@
+#include "RunTask.h"
+
+#include "widgets/GuiPrompts.h"
+#include "widgets/SnackBarHost.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimeEdit>
+
+// The real dialogs behind the holders' questions, answered as an operator would.
+class TestPrompts : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<GuiPrompts> m_prompts;
+
+    template<typename Dialog>
+    Dialog *openDialog(const QString &name)
+    {
+        Dialog *dialog = nullptr;
+        [&] { QTRY_VERIFY((dialog = m_window->findChild<Dialog *>(name)) && dialog->isVisible()); }();
+        return dialog;
+    }
+
+    static void press(QDialog *dialog, QDialogButtonBox::StandardButton which)
+    {
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        QTest::mouseClick(buttons->button(which), Qt::LeftButton);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(900, 600);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_prompts = std::make_unique<GuiPrompts>();
+        m_prompts->setWindow(m_window.get());
+    }
+
+    void cleanup()
+    {
+        m_prompts.reset();
+        m_window.reset();
+    }
+
+    void dateStaysBetweenFirstAndLast()
+    {
+        const QDate first(2024, 1, 1), last(2024, 3, 31);
+        auto picked = m_prompts->pickDate(QDate(2024, 2, 10), first, last);
+        auto *dialog = openDialog<QDialog>(u"datePickerDialog"_qs);
+        QVERIFY(dialog);
+        auto *calendar = dialog->findChild<QCalendarWidget *>();
+        QCOMPARE(calendar->minimumDate(), first);
+        QCOMPARE(calendar->maximumDate(), last);
+        QCOMPARE(calendar->selectedDate(), QDate(2024, 2, 10));
+        calendar->setSelectedDate(QDate(2024, 6, 1)); // outside: the calendar keeps it in range
+        QVERIFY(calendar->selectedDate() <= last);
+        calendar->setSelectedDate(QDate(2024, 3, 5));
+        press(dialog, QDialogButtonBox::Ok);
+        QCOMPARE(runTask(std::move(picked)), std::optional<QDate>(QDate(2024, 3, 5)));
+    }
+
+    void cancelledPickersGiveNothing()
+    {
+        auto date = m_prompts->pickDate(QDate(2024, 2, 10), {}, {});
+        press(openDialog<QDialog>(u"datePickerDialog"_qs), QDialogButtonBox::Cancel);
+        QCOMPARE(runTask(std::move(date)), std::nullopt);
+
+        auto time = m_prompts->pickTime(QTime(9, 15));
+        auto *dialog = openDialog<QDialog>(u"timePickerDialog"_qs);
+        QCOMPARE(dialog->findChild<QTimeEdit *>()->time(), QTime(9, 15));
+        press(dialog, QDialogButtonBox::Cancel);
+        QCOMPARE(runTask(std::move(time)), std::nullopt);
+    }
+
+    void timeIsPicked()
+    {
+        auto time = m_prompts->pickTime(QTime(9, 15));
+        auto *dialog = openDialog<QDialog>(u"timePickerDialog"_qs);
+        dialog->findChild<QTimeEdit *>()->setTime(QTime(14, 40));
+        press(dialog, QDialogButtonBox::Ok);
+        QCOMPARE(runTask(std::move(time)), std::optional<QTime>(QTime(14, 40)));
+    }
+
+    void confirmAnswersYesOrNo_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+
+    void confirmAnswersYesOrNo()
+    {
+        QFETCH(bool, yes);
+        auto answer = m_prompts->confirm(u"Delete"_qs, u"Are you sure?"_qs);
+        auto *box = openDialog<QMessageBox>(u"confirmDialog"_qs);
+        QCOMPARE(box->text(), u"Are you sure?"_qs);
+        QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+        QCOMPARE(runTask(std::move(answer)), yes);
+    }
+
+    void noticesGoToTheWindow()
+    {
+        m_prompts->notice(u"Mail sent"_qs, std::nullopt, NoticeKind::Queue);
+        m_prompts->notice(u"Second"_qs, std::nullopt, NoticeKind::Queue);
+        SnackBarHost *host = SnackBarHost::of(m_window.get());
+        QCOMPARE(host->current()->message(), u"Mail sent"_qs);
+        QCOMPARE(host->pendingCount(), 1);
+        m_prompts->notice(u"Download failed!"_qs, QColor::fromRgba(0xFFF44336), NoticeKind::Replace);
+        QCOMPARE(host->current()->message(), u"Second"_qs); // queued notices keep their turn
+        QCOMPARE(host->pendingCount(), 1);
+    }
+};
+
+QTEST_MAIN(TestPrompts)
+#include "tst_prompts.moc"

@@ -1,0 +1,115 @@
+#include "TestHttpsServer.h"
+
+#include <QHttpServerRequest>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <stdexcept>
+
+namespace {
+
+QByteArray usualPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 300: return "Multiple Choices";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Scripted";
+    }
+}
+
+QByteArray methodName(QHttpServerRequest::Method method)
+{
+    using M = QHttpServerRequest::Method;
+    switch (method) {
+    case M::Get: return "GET";
+    case M::Put: return "PUT";
+    case M::Delete: return "DELETE";
+    case M::Post: return "POST";
+    case M::Head: return "HEAD";
+    case M::Options: return "OPTIONS";
+    case M::Patch: return "PATCH";
+    default: return "OTHER";
+    }
+}
+
+} // namespace
+
+std::optional<QByteArray> TestHttpsServer::Request::header(QByteArrayView name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return std::nullopt;
+}
+
+TestHttpsServer::TestHttpsServer(QObject *parent) : QAbstractHttpServer(parent)
+{
+    const auto authority = DevCertificates::makeAuthority(QStringLiteral("Test CA"));
+    const auto server = DevCertificates::issueServerCertificate(authority, {QStringLiteral("localhost")},
+                                                                {QStringLiteral("127.0.0.1")});
+    m_authority = QSslCertificate(authority.certificatePem, QSsl::Pem);
+    sslSetup(QSslCertificate(server.certificatePem, QSsl::Pem),
+             QSslKey(server.privateKeyPem, QSsl::Ec, QSsl::Pem));
+    m_port = listen(QHostAddress::LocalHost, 0);
+    if (m_port == 0)
+        throw std::runtime_error("the test HTTPS server could not listen");
+}
+
+QString TestHttpsServer::baseUrl() const
+{
+    return QStringLiteral("https://127.0.0.1:%1").arg(m_port);
+}
+
+void TestHttpsServer::trustInThisProcess() const
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificate(m_authority);
+    QSslConfiguration::setDefaultConfiguration(configuration);
+}
+
+QString TestHttpsServer::unreachableBaseUrl()
+{
+    // Take a free port and give it back: nothing listens there afterwards.
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("https://127.0.0.1:%1").arg(port);
+}
+
+bool TestHttpsServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    const QUrl url = request.url();
+    Request seen;
+    seen.method = methodName(request.method());
+    seen.rawPath = url.path(QUrl::FullyEncoded).toLatin1();
+    if (url.hasQuery())
+        seen.rawPath += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    seen.headers = request.headers();
+    seen.body = request.body();
+    m_requests.append(seen);
+
+    const Reply reply = m_pathReplies.value(url.path(QUrl::FullyEncoded).toLatin1(), m_defaultReply);
+    const QByteArray phrase = reply.reasonPhrase.isEmpty() ? usualPhrase(reply.status) : reply.reasonPhrase;
+    const QByteArray body = reply.status == 204 ? QByteArray() : reply.body;
+    QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + phrase + "\r\n";
+    if (!reply.contentType.isEmpty())
+        answer += "Content-Type: " + reply.contentType + "\r\n";
+    answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    socket->write(answer);
+
+    Q_EMIT requestReceived();
+    return true;
+}
+
+void TestHttpsServer::missingHandler(const QHttpServerRequest &, QTcpSocket *)
+{
+}

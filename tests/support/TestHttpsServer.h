@@ -1,0 +1,81 @@
+#pragma once
+
+#include "DevCertificates.h"
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// A real HTTPS server on 127.0.0.1 (port 0) for tests. It has its own CA and
+// certificate made for the run, records every request it receives, and answers
+// each with a scripted status, Content-Type and body (one for all paths, or
+// one per path).
+//
+//   TestHttpsServer server;
+//   server.trustInThisProcess();              // before the first request
+//   server.setReply({.status = 201, .body = R"({"data":[]})"});
+//   ... run the client against server.baseUrl() ...
+//   QCOMPARE(server.requests().last().rawPath, "/allusers/token");
+class TestHttpsServer : public QAbstractHttpServer
+{
+    Q_OBJECT
+
+public:
+    struct Request
+    {
+        QByteArray method;
+        QByteArray rawPath; // path and query, percent-encoded as sent
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+
+        // The value of a header (case-insensitive name), or nullopt when it was not sent.
+        std::optional<QByteArray> header(QByteArrayView name) const;
+    };
+
+    struct Reply
+    {
+        int status = 200;
+        QByteArray contentType = "application/json";
+        QByteArray body;
+        QByteArray reasonPhrase; // empty: the usual phrase for the status
+    };
+
+    explicit TestHttpsServer(QObject *parent = nullptr);
+
+    // "https://127.0.0.1:<port>", without a trailing "/".
+    QString baseUrl() const;
+    QSslCertificate authority() const { return m_authority; }
+
+    // Adds this server's CA to the process-wide default TLS configuration.
+    void trustInThisProcess() const;
+
+    void setReply(Reply reply) { m_defaultReply = std::move(reply); }
+    // A reply for requests whose path (without the query) equals `path`.
+    void setReply(const QByteArray &path, Reply reply) { m_pathReplies.insert(path, std::move(reply)); }
+
+    const QList<Request> &requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+
+    // A URL on 127.0.0.1 where nothing listens.
+    static QString unreachableBaseUrl();
+
+Q_SIGNALS:
+    void requestReceived();
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    QSslCertificate m_authority;
+    quint16 m_port = 0;
+    Reply m_defaultReply;
+    QHash<QByteArray, Reply> m_pathReplies;
+    QList<Request> m_requests;
+};

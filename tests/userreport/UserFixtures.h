@@ -1,0 +1,67 @@
+#pragma once
+
+#include "TestHttpsServer.h"
+#include "models/UserDetailsModel.h"
+#include "services/ApiConfig.h"
+
+#include <QList>
+
+#include <nlohmann/json.hpp>
+
+// Users as the back end sends them, and a back end that serves them.
+namespace UserFixtures {
+
+inline const QString kToken = QStringLiteral("tok123");
+inline const QString kCookie = QStringLiteral("s%3Asecret-session.sig");
+
+inline UserDetailsModel user(qint64 id, std::optional<QString> name)
+{
+    UserDetailsModel u;
+    u.userId = id;
+    u.Name = std::move(name);
+    u.Broker = QStringLiteral("Zerodha");
+    u.InvestLimit = QStringLiteral("50000");
+    u.LoginId = QStringLiteral("LOGIN%1").arg(id);
+    u.margin = 1000.0 + double(id);
+    u.isAuto = 1;
+    u.isNiftyOn = 0;
+    u.isMidCapOn = 0;
+    u.isEquityOn = 1;
+    u.NIFTY = QStringLiteral("25");
+    u.NIFTYFIN = QStringLiteral("10");
+    u.MIDCAP = QStringLiteral("5");
+    u.EQUITY = QStringLiteral("50");
+    return u;
+}
+
+inline QByteArray body(const QList<UserDetailsModel> &users)
+{
+    nlohmann::ordered_json data = nlohmann::ordered_json::array();
+    for (const UserDetailsModel &u : users)
+        data.push_back(u.toJson());
+    nlohmann::ordered_json envelope;
+    envelope["data"] = data;
+    return QByteArray::fromStdString(envelope.dump());
+}
+
+inline QByteArray usersPath()
+{
+    return "/allusers/" + kToken.toUtf8();
+}
+
+// Serves the users and points the client at the server.
+inline void serve(TestHttpsServer &server, const QList<UserDetailsModel> &users)
+{
+    server.setReply(usersPath(), {.status = 200, .body = body(users)});
+    ApiConfig::setCurrent({server.baseUrl(), kToken, kCookie, server.baseUrl()});
+}
+
+inline int countRequests(const TestHttpsServer &server, const QByteArray &method, const QByteArray &pathPrefix)
+{
+    int count = 0;
+    for (const auto &request : server.requests())
+        count += request.method == method && request.rawPath.startsWith(pathPrefix) ? 1 : 0;
+    return count;
+}
+
+} // namespace UserFixtures
