@@ -183,14 +183,6 @@ QCoro::Task<void> AutoTradeDialog::submit()
     DashboardProvider &provider = m_provider;
     m_updateButton->setEnabled(false);
     co_await provider.submitIsAuto(provider.isAutoModel());
-    try {
-        co_await provider.getUserDetailsListnew();
-    } catch (const std::exception &) {
-        // The change stands; the dialog stays open when the reload failed.
-        if (self)
-            m_updateButton->setEnabled(true);
-        co_return;
-    }
     if (self)
-        accept();
+        co_await reloadUsersThenClose(this, m_updateButton, provider);
 }

@@ -1,7 +1,11 @@
 #include "UserDialogHeader.h"
 
+#include "providers/DashboardProvider.h"
+
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,4 +46,19 @@ QPushButton *dialogButton(const QString &label, const QString &objectName, QWidg
     button->setObjectName(objectName);
     button->setAutoDefault(false);
     return button;
+}
+
+QCoro::Task<void> reloadUsersThenClose(QDialog *dialog, QPushButton *updateButton, DashboardProvider &provider)
+{
+    QPointer<QDialog> self(dialog);
+    QPointer<QPushButton> button(updateButton);
+    try {
+        co_await provider.getUserDetailsListnew();
+    } catch (const std::exception &) {
+        if (button)
+            button->setEnabled(true);
+        co_return;
+    }
+    if (self)
+        self->accept();
 }

@@ -2,8 +2,12 @@
 
 #include "models/UserDetailsModel.h"
 
+#include <QCoro/QCoroTask>
+
 #include <initializer_list>
 
+class DashboardProvider;
+class QDialog;
 class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
@@ -19,3 +23,8 @@ QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons);
 
 // A button of a dialog's button row; Enter does not press it.
 QPushButton *dialogButton(const QString &label, const QString &objectName, QWidget *parent);
+
+// After a change has been sent: reloads the user list and closes the dialog.
+// When the reload fails the change stands and the dialog stays open, its
+// button enabled again for another try.
+QCoro::Task<void> reloadUsersThenClose(QDialog *dialog, QPushButton *updateButton, DashboardProvider &provider);
