@@ -7,6 +7,7 @@
 #include "JsonRead.h"
 #include "LotSizeMasterModel.h"
 #include "OptionPriceModel.h"
+#include "RecordBlocks.h"
 #include "TradeDataModel.h"
 #include "TradeHistoryModel.h"
 
@@ -105,11 +106,10 @@ QList<Record> readList(QByteArray json)
 QList<UserDetailsPtr> readUserList(QByteArray json)
 {
     QList<UserDetailsPtr> users;
+    RecordBlocks<UserDetailsModel> blocks;
     readDataArray(
         json, [&] { users.clear(); },
-        [&](Value &element) {
-            users.append(std::make_shared<UserDetailsModel>(UserDetailsModel::fromJson({element})));
-        });
+        [&](Value &element) { users.append(blocks.add(UserDetailsModel::fromJson({element}))); });
     return users;
 }
 

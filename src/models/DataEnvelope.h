@@ -17,7 +17,8 @@ namespace DataEnvelope {
 template <class Record>
 QList<Record> readList(QByteArray json);
 
-// As readList, with each user in its own shared record.
+// As readList, with each user in its own shared record. The records are kept in
+// a few shared blocks: a block's memory is freed with the last of its records.
 QList<UserDetailsPtr> readUserList(QByteArray json);
 
 // "data" must be one object.

@@ -1,6 +1,7 @@
 #include "JsonRead.h"
 
 #include "IsoDateTime.h"
+#include "TextBlocks.h"
 
 #include <charconv>
 #include <string>
@@ -90,20 +91,24 @@ public:
     {
         // Long texts are rarely repeated; a bounded pool keeps unique values from filling it.
         if (utf8.size() > kLongestShared)
-            return toQString(utf8);
+            return m_blocks.copy(utf8);
         const auto found = m_texts.find(utf8);
         if (found != m_texts.end())
             return found->second;
-        QString text = toQString(utf8);
+        QString text = m_blocks.copy(utf8);
         if (m_texts.size() < kMaxEntries)
             m_texts.emplace(utf8, text);
         return text;
     }
 
+    // A text that is not shared: copied into the answer's text blocks.
+    QString copy(std::string_view utf8) { return m_blocks.copy(utf8); }
+
 private:
     static constexpr std::size_t kLongestShared = 64;
     static constexpr std::size_t kMaxEntries = 4096;
     std::unordered_map<std::string_view, QString> m_texts;
+    TextBlocks m_blocks;
 };
 
 TextPoolScope::TextPoolScope() : m_pool(new Pool), m_previous(t_pool)
@@ -132,7 +137,8 @@ std::optional<QString> textOrNull(Value &value, std::string_view key)
         return std::nullopt;
     if (typeOf(value, key) != json_type::string)
         fail(key, "is not a text");
-    return toQString(stringOf(value, key));
+    const std::string_view text = stringOf(value, key);
+    return t_pool ? t_pool->copy(text) : toQString(text);
 }
 
 std::optional<QString> sharedTextOrNull(Value &value, std::string_view key)

@@ -34,8 +34,9 @@ std::optional<QString> textOrNull(Value &value, std::string_view key);
 // percentages): equal texts share one QString while a TextPoolScope is open.
 std::optional<QString> sharedTextOrNull(Value &value, std::string_view key);
 
-// While alive, sharedTextOrNull on this thread shares equal texts. Opened for
-// one answer; the texts it points at live in that answer's parser buffers.
+// While alive, sharedTextOrNull on this thread shares equal texts, and the
+// texts of both readers are copied into shared blocks (see TextBlocks). Opened
+// for one answer; the texts it points at live in that answer's parser buffers.
 class TextPoolScope
 {
 public:

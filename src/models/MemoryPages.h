@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstddef>
+
+// Maps the pages of a freshly allocated range in one request, in 2 MiB pages
+// where the system allows. Touching new memory page by page costs a fault per
+// 4 KiB (about 10 µs each on the virtual machines the console runs on); for the
+// large blocks the readers fill at once, huge pages mapped in one request cost
+// a small fraction of that. Contents are kept; where the system does not offer
+// this, the pages are mapped on first touch as usual.
+void populatePages(void *start, std::size_t bytes);

@@ -1,0 +1,110 @@
+// A long user list is decoded into shared blocks of records and texts; each
+// record and text must still behave as if it had its own allocation.
+
+#include "models/DataEnvelope.h"
+#include "models/RecordError.h"
+#include "models/UserDetailsModel.h"
+
+#include <QTest>
+
+using namespace DataEnvelope;
+
+namespace {
+
+// Texts of every kind the blocks treat differently: empty, ASCII of growing
+// length (past the per-text limit), non-ASCII, escaped.
+QString nameOf(int i)
+{
+    switch (i % 5) {
+    case 0:
+        return QString();
+    case 1:
+        return u"Zoë Kumar %1"_qs.arg(i);
+    case 2:
+        return QString(i % 400, QLatin1Char('a' + i % 26));
+    case 3:
+        return u"Say \"hi\" %1"_qs.arg(i);
+    default:
+        return u"user %1"_qs.arg(i);
+    }
+}
+
+QByteArray jsonText(const QString &text)
+{
+    return '"' + text.toUtf8().replace('"', "\\\"") + '"';
+}
+
+QByteArray userList(int count)
+{
+    QByteArray json = R"({"status":true,"data":[)";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            json += ',';
+        json += R"({"userId":)" + QByteArray::number(i) + R"(,"Name":)" + jsonText(nameOf(i))
+              + R"(,"MobileNo":"98)" + QByteArray::number(i) + R"(","Email":null,"Broker":"Dhan","margin":")"
+              + QByteArray::number(i) + R"(.5"})";
+    }
+    return json + "]}";
+}
+
+} // namespace
+
+class TestSharedBlocks : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyRecordReadsBack()
+    {
+        const int count = 20000; // many record and text blocks
+        const QList<UserDetailsPtr> users = readUserList(userList(count));
+        QCOMPARE(users.size(), count);
+        for (int i = 0; i < count; ++i) {
+            const UserDetailsModel &user = *users[i];
+            QCOMPARE(user.userId, i);
+            QCOMPARE(user.Name, nameOf(i));
+            QVERIFY(!user.Name->isNull()); // an empty text is still a text
+            QCOMPARE(user.Name->utf16()[user.Name->size()], u'\0');
+            QCOMPARE(user.MobileNo, u"98%1"_qs.arg(i));
+            QCOMPARE(user.Email, std::nullopt);
+            QCOMPARE(user.Broker, u"Dhan"_qs);
+            QCOMPARE(user.margin, i + 0.5);
+        }
+    }
+
+    void recordsAndTextsOutliveTheList()
+    {
+        UserDetailsPtr kept;
+        QString keptName;
+        {
+            const QList<UserDetailsPtr> users = readUserList(userList(3000));
+            kept = users[2004];
+            keptName = *users[1004]->Name;
+        }
+        QCOMPARE(kept->Name, nameOf(2004));
+        QCOMPARE(keptName, nameOf(1004));
+
+        // Changing one text or record leaves its neighbours as they were.
+        const QList<UserDetailsPtr> users = readUserList(userList(100));
+        users[4]->Name->append(u" edited");
+        users[4]->MobileNo->replace(0, 2, u"77"_qs);
+        users[5]->margin = -1;
+        QCOMPARE(users[4]->Name, nameOf(4) + u" edited"_qs);
+        QCOMPARE(users[4]->MobileNo, u"774"_qs);
+        QCOMPARE(users[3]->Name, nameOf(3));
+        QCOMPARE(users[5]->Name, nameOf(5));
+        QCOMPARE(users[5]->MobileNo, u"985"_qs);
+        QCOMPARE(users[4]->margin, 4.5);
+        QCOMPARE(users[6]->margin, 6.5);
+    }
+
+    void aFailureKeepsNothing()
+    {
+        QByteArray json = userList(5000);
+        json.replace(R"("margin":"4999.5")", R"("margin":"x")");
+        QVERIFY_THROWS_EXCEPTION(RecordError, readUserList(json));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSharedBlocks)
+#include "tst_sharedblocks.moc"
