@@ -1,9 +1,10 @@
 #include "MemoryPages.h"
 
+#include <cstdint>
+
+#if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
 #include <unistd.h>
-
-#include <cstdint>
 
 namespace {
 
@@ -44,3 +45,10 @@ void populatePages(void *start, std::size_t bytes)
     advise(innerUnits(start, bytes, page), MADV_POPULATE_WRITE);
 #endif
 }
+
+#else
+
+// Without memory advice the pages fault in one by one, as with any allocation.
+void populatePages(void *, std::size_t) {}
+
+#endif
