@@ -81,8 +81,7 @@ AutoTradeDialog::AutoTradeDialog(DashboardProvider &provider, UserDetailsPtr use
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_updateButton, &QPushButton::clicked, this, [this] { submit(); });
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
+    auto *layout = dialogLayout(this);
     layout->addLayout(userDialogHeader(QStringLiteral("Update User Details"), *m_user, this));
     layout->addWidget(scroll, 1);
     layout->addLayout(dialogButtonRow({cancel, m_updateButton}));

@@ -41,8 +41,7 @@ MessageDialog::MessageDialog(const QString &title, const QString &text, Sender s
         reject();
     });
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
+    auto *layout = dialogLayout(this);
     layout->setSpacing(10);
     layout->addWidget(titleLabel);
     layout->addSpacing(6);

@@ -43,8 +43,7 @@ TradeLocationDialog::TradeLocationDialog(DashboardProvider &provider, UserDetail
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_updateButton, &QPushButton::clicked, this, [this] { submit(); });
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
+    auto *layout = dialogLayout(this);
     layout->addLayout(userDialogHeader(QStringLiteral("Update Trade Location"), *m_user, this));
     layout->addLayout(choiceRow);
     layout->addSpacing(8);

@@ -29,8 +29,7 @@ UpdatePromptDialog::UpdatePromptDialog(Kind kind, QWidget *parent) : QDialog(par
     QPushButton *cancel = dialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), this);
     connect(cancel, &QPushButton::clicked, this, &UpdatePromptDialog::cancelClicked);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
+    auto *layout = dialogLayout(this);
     layout->setSpacing(16);
     layout->addWidget(title);
     layout->addWidget(text);

@@ -31,6 +31,13 @@ QVBoxLayout *userDialogHeader(const QString &title, const UserDetailsModel &user
     return header;
 }
 
+QVBoxLayout *dialogLayout(QWidget *dialog)
+{
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 16);
+    return layout;
+}
+
 QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons)
 {
     auto *row = new QHBoxLayout;

@@ -17,6 +17,9 @@ class QWidget;
 // and "Broker: ..." on the right.
 QVBoxLayout *userDialogHeader(const QString &title, const UserDetailsModel &user, QWidget *parent);
 
+// The dialog's main column, with the margins all user dialogs share.
+QVBoxLayout *dialogLayout(QWidget *dialog);
+
 // The dialog's buttons at the right end, in the order given (the platform's
 // usual order is not applied: the texts and their order are fixed).
 QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons);
