@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -106,7 +107,7 @@ private Q_SLOTS:
         prompts.confirmAnswers.enqueue(true); // open the settings
         MyApp app(*m_settings, m_store, &prompts);
         runTask(app.start());
-        ConnectionSettingsDialog *dialog = nullptr;
+        QPointer<ConnectionSettingsDialog> dialog;
         QTRY_VERIFY((dialog = app.mainWindow()->findChild<ConnectionSettingsDialog *>()));
         QTRY_VERIFY(dialog->isVisible());
         QCOMPARE(dialog->field(u"apiToken"_qs)->echoMode(), QLineEdit::Password);
