@@ -1,7 +1,9 @@
 #include "SnackBar.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QToolButton>
 
 namespace {
@@ -60,4 +62,17 @@ void SnackBar::placeIn(const QRect &area)
 QColor SnackBar::defaultColour()
 {
     return QColor::fromRgba(0xFF323035);
+}
+
+void SnackBar::leave()
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *fade = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(fade);
+    auto *animation = new QPropertyAnimation(fade, "opacity", this);
+    animation->setDuration(exitAnimationMs);
+    animation->setStartValue(1.0);
+    animation->setEndValue(0.0);
+    connect(animation, &QPropertyAnimation::finished, this, &QObject::deleteLater);
+    animation->start();
 }

@@ -29,6 +29,10 @@ public:
     // Places the bar at the bottom of its parent's area.
     void placeIn(const QRect &area);
 
+    // Fades out without taking input any more, then deletes itself.
+    void leave();
+    static constexpr int exitAnimationMs = 150;
+
     static QColor defaultColour();
 
 Q_SIGNALS:

@@ -45,8 +45,8 @@ void SnackBarHost::dismissCurrent()
     if (!m_current)
         return;
     const QString message = m_current->message();
-    m_current->hide();
-    m_current->deleteLater();
+    // The leaving notice fades out on its own; the next one need not wait.
+    m_current->leave();
     m_current = nullptr;
     Q_EMIT dismissed(message);
 }

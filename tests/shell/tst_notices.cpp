@@ -52,7 +52,7 @@ private Q_SLOTS:
         Utils::showSnackBar(QStringLiteral("Download failed!"), m_context, ColorManager::red());
         QCOMPARE(dismissed.count(), 1); // the first left at once
         QCOMPARE(dismissed.first().first().toString(), QStringLiteral("update successfully!"));
-        QVERIFY(first.isNull() || !first->isVisible());
+        QVERIFY(first && first != host()->current()); // leaving with its exit animation
 
         SnackBar *second = host()->current();
         QCOMPARE(second->message(), QStringLiteral("Download failed!"));
@@ -62,6 +62,8 @@ private Q_SLOTS:
         // Floating: clear of the window's bottom edge and sides.
         QVERIFY(second->geometry().bottom() < m_window->height() - 1);
         QVERIFY(second->geometry().left() > 0);
+        QTRY_VERIFY(first.isNull()); // gone once its animation has run
+        QVERIFY(second->isVisible());
     }
 
     void snackBarCloseButtonDismisses()
