@@ -7,6 +7,7 @@
 // --warm decodes once, frees the records and decodes again, reporting the second
 // run: the decoder's own cost without the first touch of fresh memory pages.
 
+#include "models/MemoryPages.h"
 #include "services/api_services.h"
 
 #include <QByteArray>
@@ -85,6 +86,7 @@ QByteArray generateAnswer(int users)
 
 int main(int argc, char **argv)
 {
+    returnLargeBuffersAtOnce(); // as the console does at start
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     const bool warm = arguments.contains(u"--warm"_qs);

@@ -2,6 +2,7 @@
 //   bench_user_export [users] [--pdf] [--home DIR]
 // Writes into a throw-away HOME (or DIR, to keep the files), so the real
 // Downloads folder is untouched.
+#include "models/MemoryPages.h"
 #include "services/Clock.h"
 #include "services/UserReportExport.h"
 
@@ -95,6 +96,7 @@ void timeExport(QTextStream &out, const char *name, int runs, Export exportOnce)
 
 int main(int argc, char *argv[])
 {
+    returnLargeBuffersAtOnce(); // as the console does at start
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const int count = arguments.size() > 1 && arguments[1].toInt() > 0 ? arguments[1].toInt() : 100000;

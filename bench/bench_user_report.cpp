@@ -2,6 +2,7 @@
 //   bench_user_report [users]        (default 100000; run with QT_QPA_PLATFORM=offscreen)
 // Measures: the answer decoded into records; records to the first painted
 // frame of the page; searchUser; the directory's memory per user.
+#include "models/MemoryPages.h"
 #include "providers/DashboardProvider.h"
 #include "screens/UserReport/UserReportScren.h"
 #include "TestHttpsServer.h"
@@ -102,6 +103,7 @@ double millis(const QElapsedTimer &timer)
 
 int main(int argc, char **argv)
 {
+    returnLargeBuffersAtOnce(); // as the console does at start
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
     QTextStream out(stdout);

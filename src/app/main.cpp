@@ -1,3 +1,4 @@
+#include "models/MemoryPages.h"
 #include "screens/MyApp.h"
 #include "services/DeploymentSettings.h"
 #include "services/TrustStore.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    returnLargeBuffersAtOnce();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("KAVRO"));
     QApplication::setApplicationName(QStringLiteral("kavro-tool"));

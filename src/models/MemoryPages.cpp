@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 #if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -52,3 +55,11 @@ void populatePages(void *start, std::size_t bytes)
 void populatePages(void *, std::size_t) {}
 
 #endif
+
+void returnLargeBuffersAtOnce()
+{
+#ifdef M_MMAP_THRESHOLD
+    // Setting the limit keeps it where it is (glibc's default size).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}

@@ -9,3 +9,10 @@
 // a small fraction of that. Contents are kept; where the system does not offer
 // this, the pages are mapped on first touch as usual.
 void populatePages(void *start, std::size_t bytes);
+
+// Large buffers (a fetched answer of tens of megabytes, its decoding's scratch
+// space) get pages of their own that go back to the system when freed. By
+// default the allocator raises that limit as large buffers come and go, after
+// which such buffers land in the shared heap and leave it fragmented: the
+// console then keeps tens of megabytes it no longer uses. Call once at start.
+void returnLargeBuffersAtOnce();
