@@ -2,14 +2,14 @@
 //   bench_user_report [users]        (default 100000; run with QT_QPA_PLATFORM=offscreen)
 // Measures: the answer decoded into records; records to the first painted
 // frame of the page; searchUser; the directory's memory per user.
+#include "NoPrinter.h"
+#include "ScriptedPrompts.h"
+#include "TestHttpsServer.h"
 #include "models/MemoryPages.h"
 #include "providers/DashboardProvider.h"
 #include "screens/UserReport/UserReportScren.h"
-#include "TestHttpsServer.h"
 #include "services/ApiConfig.h"
 #include "services/Clock.h"
-#include "services/PrintService.h"
-#include "services/UiPrompts.h"
 #include "services/api_services.h"
 
 #include <QApplication>
@@ -25,22 +25,6 @@
 #include <algorithm>
 
 namespace {
-
-class QuietPrompts : public UiPrompts
-{
-public:
-    QCoro::Task<std::optional<QDate>> pickDate(QDate, QDate, QDate) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QTime>> pickTime(QTime) override { co_return std::nullopt; }
-    QCoro::Task<QStringList> pickFiles() override { co_return QStringList(); }
-    QCoro::Task<bool> confirm(QString, QString) override { co_return false; }
-    void notice(QString, std::optional<QColor>, NoticeKind) override {}
-};
-
-class NoPrinter : public PrintService
-{
-public:
-    QCoro::Task<bool> printPdf(QByteArray, QString) override { co_return false; }
-};
 
 // The user list as the back end sends it.
 QByteArray answerBody(int count)
@@ -109,7 +93,7 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     Clock::setFixed(QDateTime(QDate(2025, 1, 10), QTime(14, 0)));
 
-    QuietPrompts prompts;
+    ScriptedPrompts prompts;
     NoPrinter printer;
     DashboardProvider provider(&prompts);
     // The page as an operator sees it, before any users have arrived.

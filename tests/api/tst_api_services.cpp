@@ -1,3 +1,4 @@
+#include "ApiFailure.h"
 #include "ConsoleCapture.h"
 #include "RunTask.h"
 #include "TestHttpsServer.h"
@@ -19,24 +20,6 @@ namespace {
 
 const QString kToken = u"k9x2m4p7q1w8e3r6t5y0u9i8o7p6a5s4d3f2g1h0j9k8l7z6x5c4v3b2n1m0q9w8e7r6t"_qs; // 69
 const QString kCookie = u"s%3Ah7Jk2LmN9pQr4StUv6WxYz1AbCdEfGh.Ij3KlMnOpQrStUvWxYz0123456789AbCdEfGhIjK"_qs;
-
-template <class T>
-T run(QCoro::Task<T> task)
-{
-    return runTask(std::move(task));
-}
-
-// The ApiException text the task ended with, or "(no exception)".
-template <class T>
-QString failureOf(QCoro::Task<T> task)
-{
-    try {
-        run(std::move(task));
-    } catch (const ApiException &error) {
-        return QString::fromUtf8(error.what());
-    }
-    return u"(no exception)"_qs;
-}
 
 // What the server answers for a status row: -1 means no server at all.
 struct StatusRow
@@ -108,7 +91,7 @@ private Q_SLOTS:
         answer(status, "{\"data\":[" + kHoliday + "]}");
         ConsoleCapture console;
         if (status == 200) {
-            const auto holidays = run(getAllHoliday());
+            const auto holidays = runTask(getAllHoliday());
             QCOMPARE(holidays.size(), 1);
             QCOMPARE(holidays[0].Date, QDateTime(QDate(2024, 1, 26), QTime(0, 0), Qt::UTC));
         } else {
@@ -137,11 +120,11 @@ private Q_SLOTS:
                                    QDateTime(QDate(2024, 3, 7), QTime(23, 59)), u"fixmargin"_qs};
         ConsoleCapture console;
         if (status == 200) {
-            const auto trades = run(getPLReports(request));
+            const auto trades = runTask(getPLReports(request));
             QCOMPARE(trades.size(), 1);
             QCOMPARE(trades[0].QTY, JsonNumber(qint64(15)));
         } else if (status >= 201 && status <= 299) {
-            QVERIFY(run(getPLReports(request)).isEmpty());
+            QVERIFY(runTask(getPLReports(request)).isEmpty());
         } else {
             QCOMPARE(failureOf(getPLReports(request)), u"Failed to load API"_qs);
         }
@@ -170,7 +153,7 @@ private Q_SLOTS:
         answer(status, "not read");
         ConsoleCapture console;
         if (status >= 200 && status <= 299)
-            QCOMPARE(run(updateLotDetails(4, 50, 1800)), status == 200);
+            QCOMPARE(runTask(updateLotDetails(4, 50, 1800)), status == 200);
         else
             QCOMPARE(failureOf(updateLotDetails(4, 50, 1800)), u"Failed to load API"_qs);
         const QByteArray printed = console.finish();
@@ -203,7 +186,7 @@ private Q_SLOTS:
         ConsoleCapture console;
         bool stored = true;
         try {
-            stored = run(updateAutoTrade(model.toJson()));
+            stored = runTask(updateAutoTrade(model.toJson()));
         } catch (...) {
             QFAIL("updateAutoTrade raised");
         }
@@ -236,7 +219,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         answer(status, "TG9nIOKckw==", "text/plain");
         ConsoleCapture console;
-        const QString text = run(GetPDFbyPath(u"17_Ravi_2025-01-10"_qs, u"Zerodha"_qs, u"STOCK"_qs));
+        const QString text = runTask(GetPDFbyPath(u"17_Ravi_2025-01-10"_qs, u"Zerodha"_qs, u"STOCK"_qs));
         QCOMPARE(console.finish(), QByteArray());
         QCOMPARE(text, status == 200 ? u"TG9nIOKckw=="_qs : QString());
         if (status > 0) {
@@ -266,7 +249,7 @@ private Q_SLOTS:
         QFETCH(QString, broker);
         m_server->clearRequests();
         m_server->setReply({.status = 200, .body = "secret"});
-        QCOMPARE(run(GetPDFbyPath(fileName, broker, u"STOCK"_qs)), QString());
+        QCOMPARE(runTask(GetPDFbyPath(fileName, broker, u"STOCK"_qs)), QString());
         QVERIFY(m_server->requests().isEmpty());
     }
 
@@ -277,14 +260,14 @@ private Q_SLOTS:
     // One argument is one path segment, whatever it holds; an absent text is "null".
     void pathSegments()
     {
-        QVERIFY(run(updateCommanMsg(QString::fromUtf8("Diwali: 50% off / q? #1 ✓ é"))));
+        QVERIFY(runTask(updateCommanMsg(QString::fromUtf8("Diwali: 50% off / q? #1 ✓ é"))));
         QCOMPARE(m_server->requests().last().rawPath,
                  path("/common_message/", "/Diwali%3A%2050%25%20off%20%2F%20q%3F%20%231%20%E2%9C%93%20%C3%A9"));
 
         m_server->setReply({.body = R"({"data":[]})"});
-        QVERIFY(run(getExpiryDates(std::nullopt)).isEmpty());
+        QVERIFY(runTask(getExpiryDates(std::nullopt)).isEmpty());
         QCOMPARE(m_server->requests().last().rawPath, path("/expiry_date/", "/null"));
-        QVERIFY(run(getDailyLoginDetailsList(std::nullopt, u"2025-01-01"_qs, u"2025-01-10"_qs)).isEmpty());
+        QVERIFY(runTask(getDailyLoginDetailsList(std::nullopt, u"2025-01-01"_qs, u"2025-01-10"_qs)).isEmpty());
         QCOMPARE(m_server->requests().last().rawPath, path("/userLoginHistory/", "/null/2025-01-01/2025-01-10"));
     }
 
@@ -316,7 +299,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         answer(200, "{\"data\":[{\"id\":1,\"Date\":\"2025-10-20\",\"Description\":\"" + description + "\"}]}",
                contentType);
-        const auto holidays = run(getAllHoliday());
+        const auto holidays = runTask(getAllHoliday());
         QCOMPARE(holidays.size(), 1);
         QCOMPARE(holidays[0].Description, expected);
     }
@@ -361,7 +344,7 @@ private Q_SLOTS:
     {
         answer(200, R"({"data":[{"userId":17,"Name":"Ravi","margin":"12500","isAuto":1},)"
                     R"({"userId":18,"Name":null,"margin":300.5}]})");
-        const auto users = run(getUserDetailsList());
+        const auto users = runTask(getUserDetailsList());
         QCOMPARE(users.size(), 2);
         QCOMPARE(users[0]->margin, 12500.0);
         QCOMPARE(users[1]->Name, std::nullopt);
@@ -376,8 +359,8 @@ private Q_SLOTS:
         ConsoleCapture console;
         QCOMPARE(failureOf(getAllHoliday()), u"Failed to Load API"_qs);
         QCOMPARE(failureOf(deleteHoliday(3)), u"Failed to load API"_qs);
-        QCOMPARE(run(updateAutoTrade({{"loginId", "RK17"}})), false);
-        QCOMPARE(run(GetPDFbyPath(u"a"_qs, u"b"_qs, u"c"_qs)), QString());
+        QCOMPARE(runTask(updateAutoTrade({{"loginId", "RK17"}})), false);
+        QCOMPARE(runTask(GetPDFbyPath(u"a"_qs, u"b"_qs, u"c"_qs)), QString());
         console.finish();
         QVERIFY(m_server->requests().isEmpty());
 
@@ -394,7 +377,7 @@ private Q_SLOTS:
         ConsoleCapture console;
         QCOMPARE(failureOf(updateUserMsg(17, kCookie)), u"Failed to load API"_qs);
         QCOMPARE(failureOf(deleteHoliday(3)), u"Failed to load API"_qs);
-        QVERIFY(!run(updateAutoTrade({{"loginId", "RK17"}})));
+        QVERIFY(!runTask(updateAutoTrade({{"loginId", "RK17"}})));
         const QByteArray printed = console.finish();
         QVERIFY2(printed.contains("***"), printed);
         for (const QString &secret : {kToken, kCookie, QUrl::fromPercentEncoding(kCookie.toLatin1()),
@@ -427,8 +410,8 @@ void TestApiServices::everyOperation()
     const auto plain = u"Failed to Load API"_qs;
     const auto client = u"Failed to load API"_qs;
     const auto list = [](const QByteArray &record) { return "{\"data\":[" + record + "]}"; };
-    const auto oneRecord = [](auto task) { return run(std::move(task)).size() == 1; };
-    const auto isTrue = [](QCoro::Task<bool> task) { return run(std::move(task)); };
+    const auto oneRecord = [](auto task) { return runTask(std::move(task)).size() == 1; };
+    const auto isTrue = [](QCoro::Task<bool> task) { return runTask(std::move(task)); };
     const auto failText = [](auto task) {
         const QString text = failureOf(std::move(task));
         return text == u"(no exception)"_qs ? QString() : text;
@@ -455,7 +438,7 @@ void TestApiServices::everyOperation()
          [&] { return failText(getExpiryDates(u"NIFTY"_qs)); }, plain},
         {"getLotSize", "GET", path("/lot_size/", "/NIFTY"), noBody,
          R"({"data":{"id":4,"Instrument":"NIFTY","Qty":"50","MaxQty":"1800"}})",
-         [&] { return run(getLotSize(u"NIFTY"_qs)).Qty == u"50"_qs; },
+         [&] { return runTask(getLotSize(u"NIFTY"_qs)).Qty == u"50"_qs; },
          [&] { return failText(getLotSize(u"NIFTY"_qs)); }, plain},
         {"getAllCompanyList", "GET", path("/companyList/"), noBody,
          list(R"({"id":1,"symbol":"TCS","exchange":"NSE","CompanyName":"Tata"})"),
@@ -517,7 +500,7 @@ void TestApiServices::everyOperation()
          [&] { return failText(updateTradeLocation(17, 1)); }, client},
         {"updateAutoTrade", "POST", path("/auto_trade/"), R"({"loginId":"RK17"})", "{}",
          [&] { return isTrue(updateAutoTrade({{"loginId", "RK17"}})); },
-         [&] { return run(updateAutoTrade({{"loginId", "RK17"}})) ? u"true"_qs : QString(); }, QString()},
+         [&] { return runTask(updateAutoTrade({{"loginId", "RK17"}})) ? u"true"_qs : QString(); }, QString()},
     };
     QCOMPARE(cases.size(), 25);
 

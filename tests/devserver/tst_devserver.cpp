@@ -4,6 +4,7 @@
 // faults reach the client, and changes survive a restart.
 
 #include "DevServerProcess.h"
+#include "RunTask.h"
 
 #include "models/IsAutoModel.h"
 #include "services/ApiConfig.h"
@@ -17,40 +18,16 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimeZone>
 
 #include <QCoroTask>
 
 #include <cmath>
 #include <algorithm>
-#include <exception>
 #include <memory>
 
 using namespace api_services;
 
 namespace {
-
-// Runs a task to its end; its exception, if any, is raised here.
-template<typename T>
-QCoro::Task<std::optional<T>> catching(QCoro::Task<T> task, std::exception_ptr *error)
-{
-    try {
-        co_return co_await std::move(task);
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    co_return std::nullopt;
-}
-
-template<typename T>
-T await(QCoro::Task<T> task)
-{
-    std::exception_ptr error;
-    std::optional<T> result = QCoro::waitFor(catching(std::move(task), &error));
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
-}
 
 struct RawReply
 {
@@ -96,7 +73,7 @@ private:
     RawReply raw(const QByteArray &method, const QString &url, const QByteArray &body = {},
                  const QByteArray &cookie = {});
     void addFault(const QByteArray &json);
-    QList<UserDetailsPtr> users() { return await(getUserDetailsList()); }
+    QList<UserDetailsPtr> users() { return runTask(getUserDetailsList()); }
 
     QTemporaryDir m_dir;
     std::unique_ptr<DevServerProcess> m_server;
@@ -180,7 +157,7 @@ void TestDevServer::demoUsersAndLoginsPassTheReaders()
     });
     QVERIFY(regular != list.cend());
     const UserDetailsPtr &user = *regular;
-    const auto logins = await(getDailyLoginDetailsList(user->LoginId, to.addDays(-59).toString(Qt::ISODate),
+    const auto logins = runTask(getDailyLoginDetailsList(user->LoginId, to.addDays(-59).toString(Qt::ISODate),
                                                        to.toString(Qt::ISODate)));
     QVERIFY(logins.size() >= 10);
     for (const DailyLoginModel &login : logins) {
@@ -191,20 +168,20 @@ void TestDevServer::demoUsersAndLoginsPassTheReaders()
 
 void TestDevServer::masterDataPassesTheReaders()
 {
-    const auto holidays = await(getAllHoliday());
+    const auto holidays = runTask(getAllHoliday());
     QVERIFY(holidays.size() >= 20);
     for (const HolidayMasterModel &holiday : holidays)
         QCOMPARE(holiday.Date.time(), QTime(0, 0)); // Indian midnight, once shifted
 
     for (const char *instrument : {"BANKNIFTY", "NIFTY", "FINNIFTY", "MIDCPNIFTY", "STOCK", "EQUITY"}) {
-        QVERIFY2(!await(getExpiryDates(QString::fromLatin1(instrument))).isEmpty(), instrument);
-        const LotSizeMasterModel lot = await(getLotSize(QString::fromLatin1(instrument)));
+        QVERIFY2(!runTask(getExpiryDates(QString::fromLatin1(instrument))).isEmpty(), instrument);
+        const LotSizeMasterModel lot = runTask(getLotSize(QString::fromLatin1(instrument)));
         QCOMPARE(lot.Instrument, QString::fromLatin1(instrument));
         QVERIFY(lot.Qty.value_or(QString()).toInt() > 0);
         QVERIFY(lot.MaxQty.value_or(QString()).toInt() >= lot.Qty->toInt());
     }
 
-    const auto companies = await(getAllCompanyList());
+    const auto companies = runTask(getAllCompanyList());
     QVERIFY(companies.size() >= 60);
     QSet<QString> exchanges;
     for (const CompanyMasterModel &company : companies)
@@ -231,11 +208,11 @@ void TestDevServer::plReportsAreConsistent()
     const QDateTime from = to.addDays(-89);
     QList<TradeHistoryModel> trades;
     if (segment == u"EQUITY")
-        trades = await(getEquityPLReports(EquityTradeApiData{QStringLiteral("1"), from, to}));
+        trades = runTask(getEquityPLReports(EquityTradeApiData{QStringLiteral("1"), from, to}));
     else if (segment == u"NIFTY")
-        trades = await(getNifty50PLReports(TradeApiData{QStringLiteral("1"), from, to, reportType}));
+        trades = runTask(getNifty50PLReports(TradeApiData{QStringLiteral("1"), from, to, reportType}));
     else
-        trades = await(getPLReports(TradeApiData{QStringLiteral("1"), from, to, reportType}));
+        trades = runTask(getPLReports(TradeApiData{QStringLiteral("1"), from, to, reportType}));
     QVERIFY(trades.size() >= 50);
     for (const TradeHistoryModel &trade : trades) {
         QVERIFY(trade.BUY_TIME && trade.SELL_TIME && *trade.BUY_TIME < *trade.SELL_TIME);
@@ -254,14 +231,14 @@ void TestDevServer::dayTradesHaveTheirOptionPrices()
 {
     QList<TradeDataModel> trades;
     for (int back = 1; back <= 10 && trades.isEmpty(); ++back)
-        trades = await(getTradeDataBydate(QDate::currentDate().addDays(-back).toString(Qt::ISODate)));
+        trades = runTask(getTradeDataBydate(QDate::currentDate().addDays(-back).toString(Qt::ISODate)));
     QVERIFY(!trades.isEmpty());
     for (const TradeDataModel &trade : trades) {
         // As the tracker does: the UTC instants shifted by 5 h 30 min, sent from their own fields.
         const QDateTime from = QDateTime::fromString(*trade.entry_time, Qt::ISODateWithMs).toUTC().addSecs(19800);
         const QDateTime to = QDateTime::fromString(*trade.exit_time, Qt::ISODateWithMs).toUTC().addSecs(19800);
         QVERIFY(from.secsTo(to) < 3600);
-        const auto prices = await(getTradePrice(trade.instrument, from, to));
+        const auto prices = runTask(getTradePrice(trade.instrument, from, to));
         QCOMPARE(prices.size(), from.secsTo(to) / 60 + 1); // one price a minute
         QCOMPARE(prices.constFirst().TradePrice, trade.EntryPrice);
         QCOMPARE(prices.constLast().TradePrice, trade.ExitPrice);
@@ -274,18 +251,18 @@ void TestDevServer::expiryDatesRoundTrip()
 {
     const QString instrument = QStringLiteral("MIDCPNIFTY");
     const auto find = [&](const QString &date) -> std::optional<qint64> {
-        for (const ExpirydateMasterModel &expiry : await(getExpiryDates(instrument)))
+        for (const ExpirydateMasterModel &expiry : runTask(getExpiryDates(instrument)))
             if (expiry.Date == date)
                 return expiry.Id;
         return std::nullopt;
     };
-    QVERIFY(await(insertExpiryDetails(instrument, QStringLiteral("2031-03-05"))));
+    QVERIFY(runTask(insertExpiryDetails(instrument, QStringLiteral("2031-03-05"))));
     const auto id = find(QStringLiteral("2031-03-04T18:30:00.000Z"));
     QVERIFY(id);
-    QVERIFY(await(updateExpiryDetails(*id, QStringLiteral("2031-03-12"))));
+    QVERIFY(runTask(updateExpiryDetails(*id, QStringLiteral("2031-03-12"))));
     QCOMPARE(find(QStringLiteral("2031-03-11T18:30:00.000Z")), id);
     QVERIFY(!find(QStringLiteral("2031-03-04T18:30:00.000Z")));
-    QVERIFY(await(deleteExpiryDetails(*id)));
+    QVERIFY(runTask(deleteExpiryDetails(*id)));
     QVERIFY(!find(QStringLiteral("2031-03-11T18:30:00.000Z")));
 }
 
@@ -294,57 +271,57 @@ void TestDevServer::holidaysRoundTrip()
     // Spaces, "/", "?", "#" and "%" stay inside the one name segment.
     const QString name = QStringLiteral("Founders' Day / Bank #2 ? 100% closed");
     const auto find = [&](const QString &description) -> std::optional<HolidayMasterModel> {
-        for (const HolidayMasterModel &holiday : await(getAllHoliday()))
+        for (const HolidayMasterModel &holiday : runTask(getAllHoliday()))
             if (holiday.Description == description)
                 return holiday;
         return std::nullopt;
     };
-    QVERIFY(await(insertHolidayDetails(QStringLiteral("2031-08-14"), name)));
+    QVERIFY(runTask(insertHolidayDetails(QStringLiteral("2031-08-14"), name)));
     const auto inserted = find(name);
     QVERIFY(inserted);
     QCOMPARE(inserted->Date.date(), QDate(2031, 8, 14));
-    QVERIFY(await(updateHolidayDetails(*inserted->id, QStringLiteral("2031-08-18"), name + QStringLiteral(" (moved)"))));
+    QVERIFY(runTask(updateHolidayDetails(*inserted->id, QStringLiteral("2031-08-18"), name + QStringLiteral(" (moved)"))));
     const auto updated = find(name + QStringLiteral(" (moved)"));
     QVERIFY(updated);
     QCOMPARE(updated->id, inserted->id);
     QCOMPARE(updated->Date.date(), QDate(2031, 8, 18));
-    QVERIFY(await(deleteHoliday(*inserted->id)));
+    QVERIFY(runTask(deleteHoliday(*inserted->id)));
     QVERIFY(!find(name + QStringLiteral(" (moved)")));
 }
 
 void TestDevServer::companiesRoundTrip()
 {
     const auto find = [&](const QString &symbol) -> std::optional<CompanyMasterModel> {
-        for (const CompanyMasterModel &company : await(getAllCompanyList()))
+        for (const CompanyMasterModel &company : runTask(getAllCompanyList()))
             if (company.symbol == symbol)
                 return company;
         return std::nullopt;
     };
-    QVERIFY(await(insertCompanyDetails(QStringLiteral("KAVROTEST"), QStringLiteral("NSE"), QStringLiteral("Kavro Test & Sons Ltd"))));
+    QVERIFY(runTask(insertCompanyDetails(QStringLiteral("KAVROTEST"), QStringLiteral("NSE"), QStringLiteral("Kavro Test & Sons Ltd"))));
     const auto inserted = find(QStringLiteral("KAVROTEST"));
     QVERIFY(inserted);
     QCOMPARE(inserted->CompanyName, QStringLiteral("Kavro Test & Sons Ltd"));
-    QVERIFY(await(updateCompanyDetails(*inserted->id, QStringLiteral("543210"), QStringLiteral("BSE"),
+    QVERIFY(runTask(updateCompanyDetails(*inserted->id, QStringLiteral("543210"), QStringLiteral("BSE"),
                                        QStringLiteral("Kavro Test Ltd"))));
     const auto updated = find(QStringLiteral("543210"));
     QVERIFY(updated);
     QCOMPARE(updated->id, inserted->id);
     QCOMPARE(updated->exchange, QStringLiteral("BSE"));
     QVERIFY(!find(QStringLiteral("KAVROTEST")));
-    QVERIFY(await(deleteCompanyDetails(QStringLiteral("543210"), QStringLiteral("BSE"))));
+    QVERIFY(runTask(deleteCompanyDetails(QStringLiteral("543210"), QStringLiteral("BSE"))));
     QVERIFY(!find(QStringLiteral("543210")));
 }
 
 void TestDevServer::lotSizeRoundTrip()
 {
-    const LotSizeMasterModel before = await(getLotSize(QStringLiteral("FINNIFTY")));
-    QVERIFY(await(updateLotDetails(*before.id, 65, 1950)));
-    const LotSizeMasterModel after = await(getLotSize(QStringLiteral("FINNIFTY")));
+    const LotSizeMasterModel before = runTask(getLotSize(QStringLiteral("FINNIFTY")));
+    QVERIFY(runTask(updateLotDetails(*before.id, 65, 1950)));
+    const LotSizeMasterModel after = runTask(getLotSize(QStringLiteral("FINNIFTY")));
     QCOMPARE(after.id, before.id);
     QCOMPARE(after.Qty, QStringLiteral("65"));
     QCOMPARE(after.MaxQty, QStringLiteral("1950"));
-    QVERIFY(await(updateLotDetails(*before.id, before.Qty->toLongLong(), before.MaxQty->toLongLong())));
-    QCOMPARE(await(getLotSize(QStringLiteral("FINNIFTY"))).Qty, before.Qty);
+    QVERIFY(runTask(updateLotDetails(*before.id, before.Qty->toLongLong(), before.MaxQty->toLongLong())));
+    QCOMPARE(runTask(getLotSize(QStringLiteral("FINNIFTY"))).Qty, before.Qty);
 }
 
 void TestDevServer::userChangesRoundTrip()
@@ -358,22 +335,22 @@ void TestDevServer::userChangesRoundTrip()
         return UserDetailsPtr();
     };
     const QString message = QStringLiteral("Renew by Friday / 5% off? #offer");
-    QVERIFY(await(updateUserMsg(userId, message)));
+    QVERIFY(runTask(updateUserMsg(userId, message)));
     QCOMPARE(reread()->Message, message);
 
     const qint64 location = user->islocal.value_or(0) == 1 ? 0 : 1;
-    QVERIFY(await(updateTradeLocation(userId, location)));
+    QVERIFY(runTask(updateTradeLocation(userId, location)));
     QCOMPARE(reread()->islocal, location);
 
     const qint64 bankNifty = user->isAuto.value_or(0) == 1 ? 0 : 1;
     IsAutoModel settings = IsAutoModel::fromUserDetails(*user).copyWith(IsAutoSwitches{.bnIsAuto = bankNifty});
     settings.NPercent = QStringLiteral("75");
-    QVERIFY(await(updateAutoTrade(settings.toJson())));
+    QVERIFY(runTask(updateAutoTrade(settings.toJson())));
     const UserDetailsPtr changed = reread();
     QCOMPARE(changed->isAuto, bankNifty);
     QCOMPARE(changed->NIFTY, QStringLiteral("75"));
 
-    QVERIFY(await(updateCommanMsg(QStringLiteral("Market closes at 1:00 PM today / no new trades?"))));
+    QVERIFY(runTask(updateCommanMsg(QStringLiteral("Market closes at 1:00 PM today / no new trades?"))));
 }
 
 void TestDevServer::refusals_data()
@@ -420,7 +397,7 @@ void TestDevServer::autoTradeNeedsTheSessionCookie()
     forged.sessionCookie = QStringLiteral("s%3Aforged");
     const ApiConfig kept = ApiConfig::current();
     ApiConfig::setCurrent(forged);
-    const bool updated = await(updateAutoTrade(IsAutoModel::fromUserDetails(*user).toJson()));
+    const bool updated = runTask(updateAutoTrade(IsAutoModel::fromUserDetails(*user).toJson()));
     ApiConfig::setCurrent(kept);
     QVERIFY(!updated);
 }
@@ -437,7 +414,7 @@ void TestDevServer::logServerServesAFileThatExists()
     QVERIFY(source.open(QIODevice::ReadOnly));
     const QByteArray content = source.readAll();
 
-    const QString answer = await(GetPDFbyPath(file.chopped(4), broker, QStringLiteral("BANKNIFTY")));
+    const QString answer = runTask(GetPDFbyPath(file.chopped(4), broker, QStringLiteral("BANKNIFTY")));
     QVERIFY(answer.startsWith(u'"') && answer.endsWith(u'"'));
     const auto decoded = QByteArray::fromBase64Encoding(answer.mid(1, answer.size() - 2).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
@@ -445,7 +422,7 @@ void TestDevServer::logServerServesAFileThatExists()
     QCOMPARE(*decoded, content);
     QVERIFY(QString::fromUtf8(*decoded).contains(u'₹'));
 
-    QCOMPARE(await(GetPDFbyPath(QStringLiteral("1_Nobody_2001-01-01"), broker, QStringLiteral("BANKNIFTY"))), QString());
+    QCOMPARE(runTask(GetPDFbyPath(QStringLiteral("1_Nobody_2001-01-01"), broker, QStringLiteral("BANKNIFTY"))), QString());
 }
 
 void TestDevServer::logServerRefusesPathsOutsideItsFolder_data()
@@ -483,16 +460,16 @@ void TestDevServer::scriptedFaultsReachTheClient()
     QVERIFY(users().size() >= 300); // used up after one request
 
     addFault(R"({"path": "/lot_size", "status": 204, "times": 1})");
-    QCOMPARE(await(updateLotDetails(1, 15, 900)), false);
+    QCOMPARE(runTask(updateLotDetails(1, 15, 900)), false);
 
     addFault(R"({"path": "/holiday", "malformed": true, "times": 1})");
-    QVERIFY_THROWS_EXCEPTION(ApiException, await(getAllHoliday()));
+    QVERIFY_THROWS_EXCEPTION(ApiException, runTask(getAllHoliday()));
 
     addFault(R"({"path": "/companyList", "delayMs": 300, "times": 1})");
-    QVERIFY(await(getAllCompanyList()).size() >= 60);
+    QVERIFY(runTask(getAllCompanyList()).size() >= 60);
 
     addFault(R"({"path": "/api/Image/GetImage", "status": 500})");
-    QCOMPARE(await(GetPDFbyPath(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("NIFTY"))), QString());
+    QCOMPARE(runTask(GetPDFbyPath(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("NIFTY"))), QString());
     QCOMPARE(raw("DELETE", m_server->backEndUrl() + "/__faults/" + m_server->token()).status, 200);
     QCOMPARE(raw("POST", m_server->backEndUrl() + "/__faults/wrong", R"({"path": "/allusers"})").status, 401);
 }
@@ -500,7 +477,7 @@ void TestDevServer::scriptedFaultsReachTheClient()
 void TestDevServer::changesSurviveARestart()
 {
     const QString name = QStringLiteral("Restart Day");
-    QVERIFY(await(insertHolidayDetails(QStringLiteral("2032-02-02"), name)));
+    QVERIFY(runTask(insertHolidayDetails(QStringLiteral("2032-02-02"), name)));
     const QString token = m_server->token();
     const qsizetype userCount = users().size();
 
@@ -511,7 +488,7 @@ void TestDevServer::changesSurviveARestart()
     QVERIFY(!m_server->output().contains("making the demo data set"));
 
     bool found = false;
-    for (const HolidayMasterModel &holiday : await(getAllHoliday()))
+    for (const HolidayMasterModel &holiday : runTask(getAllHoliday()))
         found = found || holiday.Description == name;
     QVERIFY(found);
     QCOMPARE(users().size(), userCount);

@@ -126,6 +126,14 @@ struct SheetContent
     QSet<QString> cellTypes;
 };
 
+// Cells trimmed of trailing blanks, as a reader sees them.
+QStringList trimmed(QStringList cells)
+{
+    while (!cells.isEmpty() && cells.last().isEmpty())
+        cells.removeLast();
+    return cells;
+}
+
 SheetContent readXlsx(const QString &path)
 {
     const QString json = runTool(QStringLiteral("/usr/bin/python3"),
@@ -143,9 +151,7 @@ SheetContent readXlsx(const QString &path)
             if (!valueAndType[0].isNull())
                 content.cellTypes.insert(valueAndType[1].toString());
         }
-        while (!cells.isEmpty() && cells.last().isEmpty())
-            cells.removeLast();
-        content.rows.append(cells);
+        content.rows.append(trimmed(cells));
     }
     return content;
 }
@@ -159,14 +165,6 @@ QString pdfText(const QString &path, int page = 0)
         arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
     arguments << path << "-";
     return runTool(QStringLiteral("pdftotext"), arguments).simplified();
-}
-
-// Cells trimmed of trailing blanks, as a reader sees them.
-QStringList trimmed(QStringList cells)
-{
-    while (!cells.isEmpty() && cells.last().isEmpty())
-        cells.removeLast();
-    return cells;
 }
 
 QByteArray fileBytes(const QString &path)

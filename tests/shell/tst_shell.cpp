@@ -10,8 +10,7 @@
 #include "widgets/CustomButton.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
-#include <QLabel>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -5,6 +5,7 @@
 #include "services/ApiConfig.h"
 
 #include <QList>
+#include <QTest>
 
 #include <nlohmann/json.hpp>
 
@@ -44,9 +45,26 @@ inline QByteArray body(const QList<UserDetailsModel> &users)
     return QByteArray::fromStdString(envelope.dump());
 }
 
+// A back-end path with the token after its fixed part: tokenPath("/location/", "/7/1").
+inline QByteArray tokenPath(const QByteArray &fixed, const QByteArray &rest = {})
+{
+    return fixed + kToken.toUtf8() + rest;
+}
+
 inline QByteArray usersPath()
 {
-    return "/allusers/" + kToken.toUtf8();
+    return tokenPath("/allusers/");
+}
+
+// Changes that report "stored" only on 200: a notice for 200, none for another
+// success status or a failure.
+inline void addNotifiedOnlyOn200Rows()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("notified");
+    QTest::newRow("200 is stored") << 200 << true;
+    QTest::newRow("204 is not") << 204 << false;
+    QTest::newRow("500 is not, and nothing is raised") << 500 << false;
 }
 
 // Serves the users and points the client at the server.

@@ -1,13 +1,13 @@
 // Renders USER REPORT with a few sample users and its dialogs to PNG files,
 // for looking at the page without a back end:
 //   show_userreport <folder>      (under xvfb-run -a, or QT_QPA_PLATFORM=offscreen)
-#include "RecordingPrompts.h"
+#include "NoPrinter.h"
+#include "ScriptedPrompts.h"
 #include "providers/DashboardProvider.h"
 #include "resources/ThemeManager.h"
 #include "resources/ColorManager.h"
 #include "screens/UserReport/UserReportScren.h"
 #include "services/Clock.h"
-#include "services/PrintService.h"
 #include "widgets/UserListModel.h"
 
 #include <QApplication>
@@ -18,12 +18,6 @@
 #include <QTest>
 
 namespace {
-
-class NoPrinter : public PrintService
-{
-public:
-    QCoro::Task<bool> printPdf(QByteArray, QString) override { co_return false; }
-};
 
 UserDetailsPtr sample(qint64 id, const char *name, const char *broker, double margin, bool running, bool today)
 {
@@ -73,7 +67,7 @@ int main(int argc, char **argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     Clock::setFixed(QDateTime(QDate(2025, 1, 10), QTime(14, 5, 9)));
 
-    RecordingPrompts prompts;
+    ScriptedPrompts prompts;
     NoPrinter printer;
     DashboardProvider provider(&prompts);
     UserReportScren page(provider, prompts, &printer);

@@ -1,7 +1,7 @@
-#include "RecordingPrompts.h"
+#include "ApiFailure.h"
+#include "ScriptedPrompts.h"
 #include "UserFixtures.h"
 #include "providers/DashboardProvider.h"
-#include "services/ApiException.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -23,18 +23,6 @@ QStringList names(const QList<UserDetailsPtr> &users)
 const QList<UserDetailsModel> kUsers{user(1, QStringLiteral("Ramesh")), user(2, QStringLiteral("Suresh")),
                                      user(3, std::nullopt), user(4, QStringLiteral("RAMAN")),
                                      user(5, QStringLiteral("Bob"))};
-
-// The message of the ApiException the task ended with; empty when it succeeded.
-// (QCoro::waitFor does not pass exceptions on, so they are caught here.)
-QCoro::Task<QString> failureOf(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const ApiException &error) {
-        co_return QString::fromUtf8(error.what());
-    }
-    co_return QString();
-}
 
 } // namespace
 
@@ -59,7 +47,7 @@ private Q_SLOTS:
 
 private:
     TestHttpsServer m_server;
-    RecordingPrompts m_prompts;
+    ScriptedPrompts m_prompts;
     std::unique_ptr<DashboardProvider> m_provider;
 };
 
@@ -79,7 +67,7 @@ void TestUserDirectory::init()
 void TestUserDirectory::fetchFillsBothListsWithSharedRecords()
 {
     QSignalSpy changed(m_provider.get(), &DashboardProvider::changed);
-    QCoro::waitFor(m_provider->getUserDetailsListnew());
+    runTask(m_provider->getUserDetailsListnew());
 
     QCOMPARE(changed.count(), 1);
     QCOMPARE(names(m_provider->userDetailsList()), QStringList({"Ramesh", "Suresh", "<none>", "RAMAN", "Bob"}));
@@ -95,16 +83,16 @@ void TestUserDirectory::fetchFillsBothListsWithSharedRecords()
 
 void TestUserDirectory::failedFetchKeepsBothLists()
 {
-    QCoro::waitFor(m_provider->getUserDetailsListnew());
+    runTask(m_provider->getUserDetailsListnew());
     m_provider->searchUser(QStringLiteral("esh"));
     QSignalSpy changed(m_provider.get(), &DashboardProvider::changed);
 
     for (int status : {500, 404}) {
         m_server.setReply(usersPath(), {.status = status, .body = "{}"});
-        QCOMPARE(QCoro::waitFor(failureOf(m_provider->getUserDetailsListnew())), "Failed to Load API");
+        QCOMPARE(failureOf(m_provider->getUserDetailsListnew()), "Failed to Load API");
     }
     m_server.setReply(usersPath(), {.status = 200, .body = R"({"data":null})"});
-    QCOMPARE(QCoro::waitFor(failureOf(m_provider->getUserDetailsListnew())), "Failed to Load API");
+    QCOMPARE(failureOf(m_provider->getUserDetailsListnew()), "Failed to Load API");
 
     QCOMPARE(changed.count(), 0);
     QCOMPARE(names(m_provider->userDetailsList()), QStringList({"Ramesh", "Suresh"}));
@@ -130,7 +118,7 @@ void TestUserDirectory::searchUser()
 {
     QFETCH(QStringList, queries);
     QFETCH(QStringList, shown);
-    QCoro::waitFor(m_provider->getUserDetailsListnew());
+    runTask(m_provider->getUserDetailsListnew());
     QSignalSpy changed(m_provider.get(), &DashboardProvider::changed);
     for (const QString &query : queries)
         m_provider->searchUser(query);
@@ -167,20 +155,16 @@ void TestUserDirectory::getIsAutoModelCopiesTheRecord()
 
 void TestUserDirectory::submitIsAuto_data()
 {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<bool>("notified");
-    QTest::newRow("200 is stored") << 200 << true;
-    QTest::newRow("204 is not") << 204 << false;
-    QTest::newRow("500 is not, and nothing is raised") << 500 << false;
+    addNotifiedOnlyOn200Rows();
 }
 
 void TestUserDirectory::submitIsAuto()
 {
     QFETCH(int, status);
     QFETCH(bool, notified);
-    m_server.setReply("/auto_trade/" + kToken.toUtf8(), {.status = status});
+    m_server.setReply(tokenPath("/auto_trade/"), {.status = status});
     m_provider->getIsAutoModel(user(1, QStringLiteral("Ramesh")));
-    QCoro::waitFor(m_provider->submitIsAuto(m_provider->isAutoModel()));
+    runTask(m_provider->submitIsAuto(m_provider->isAutoModel()));
 
     QCOMPARE(countRequests(m_server, "POST", "/auto_trade/"), 1);
     QCOMPARE(m_prompts.notices.size(), notified ? 1 : 0);
@@ -192,21 +176,17 @@ void TestUserDirectory::submitIsAuto()
 
 void TestUserDirectory::updateIsLocal_data()
 {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<bool>("notified");
-    QTest::newRow("200 is stored") << 200 << true;
-    QTest::newRow("204 is not") << 204 << false;
-    QTest::newRow("500 is swallowed") << 500 << false;
+    addNotifiedOnlyOn200Rows();
 }
 
 void TestUserDirectory::updateIsLocal()
 {
     QFETCH(int, status);
     QFETCH(bool, notified);
-    m_server.setReply("/location/" + kToken.toUtf8() + "/7/1", {.status = status});
-    QCoro::waitFor(m_provider->updateIsLocal(7, 1));
+    m_server.setReply(tokenPath("/location/", "/7/1"), {.status = status});
+    runTask(m_provider->updateIsLocal(7, 1));
 
-    QCOMPARE(countRequests(m_server, "PUT", "/location/" + kToken.toUtf8() + "/7/1"), 1);
+    QCOMPARE(countRequests(m_server, "PUT", tokenPath("/location/", "/7/1")), 1);
     QCOMPARE(m_prompts.notices.size(), notified ? 1 : 0);
     if (notified) {
         QCOMPARE(m_prompts.notices.first().text, "Updated Succesfully");

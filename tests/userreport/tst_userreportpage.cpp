@@ -1,4 +1,5 @@
-#include "RecordingPrompts.h"
+#include "NoPrinter.h"
+#include "ScriptedPrompts.h"
 #include "UserFixtures.h"
 #include "providers/DashboardProvider.h"
 #include "screens/UserReport/AutoTradeDialog.h"
@@ -6,7 +7,6 @@
 #include "screens/UserReport/TradeLocationDialog.h"
 #include "screens/UserReport/UserReportScren.h"
 #include "services/Clock.h"
-#include "services/PrintService.h"
 #include "services/UserCardText.h"
 #include "widgets/ToggleSwitch.h"
 #include "widgets/UserDetailTile.h"
@@ -19,19 +19,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
 
 using namespace UserFixtures;
 
 namespace {
-
-class NoPrinter : public PrintService
-{
-public:
-    QCoro::Task<bool> printPdf(QByteArray, QString) override { co_return false; }
-};
 
 template<typename T = QDialog>
 T *dialogNamed(QWidget *page, const QString &name)
@@ -87,7 +79,7 @@ private:
     void focusCard(int row);
 
     TestHttpsServer m_server;
-    RecordingPrompts m_prompts;
+    ScriptedPrompts m_prompts;
     NoPrinter m_printer;
     std::unique_ptr<DashboardProvider> m_provider;
     QPointer<UserReportScren> m_page;
@@ -207,7 +199,7 @@ void TestUserReportPage::cardHitAreasOpenTheirDialogs()
 void TestUserReportPage::autoTradeSendsOnlyTheTurnedSwitch()
 {
     openPage({user(1, QStringLiteral("Ramesh")), user(7, QStringLiteral("Kiran"))});
-    m_server.setReply("/auto_trade/" + kToken.toUtf8(), {.status = 200});
+    m_server.setReply(tokenPath("/auto_trade/"), {.status = 200});
     focusCard(1);
     QTest::keyClick(view(), Qt::Key_A);
     auto *dialog = dialogNamed<AutoTradeDialog>(page(), QStringLiteral("autoTradeDialog"));
@@ -227,7 +219,7 @@ void TestUserReportPage::autoTradeSendsOnlyTheTurnedSwitch()
     QCOMPARE(m_server.requests().size(), 2);
     const auto &post = m_server.requests().at(0);
     QCOMPARE(post.method, "POST");
-    QCOMPARE(post.rawPath, "/auto_trade/" + kToken.toUtf8());
+    QCOMPARE(post.rawPath, tokenPath("/auto_trade/"));
     QCOMPARE(compact(post.body), R"({"BNIsAuto":1,"NIsAuto":1,"NFIsAuto":0,"MCIsAuto":0,"EQIsAuto":1,)"
                                  R"("BNPercent":"0","NPercent":"25","NFPercent":"10","MCPercent":"5",)"
                                  R"("EQPercent":"50","loginId":"LOGIN7"})");
@@ -274,7 +266,7 @@ void TestUserReportPage::autoTradeCancelSendsNothingButKeepsEditedPercent()
 void TestUserReportPage::autoTradeReloadFailureKeepsDialogOpen()
 {
     openPage({user(1, QStringLiteral("Ramesh"))});
-    m_server.setReply("/auto_trade/" + kToken.toUtf8(), {.status = 500});
+    m_server.setReply(tokenPath("/auto_trade/"), {.status = 500});
     m_server.setReply(usersPath(), {.status = 503});
     focusCard(0);
     QTest::keyClick(view(), Qt::Key_A);
@@ -291,11 +283,7 @@ void TestUserReportPage::autoTradeReloadFailureKeepsDialogOpen()
 
 void TestUserReportPage::tradeLocation_data()
 {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<bool>("notified");
-    QTest::newRow("200") << 200 << true;
-    QTest::newRow("204") << 204 << false;
-    QTest::newRow("failure") << 500 << false;
+    addNotifiedOnlyOn200Rows();
 }
 
 void TestUserReportPage::tradeLocation()
@@ -305,7 +293,7 @@ void TestUserReportPage::tradeLocation()
     UserDetailsModel onServer = user(7, QStringLiteral("Kiran"));
     onServer.islocal.reset();
     openPage({onServer});
-    const QByteArray path = "/location/" + kToken.toUtf8() + "/7/1";
+    const QByteArray path = tokenPath("/location/", "/7/1");
     m_server.setReply(path, {.status = status});
 
     focusCard(0);
@@ -345,7 +333,7 @@ void TestUserReportPage::userMessage()
     UserDetailsModel kiran = user(7, QStringLiteral("Kiran"));
     kiran.Message = QStringLiteral("Old");
     openPage({kiran});
-    const QByteArray path = "/user_message/" + kToken.toUtf8() + "/7/Hello%20there%2F%3F";
+    const QByteArray path = tokenPath("/user_message/", "/7/Hello%20there%2F%3F");
     m_server.setReply(path, {.status = status});
 
     focusCard(0);
@@ -437,7 +425,7 @@ void TestUserReportPage::userMessageWithoutUserIdIsNotSent()
 void TestUserReportPage::commonMessageFlow()
 {
     openPage({user(1, QStringLiteral("Ramesh"))});
-    const QByteArray path = "/common_message/" + kToken.toUtf8() + "/%20%20%20";
+    const QByteArray path = tokenPath("/common_message/", "/%20%20%20");
 
     // Text left in the dialog is there again when it is reopened (Escape keeps it).
     click(page(), QStringLiteral("infoButton"));

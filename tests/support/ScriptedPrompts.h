@@ -6,13 +6,20 @@
 #include <QPair>
 #include <QQueue>
 
-// Answers the operator's questions from a script and records what was asked.
+// Answers the operator's questions from a script (no answer left: "no") and
+// records what was asked and which notices were shown. The pickers give nothing.
 class ScriptedPrompts : public UiPrompts
 {
 public:
+    struct Notice
+    {
+        QString text;
+        std::optional<QColor> colour;
+    };
+
     QQueue<bool> confirmAnswers;
     QList<QPair<QString, QString>> confirmations; // title, text
-    QList<QString> notices;
+    QList<Notice> notices;
 
     QCoro::Task<std::optional<QDate>> pickDate(QDate, QDate, QDate) override { co_return std::nullopt; }
     QCoro::Task<std::optional<QTime>> pickTime(QTime) override { co_return std::nullopt; }
@@ -22,5 +29,8 @@ public:
         confirmations.append({title, text});
         co_return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
     }
-    void notice(QString text, std::optional<QColor>, NoticeKind) override { notices.append(text); }
+    void notice(QString text, std::optional<QColor> colour, NoticeKind) override
+    {
+        notices.append({std::move(text), colour});
+    }
 };

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "services/PrintService.h"
+
+// Stands in for the system's print dialog: nothing is ever printed.
+class NoPrinter : public PrintService
+{
+public:
+    QCoro::Task<bool> printPdf(QByteArray, QString) override { co_return false; }
+};
