@@ -1,18 +1,19 @@
 #include "HolidayMasterModel.h"
 
+#include "IsoDateTime.h"
 #include "JsonRead.h"
 
 using namespace json_read;
 using M = HolidayMasterModel;
 
 namespace {
-// Indian Standard Time is UTC+05:30.
-constexpr qint64 kIndiaOffsetSeconds = 19800;
-
 void readShiftedDate(M &record, Value &value, std::string_view key)
 {
-    // addSecs keeps the kind: a UTC instant stays UTC, a local date-time stays local.
-    record.Date = isoDateTime(value, key).addSecs(kIndiaOffsetSeconds);
+    // Shifted to Indian time, keeping the kind: a UTC instant stays UTC, a
+    // local date-time stays local with its clock fields 5 h 30 min later.
+    const QDateTime read = isoDateTime(value, key);
+    const QDateTime shifted = indianWallClock(read);
+    record.Date = QDateTime(shifted.date(), shifted.time(), read.timeSpec());
 }
 } // namespace
 

@@ -153,3 +153,15 @@ std::optional<QDateTime> parseIsoDateTime(QStringView text)
         return std::nullopt;
     return QDateTime(*date, *time, Qt::OffsetFromUTC, *offset).toUTC();
 }
+
+std::optional<QDateTime> parseOptionalDateTime(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    return parseIsoDateTime(QStringView(*text));
+}
+
+QDateTime indianWallClock(const QDateTime &moment)
+{
+    return QDateTime(moment.date(), moment.time(), Qt::UTC).addSecs(kIndiaOffsetSeconds);
+}

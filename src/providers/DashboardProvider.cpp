@@ -36,10 +36,10 @@ QCoro::Task<void> DashboardProvider::getUserDetailsListnew()
 {
     // A failure propagates before anything is stored, so both lists stay.
     QList<UserDetailsPtr> users = co_await api_services::getUserDetailsList();
-    QStringList lowerNames = lowerCaseNames(users);
-    updateTradeData(users);
+    // Both lists are in place before anyone hears of the change.
+    m_allLowerNames = lowerCaseNames(users);
     m_allUserDetailsList = std::move(users);
-    m_allLowerNames = std::move(lowerNames);
+    updateTradeData(m_allUserDetailsList);
 }
 
 void DashboardProvider::updateTradeData(QList<UserDetailsPtr> users)

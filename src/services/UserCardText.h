@@ -41,9 +41,9 @@ struct UserCardText
 
     static UserCardText of(const UserDetailsModel &user, const QDateTime &now);
 
-    // The pieces, for callers that need only one of them.
+    // Rules the user report shares with the card.
     static QString roundedMargin(double margin);
-    static bool isSubscriptionRunning(const UserDetailsModel &user, const QDateTime &now);
-    static QString lastLoginText(const std::optional<QString> &lastLogin);
-    static bool loggedInToday(const std::optional<QString> &lastLogin, const QDateTime &now);
+    // An absent or unreadable subscription date is not running.
+    static bool isRunning(const std::optional<QDateTime> &subscription, const QDateTime &now);
+    static QString deviceText(const std::optional<QString> &deviceId);
 };

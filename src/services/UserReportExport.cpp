@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DateText.h"
 #include "ReportExport.h"
+#include "UserCardText.h"
 #include "models/IsoDateTime.h"
 
 #include <QLocale>
@@ -16,7 +17,6 @@ const QString kTitle = QStringLiteral("User Report");
 const QString kSheetFile = QStringLiteral("UserReport.xlsx");
 const QString kSheetName = QStringLiteral("UserReportList");
 const QString kPdfFile = QStringLiteral("user_report.pdf");
-constexpr qint64 kIndianOffsetSecs = 19800; // 5 h 30 min
 
 // The spreadsheet and the PDF differ in a few cells.
 enum class Target { Sheet, Pdf };
@@ -61,13 +61,6 @@ QString onOff(const std::optional<qint64> &flag)
     return flag == 1 ? QStringLiteral("ON") : QStringLiteral("OFF");
 }
 
-std::optional<QDateTime> readDateTime(const std::optional<QString> &value)
-{
-    if (!value)
-        return std::nullopt;
-    return parseIsoDateTime(*value);
-}
-
 // Day texts of every row ("10-Jan-2025", "11-Jan-2025 01:30:00 AM"). The C
 // locale has the English month names and AM/PM, and formats a hundred
 // thousand rows far faster than building a pattern formatter per cell.
@@ -76,30 +69,17 @@ QString rowDateText(const QDateTime &moment, const QString &pattern)
     return QLocale::c().toString(moment, pattern);
 }
 
-// The back end's time read as Indian time: 5 h 30 min added to the clock
-// fields as written (a zone-less value is not moved by a local DST change).
 QString lastLoginText(const std::optional<QString> &lastLogin)
 {
-    const std::optional<QDateTime> moment = readDateTime(lastLogin);
-    if (!moment)
-        return {};
-    const QDateTime wallClock(moment->date(), moment->time(), Qt::UTC);
-    return rowDateText(wallClock.addSecs(kIndianOffsetSecs), QStringLiteral("dd-MMM-yyyy hh:mm:ss AP"));
-}
-
-QString deviceText(const std::optional<QString> &deviceId)
-{
-    QString out = text(deviceId);
-    out.remove(QLatin1Char('{'));
-    out.remove(QLatin1Char('}'));
-    return out;
+    const std::optional<QDateTime> moment = parseOptionalDateTime(lastLogin);
+    return moment ? rowDateText(indianWallClock(*moment), QStringLiteral("dd-MMM-yyyy hh:mm:ss AP")) : QString();
 }
 
 QStringList userCells(qsizetype number, const UserDetailsModel &user, const QDateTime &now, Target target)
 {
     // A missing or unreadable subscription date leaves the date cell empty and
     // counts as no running subscription.
-    const std::optional<QDateTime> subscription = readDateTime(user.SubscriptionDate);
+    const std::optional<QDateTime> subscription = parseOptionalDateTime(user.SubscriptionDate);
     const bool sheet = target == Target::Sheet;
     return {
         QString::number(number),
@@ -110,7 +90,7 @@ QStringList userCells(qsizetype number, const UserDetailsModel &user, const QDat
         text(user.MobileNo),
         text(user.LoginId),
         subscription ? rowDateText(*subscription, QStringLiteral("dd-MMM-yyyy")) : QString(),
-        subscription && *subscription > now ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE"),
+        UserCardText::isRunning(subscription, now) ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE"),
         lastLoginText(user.LastLogin),
         onOff(user.isAuto),
         onOff(user.isNiftyOn),
@@ -122,7 +102,7 @@ QStringList userCells(qsizetype number, const UserDetailsModel &user, const QDat
         text(user.NIFTYFIN),
         text(user.MIDCAP),
         text(user.EQUITY),
-        deviceText(user.DeviceId),
+        UserCardText::deviceText(user.DeviceId),
     };
 }
 

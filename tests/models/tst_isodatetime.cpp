@@ -1,3 +1,4 @@
+#include "ScopedTimeZone.h"
 #include "models/IsoDateTime.h"
 
 #include <QTest>
@@ -67,6 +68,21 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QVERIFY(!parseIsoDateTime(text));
+    }
+
+    void indianWallClockIgnoresSummerTime()
+    {
+        // Central European clocks jump from 02:00 to 03:00 on 30 March 2025.
+        const ScopedTimeZone berlin("Europe/Berlin");
+        const auto local = parseIsoDateTime(u"2025-03-30 00:30");
+        QVERIFY(local && local->timeSpec() == Qt::LocalTime);
+        QVERIFY2(local->addSecs(kIndiaOffsetSeconds).time() != QTime(6, 0), "no summer-time change in this zone");
+
+        const QDateTime shifted = indianWallClock(*local);
+        QCOMPARE(shifted.date(), QDate(2025, 3, 30));
+        QCOMPARE(shifted.time(), QTime(6, 0)); // 5 h 30 min on the clock as written
+        QCOMPARE(indianWallClock(*parseIsoDateTime(u"2025-03-30T00:30:00Z")),
+                 QDateTime(QDate(2025, 3, 30), QTime(6, 0), Qt::UTC));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "ScopedTimeZone.h"
 #include "models/DailyLoginModel.h"
 #include "models/DataEnvelope.h"
 #include "models/EquityTradeApiData.h"
@@ -185,6 +186,16 @@ private Q_SLOTS:
         QCOMPARE(holiday.Date.date(), expected.date());
         QCOMPARE(holiday.Date.time(), expected.time());
         QCOMPARE(holiday.Description, u"Republic Day"_qs);
+    }
+
+    void holidayShiftIgnoresSummerTime()
+    {
+        // A zone-less date on the day Central European clocks jump forward.
+        const ScopedTimeZone berlin("Europe/Berlin");
+        const auto holiday = readRecord<HolidayMasterModel>(R"({"id":3,"Date":"2025-03-30T00:30:00","Description":"x"})");
+        QCOMPARE(holiday.Date.timeSpec(), Qt::LocalTime);
+        QCOMPARE(holiday.Date.date(), QDate(2025, 3, 30));
+        QCOMPARE(holiday.Date.time(), QTime(6, 0));
     }
 
     void holidayWithoutDateFails()

@@ -67,9 +67,13 @@ void TestUserDirectory::init()
 void TestUserDirectory::fetchFillsBothListsWithSharedRecords()
 {
     QSignalSpy changed(m_provider.get(), &DashboardProvider::changed);
+    QStringList allWhenNotified; // what a listener finds in the full list at the signal
+    connect(m_provider.get(), &DashboardProvider::changed, this,
+            [&] { allWhenNotified = names(m_provider->allUserDetailsList()); });
     runTask(m_provider->getUserDetailsListnew());
 
     QCOMPARE(changed.count(), 1);
+    QCOMPARE(allWhenNotified, QStringList({"Ramesh", "Suresh", "<none>", "RAMAN", "Bob"}));
     QCOMPARE(names(m_provider->userDetailsList()), QStringList({"Ramesh", "Suresh", "<none>", "RAMAN", "Bob"}));
     QCOMPARE(m_server.requests().size(), 1);
     QCOMPARE(m_server.requests().first().method, "GET");
