@@ -7,6 +7,7 @@
 // --warm decodes once, frees the records and decodes again, reporting the second
 // run: the decoder's own cost without the first touch of fresh memory pages.
 
+#include "ProcessUsage.h"
 #include "models/MemoryPages.h"
 #include "services/api_services.h"
 
@@ -16,8 +17,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <malloc.h>
-#include <sys/resource.h>
 
 #include <climits>
 
@@ -25,22 +24,6 @@
 #include <cstdlib>
 
 namespace {
-
-// CPU seconds (user + system) this process has used so far.
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-long peakRssKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // One user as the back end writes it: margins as numbers and as numeric texts,
 // some nulls, a non-ASCII name now and then, an escaped message.
@@ -104,16 +87,16 @@ int main(int argc, char **argv)
         answer.reserve(answer.size() + 64);
     }
     const double megabytes = double(answer.size()) / 1e6;
-    const long rssBefore = peakRssKiB();
+    const long rssBefore = ProcessUsage::peakRssKiB();
 
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = ProcessUsage::cpuSeconds();
     QElapsedTimer timer;
     timer.start();
     const QList<UserDetailsPtr> records =
         api_services::decodeUserDetailsList(std::move(answer), "application/json; charset=utf-8");
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    const double cpu = cpuSeconds() - cpuBefore;
-    const long rssPeak = peakRssKiB();
+    const double cpu = ProcessUsage::cpuSeconds() - cpuBefore;
+    const long rssPeak = ProcessUsage::peakRssKiB();
 
     std::printf("run               %s\n", warm ? "warm (second decode in this process)" : "fresh process");
     std::printf("users decoded     %lld\n", static_cast<long long>(records.size()));

@@ -2,6 +2,7 @@
 //   bench_user_export [users] [--pdf] [--home DIR]
 // Writes into a throw-away HOME (or DIR, to keep the files), so the real
 // Downloads folder is untouched.
+#include "ProcessUsage.h"
 #include "models/MemoryPages.h"
 #include "services/Clock.h"
 #include "services/UserReportExport.h"
@@ -15,7 +16,6 @@
 
 #include <QCoro/QCoroTask>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 
@@ -49,22 +49,6 @@ QList<UserDetailsPtr> makeUsers(int count)
     return users;
 }
 
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-// Processor time of all threads so far: unlike wall time, not inflated by
-// other programs competing for the cores.
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 template<typename Export>
 void timeExport(QTextStream &out, const char *name, int runs, Export exportOnce)
 {
@@ -74,10 +58,10 @@ void timeExport(QTextStream &out, const char *name, int runs, Export exportOnce)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        const double cpuBefore = cpuSeconds();
+        const double cpuBefore = ProcessUsage::cpuSeconds();
         result = exportOnce();
         seconds.append(timer.nsecsElapsed() / 1e9);
-        cpu.append(cpuSeconds() - cpuBefore);
+        cpu.append(ProcessUsage::cpuSeconds() - cpuBefore);
         if (!result.ok()) {
             out << name << " failed: " << result.error << Qt::endl;
             return;
@@ -89,7 +73,7 @@ void timeExport(QTextStream &out, const char *name, int runs, Export exportOnce)
     out << name << ": best " << seconds.first() << " s, median " << seconds[seconds.size() / 2] << " s over "
         << runs << " runs (processor time: best " << cpu.first() << " s, median " << cpu[cpu.size() / 2]
         << " s); file " << QFileInfo(result.filePath).size() / 1e6 << " MB; peak memory "
-        << peakMegabytes() << " MB" << Qt::endl;
+        << ProcessUsage::peakRssKiB() / 1024.0 << " MB" << Qt::endl;
 }
 
 } // namespace

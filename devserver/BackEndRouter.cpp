@@ -22,6 +22,12 @@ HttpReply notFound()
     return HttpReply::error(404, QStringLiteral("not found"));
 }
 
+// A change that found its row is done; one that did not is 404.
+HttpReply doneOrNotFound(bool found, const QString &message)
+{
+    return found ? HttpReply::done(message) : notFound();
+}
+
 std::optional<qint64> wholeNumber(const QString &text)
 {
     bool ok = false;
@@ -154,15 +160,14 @@ HttpReply BackEndRouter::holidays(const QByteArray &method, const Args &args)
         const auto day = DemoTime::parseDay(args[1]);
         if (!id || !day || args[2].trimmed().isEmpty())
             return badRequest(QStringLiteral("a holiday needs an id, a yyyy-MM-dd date and a name"));
-        return m_store.updateHoliday(*id, DemoTime::indianMidnight(*day), args[2])
-            ? HttpReply::done(QStringLiteral("Holiday updated"))
-            : notFound();
+        return doneOrNotFound(m_store.updateHoliday(*id, DemoTime::indianMidnight(*day), args[2]),
+                              QStringLiteral("Holiday updated"));
     }
     if (method == "DELETE" && args.size() == 1) {
         const auto id = wholeNumber(args[0]);
         if (!id)
             return badRequest(QStringLiteral("the id must be a whole number"));
-        return m_store.deleteHoliday(*id) ? HttpReply::done(QStringLiteral("Holiday deleted")) : notFound();
+        return doneOrNotFound(m_store.deleteHoliday(*id), QStringLiteral("Holiday deleted"));
     }
     return notFound();
 }
@@ -183,15 +188,14 @@ HttpReply BackEndRouter::expiryDates(const QByteArray &method, const Args &args)
         const auto day = DemoTime::parseDay(args[1]);
         if (!id || !day)
             return badRequest(QStringLiteral("an expiry needs an id and a yyyy-MM-dd date"));
-        return m_store.updateExpiry(*id, DemoTime::indianMidnight(*day))
-            ? HttpReply::done(QStringLiteral("Expiry date updated"))
-            : notFound();
+        return doneOrNotFound(m_store.updateExpiry(*id, DemoTime::indianMidnight(*day)),
+                              QStringLiteral("Expiry date updated"));
     }
     if (method == "DELETE" && args.size() == 1) {
         const auto id = wholeNumber(args[0]);
         if (!id)
             return badRequest(QStringLiteral("the id must be a whole number"));
-        return m_store.deleteExpiry(*id) ? HttpReply::done(QStringLiteral("Expiry date deleted")) : notFound();
+        return doneOrNotFound(m_store.deleteExpiry(*id), QStringLiteral("Expiry date deleted"));
     }
     return notFound();
 }
@@ -208,8 +212,7 @@ HttpReply BackEndRouter::lotSizes(const QByteArray &method, const Args &args)
         const auto maxQty = wholeNumber(args[2]);
         if (!id || !qty || !maxQty || *qty <= 0 || *maxQty < *qty)
             return badRequest(QStringLiteral("a lot size needs an id, a quantity and a maximum not below it"));
-        return m_store.updateLotSize(*id, *qty, *maxQty) ? HttpReply::done(QStringLiteral("Lot size updated"))
-                                                          : notFound();
+        return doneOrNotFound(m_store.updateLotSize(*id, *qty, *maxQty), QStringLiteral("Lot size updated"));
     }
     return notFound();
 }
@@ -272,9 +275,8 @@ HttpReply BackEndRouter::companyChange(const QString &name, const HttpCall &call
     const auto id = body->find("id");
     if (id == body->end() || !id->is_number_integer())
         return badRequest(QStringLiteral("id must be a whole number"));
-    return m_store.updateCompany(id->get<qint64>(), *symbol, *exchange, *company, now())
-        ? HttpReply::done(QStringLiteral("Company updated"))
-        : notFound();
+    return doneOrNotFound(m_store.updateCompany(id->get<qint64>(), *symbol, *exchange, *company, now()),
+                          QStringLiteral("Company updated"));
 }
 
 HttpReply BackEndRouter::userChange(const QByteArray &method, const QString &name, const Args &args)
@@ -299,7 +301,7 @@ HttpReply BackEndRouter::userChange(const QByteArray &method, const QString &nam
             return badRequest(QStringLiteral("the location must be a whole number"));
         change["islocal"] = *location;
     }
-    return m_store.patchUser(*userId, change) ? HttpReply::done(QStringLiteral("User updated")) : notFound();
+    return doneOrNotFound(m_store.patchUser(*userId, change), QStringLiteral("User updated"));
 }
 
 HttpReply BackEndRouter::autoTrade(const HttpCall &call)
@@ -321,8 +323,7 @@ HttpReply BackEndRouter::autoTrade(const HttpCall &call)
             return badRequest(QStringLiteral("%1 has the wrong type").arg(QLatin1StringView(key.sent)));
         change[key.user] = *it;
     }
-    return m_store.patchUserByLoginId(*loginId, change) ? HttpReply::done(QStringLiteral("Auto trade updated"))
-                                                         : notFound();
+    return doneOrNotFound(m_store.patchUserByLoginId(*loginId, change), QStringLiteral("Auto trade updated"));
 }
 
 HttpReply BackEndRouter::faults(const HttpCall &call)

@@ -93,12 +93,27 @@ std::optional<QString> DataFolder::prepareCertificates()
     }
 }
 
+std::optional<DataFolder::ServerIdentity> DataFolder::serverIdentity() const
+{
+    const auto certificatePem = readFile(serverCertificateFile());
+    const auto keyPem = readFile(serverKeyFile());
+    if (!certificatePem || !keyPem)
+        return std::nullopt;
+    ServerIdentity identity{QSslCertificate(*certificatePem, QSsl::Pem), QSslKey(*keyPem, QSsl::Ec, QSsl::Pem)};
+    if (identity.certificate.isNull() || identity.key.isNull())
+        return std::nullopt;
+    return identity;
+}
+
 std::optional<QString> DataFolder::prepareSecrets()
 {
     const QString file = m_dir.filePath(QStringLiteral("secrets.json"));
     if (const auto stored = readFile(file)) {
         const auto json = nlohmann::json::parse(stored->toStdString(), nullptr, false);
-        if (json.is_object() && json.value("apiToken", "").size() && json.value("sessionCookie", "").size()) {
+        const auto isText = [&json](const char *key) {
+            return json.contains(key) && json[key].is_string() && !json[key].get<std::string>().empty();
+        };
+        if (json.is_object() && isText("apiToken") && isText("sessionCookie")) {
             m_token = QString::fromStdString(json["apiToken"].get<std::string>());
             m_cookie = QString::fromStdString(json["sessionCookie"].get<std::string>());
             return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QString>
 
 #include <optional>
@@ -25,6 +27,15 @@ public:
     // Below this folder lies the log server's disk, drive letter dropped.
     QString logsRoot() const { return m_dir.filePath(QStringLiteral("logs")); }
     QString portsFile() const { return m_dir.filePath(QStringLiteral("ports.json")); }
+
+    // The servers' certificate and key, read once for both servers; nullopt
+    // when either cannot be read.
+    struct ServerIdentity
+    {
+        QSslCertificate certificate;
+        QSslKey key;
+    };
+    std::optional<ServerIdentity> serverIdentity() const;
 
     QString token() const { return m_token; }
     QString cookie() const { return m_cookie; }

@@ -267,9 +267,16 @@ std::optional<QString> DemoDataGenerator::generate()
     addPlTrades();
     addEquityTrades();
     addDayTrades();
+    // The data set counts as made only with its log files: a failed write
+    // leaves nothing behind, and the next start tries again.
+    if (auto error = writeLogFiles()) {
+        m_store.rollback();
+        return error;
+    }
     m_store.markSeeded(DemoTime::dayText(m_today));
-    m_store.commit();
-    return writeLogFiles();
+    if (!m_store.commit())
+        return QStringLiteral("cannot store the demo data set");
+    return std::nullopt;
 }
 
 void DemoDataGenerator::addHolidays()

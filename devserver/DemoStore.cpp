@@ -107,6 +107,11 @@ bool DemoStore::commit()
     return QSqlDatabase::database(m_connection).commit();
 }
 
+void DemoStore::rollback()
+{
+    QSqlDatabase::database(m_connection).rollback();
+}
+
 void DemoStore::addUser(qint64 userId, const Json &user)
 {
     run(QStringLiteral("INSERT INTO users (userId, LoginId, record) VALUES (?, ?, ?)"),
@@ -295,12 +300,6 @@ int DemoStore::deleteCompany(const QString &symbol, const QString &exchange)
 void DemoStore::setCommonMessage(const QString &message)
 {
     run(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES ('commonMessage', ?)"), {message});
-}
-
-QString DemoStore::commonMessage() const
-{
-    QSqlQuery query = run(QStringLiteral("SELECT value FROM meta WHERE key = 'commonMessage'"));
-    return query.next() ? query.value(0).toString() : QString();
 }
 
 bool DemoStore::patchUser(qint64 userId, const Json &changes)

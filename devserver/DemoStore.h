@@ -31,6 +31,7 @@ public:
     void markSeeded(const QString &firstDay);
     bool begin();
     bool commit();
+    void rollback();
 
     // Filling the demo data set.
     void addUser(qint64 userId, const Json &user);
@@ -65,7 +66,6 @@ public:
                        const QString &time);
     int deleteCompany(const QString &symbol, const QString &exchange);
     void setCommonMessage(const QString &message);
-    QString commonMessage() const;
     // Sets the given keys of a user's record.
     bool patchUser(qint64 userId, const Json &changes);
     bool patchUserByLoginId(const QString &loginId, const Json &changes);

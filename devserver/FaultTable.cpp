@@ -28,21 +28,27 @@ std::optional<Fault> Fault::fromJson(const QByteArray &json)
     } catch (const nlohmann::json::exception &) {
         return std::nullopt;
     }
-    if ((fault.status && (*fault.status < 100 || *fault.status > 599)) || fault.delayMs < 0)
+    // "times" counts the requests the fault applies to; -1 means every request.
+    if ((fault.status && (*fault.status < 100 || *fault.status > 599)) || fault.delayMs < 0 || fault.times == 0
+        || fault.times < -1)
         return std::nullopt;
     return fault;
 }
 
 std::optional<Fault> FaultTable::take(const QByteArray &rawPath)
 {
+    // The most specific fault applies: the longest path that covers the request.
     const QString path = QString::fromUtf8(rawPath);
+    auto best = m_faults.end();
     for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
-        if (path != it.key() && !path.startsWith(it.key() + u'/'))
-            continue;
-        Fault fault = it.value();
-        if (it->times > 0 && --it->times == 0)
-            m_faults.erase(it);
-        return fault;
+        const bool covers = path == it.key() || path.startsWith(it.key() + u'/');
+        if (covers && (best == m_faults.end() || it.key().size() > best.key().size()))
+            best = it;
     }
-    return std::nullopt;
+    if (best == m_faults.end())
+        return std::nullopt;
+    Fault fault = best.value();
+    if (best->times > 0 && --best->times == 0)
+        m_faults.erase(best);
+    return fault;
 }

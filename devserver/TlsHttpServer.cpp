@@ -42,17 +42,20 @@ bool TlsHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
 {
     const HttpCall call = toCall(request);
     const std::optional<Fault> fault = m_faults.take(call.rawPath);
+    const auto answer = [this, call, fault] {
+        return fault && fault->replacesAnswer() ? fault->reply() : m_handler(call);
+    };
     if (!fault || fault->delayMs == 0) {
-        send(request, socket, fault && fault->replacesAnswer() ? fault->reply() : m_handler(call));
+        send(request, socket, answer());
         return true;
     }
     // The request object lives as long as its connection; answer later only
     // when the client is still there.
     QPointer<QTcpSocket> alive(socket);
     const QHttpServerRequest *pending = &request;
-    QTimer::singleShot(fault->delayMs, this, [this, alive, pending, call, fault = *fault] {
+    QTimer::singleShot(fault->delayMs, this, [this, alive, pending, answer] {
         if (alive)
-            send(*pending, alive, fault.replacesAnswer() ? fault.reply() : m_handler(call));
+            send(*pending, alive, answer());
     });
     return true;
 }

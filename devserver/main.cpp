@@ -27,10 +27,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QHostAddress>
-#include <QSslCertificate>
-#include <QSslKey>
 
 #include <cstdio>
 
@@ -49,22 +46,6 @@ std::optional<quint16> portOption(const QCommandLineParser &parser, const QStrin
     if (!ok || port > 65535)
         return std::nullopt;
     return quint16(port);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-quint16 listenTls(TlsHttpServer &server, const DataFolder &folder, quint16 port)
-{
-    const QSslCertificate certificate(readAll(folder.serverCertificateFile()), QSsl::Pem);
-    const QSslKey key(readAll(folder.serverKeyFile()), QSsl::Ec, QSsl::Pem);
-    if (certificate.isNull() || key.isNull())
-        return 0;
-    server.sslSetup(certificate, key);
-    return server.listen(QHostAddress::LocalHost, port);
 }
 
 } // namespace
@@ -111,8 +92,13 @@ int main(int argc, char *argv[])
     TlsHttpServer backEndServer([&backEnd](const HttpCall &call) { return backEnd.handle(call); }, faults);
     TlsHttpServer logServer([&logFiles](const HttpCall &call) { return logFiles.handle(call); }, faults);
 
-    const quint16 backEndPort = listenTls(backEndServer, folder, *port);
-    const quint16 logServerPort = listenTls(logServer, folder, *logPort);
+    const auto identity = folder.serverIdentity();
+    if (!identity)
+        return fail(QStringLiteral("cannot read the server certificate and key in %1").arg(folder.path()));
+    backEndServer.sslSetup(identity->certificate, identity->key);
+    logServer.sslSetup(identity->certificate, identity->key);
+    const quint16 backEndPort = backEndServer.listen(QHostAddress::LocalHost, *port);
+    const quint16 logServerPort = logServer.listen(QHostAddress::LocalHost, *logPort);
     if (backEndPort == 0 || logServerPort == 0)
         return fail(QStringLiteral("cannot listen on 127.0.0.1 (ports %1, %2)").arg(*port).arg(*logPort));
     if (auto error = folder.writePorts(backEndPort, logServerPort))

@@ -468,6 +468,19 @@ void TestDevServer::scriptedFaultsReachTheClient()
     addFault(R"({"path": "/companyList", "delayMs": 300, "times": 1})");
     QVERIFY(runTask(getAllCompanyList()).size() >= 60);
 
+    // Where two faults cover a path, the more specific one applies.
+    const QString usersUrl = m_server->backEndUrl() + "/allusers/" + m_server->token();
+    addFault(R"({"path": "/allusers", "status": 503})");
+    addFault(R"({"path": "/allusers/)" + m_server->token().toUtf8() + R"(", "status": 502, "times": 1})");
+    QCOMPARE(raw("GET", usersUrl).status, 502);
+    QCOMPARE(raw("GET", usersUrl).status, 503);
+    // A fault that would apply to no request, or count below "every request", is refused.
+    for (const QByteArray &times : {QByteArray("0"), QByteArray("-2")})
+        QCOMPARE(raw("POST", m_server->backEndUrl() + "/__faults/" + m_server->token(),
+                     R"({"path": "/holiday", "status": 500, "times": )" + times + "}")
+                     .status,
+                 400);
+
     addFault(R"({"path": "/api/Image/GetImage", "status": 500})");
     QCOMPARE(runTask(GetPDFbyPath(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("NIFTY"))), QString());
     QCOMPARE(raw("DELETE", m_server->backEndUrl() + "/__faults/" + m_server->token()).status, 200);
@@ -491,6 +504,18 @@ void TestDevServer::changesSurviveARestart()
     for (const HolidayMasterModel &holiday : runTask(getAllHoliday()))
         found = found || holiday.Description == name;
     QVERIFY(found);
+    QCOMPARE(users().size(), userCount);
+
+    // Stored secrets that are not texts are made afresh rather than stopping the start.
+    {
+        QFile secrets(QDir(m_server->dataFolder()).filePath(QStringLiteral("secrets.json")));
+        QVERIFY(secrets.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        secrets.write(R"({"apiToken": 5, "sessionCookie": ["x"]})");
+    }
+    m_server->stop();
+    m_server->start();
+    waitUntilListening();
+    QVERIFY(!m_server->token().isEmpty() && m_server->token() != token);
     QCOMPARE(users().size(), userCount);
 }
 

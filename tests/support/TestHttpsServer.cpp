@@ -105,8 +105,6 @@ bool TestHttpsServer::handleRequest(const QHttpServerRequest &request, QTcpSocke
         answer += "Content-Type: " + reply.contentType + "\r\n";
     answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     socket->write(answer);
-
-    Q_EMIT requestReceived();
     return true;
 }
 

@@ -65,9 +65,6 @@ public:
     // A URL on 127.0.0.1 where nothing listens.
     static QString unreachableBaseUrl();
 
-Q_SIGNALS:
-    void requestReceived();
-
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
