@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <malloc.h>
+
 
 #include <climits>
 
