@@ -19,9 +19,7 @@
 
 #include <malloc.h>
 
-
 #include <climits>
-
 #include <cstdio>
 #include <cstdlib>
 

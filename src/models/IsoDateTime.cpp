@@ -117,12 +117,11 @@ std::optional<int> readOffset(Cursor &in)
         return std::nullopt;
     int minutes = 0;
     if (!in.atEnd()) {
-        const bool colon = in.take(u':');
+        in.take(u':'); // "+05:30" and "+0530" alike
         const auto m = in.digits(2);
         if (!m)
             return std::nullopt;
         minutes = *m;
-        Q_UNUSED(colon);
     }
     if (*hours > 23 || minutes > 59)
         return std::nullopt;

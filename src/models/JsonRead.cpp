@@ -42,14 +42,12 @@ bool isNull(Value &value, std::string_view key)
 std::string_view stringOf(Value &value, std::string_view key)
 {
     std::string_view raw = value.raw_json_token();
-    {
-        while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\n' || raw.back() == '\r' || raw.back() == '\t'))
-            raw.remove_suffix(1);
-        if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"') {
-            const std::string_view inner = raw.substr(1, raw.size() - 2);
-            if (inner.find('\\') == std::string_view::npos)
-                return inner;
-        }
+    while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\n' || raw.back() == '\r' || raw.back() == '\t'))
+        raw.remove_suffix(1);
+    if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"') {
+        const std::string_view inner = raw.substr(1, raw.size() - 2);
+        if (inner.find('\\') == std::string_view::npos)
+            return inner;
     }
     std::string_view text;
     if (value.get_string().get(text) != SUCCESS)
@@ -131,25 +129,34 @@ bool isDigit(char c)
 
 } // namespace
 
-std::optional<QString> textOrNull(Value &value, std::string_view key)
+namespace {
+
+// The UTF-8 text of a text field, or nullopt for null; anything else fails.
+std::optional<std::string_view> utf8OrNull(Value &value, std::string_view key)
 {
     if (isNull(value, key))
         return std::nullopt;
     if (typeOf(value, key) != json_type::string)
         fail(key, "is not a text");
-    const std::string_view text = stringOf(value, key);
-    return t_pool ? t_pool->copy(text) : toQString(text);
+    return stringOf(value, key);
+}
+
+} // namespace
+
+std::optional<QString> textOrNull(Value &value, std::string_view key)
+{
+    const auto text = utf8OrNull(value, key);
+    if (!text)
+        return std::nullopt;
+    return t_pool ? t_pool->copy(*text) : toQString(*text);
 }
 
 std::optional<QString> sharedTextOrNull(Value &value, std::string_view key)
 {
-    if (!t_pool)
-        return textOrNull(value, key);
-    if (isNull(value, key))
+    const auto text = utf8OrNull(value, key);
+    if (!text)
         return std::nullopt;
-    if (typeOf(value, key) != json_type::string)
-        fail(key, "is not a text");
-    return t_pool->text(stringOf(value, key));
+    return t_pool ? t_pool->text(*text) : toQString(*text);
 }
 
 std::optional<qint64> wholeOrNull(Value &value, std::string_view key)

@@ -1,5 +1,7 @@
 #include "CredentialStore.h"
 
+#include "DeleteLater.h"
+
 #include <qt6keychain/keychain.h>
 
 #include <QCoro/QCoroSignal>
@@ -9,11 +11,8 @@
 namespace {
 
 // Jobs report completion from a queued call: delete them through the event loop.
-struct DeleteLater {
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
 template<typename Job>
-using JobPtr = std::unique_ptr<Job, DeleteLater>;
+using JobPtr = DeleteLaterPtr<Job>;
 
 template<typename Job>
 JobPtr<Job> makeJob(const QString &service, const QString &key)

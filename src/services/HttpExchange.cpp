@@ -1,5 +1,7 @@
 #include "HttpExchange.h"
 
+#include "DeleteLater.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -19,11 +21,6 @@ QNetworkAccessManager &network()
         manager = new QNetworkAccessManager(QCoreApplication::instance());
     return *manager;
 }
-
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
 
 } // namespace
 

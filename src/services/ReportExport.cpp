@@ -1,11 +1,11 @@
 #include "ReportExport.h"
 
+#include "ConsoleLog.h"
 #include "PrintService.h"
 #include "ReportError.h"
 #include "ReportsFolder.h"
 #include "XlsxReport.h"
 
-#include <QTextStream>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -26,7 +26,7 @@ ExportResult encodeAndSave(const QString &folder, const QString &fileName, const
 
 void logFailure(const QString &fileName, const QString &reason)
 {
-    QTextStream(stdout) << "Export of " << fileName << " failed: " << reason << Qt::endl;
+    consolePrint(QStringLiteral("Export of ") + fileName + QStringLiteral(" failed: ") + reason);
 }
 
 } // namespace

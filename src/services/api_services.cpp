@@ -5,6 +5,7 @@
 #include "HttpExchange.h"
 #include "ResponseText.h"
 #include "models/DataEnvelope.h"
+#include "models/JsonWrite.h"
 #include "models/RecordError.h"
 
 #include <QStringDecoder>
@@ -161,11 +162,6 @@ QCoro::Task<bool> requestWrite(QByteArray method, std::optional<QUrl> url,
     throw ApiException(kRequestFailure);
 }
 
-nlohmann::ordered_json textOrNull(const OptionalText &text)
-{
-    return text ? nlohmann::ordered_json(text->toStdString()) : nlohmann::ordered_json(nullptr);
-}
-
 std::string dateTimeText(const QDateTime &moment)
 {
     // The fields as held: a local date-time gives its local fields, a UTC one its UTC fields.
@@ -270,7 +266,7 @@ QCoro::Task<QList<TradeHistoryModel>> getEquityPLReports(EquityTradeApiData requ
 QCoro::Task<QList<OptionPriceModel>> getTradePrice(OptionalText instrument, QDateTime from, QDateTime to)
 {
     nlohmann::ordered_json body = {
-        {"instrument", textOrNull(instrument)},
+        {"instrument", json_write::textOrNull(instrument)},
         {"fromDate", dateTimeText(from)},
         {"toDate", dateTimeText(to)},
     };
@@ -318,9 +314,9 @@ QCoro::Task<bool> updateLotDetails(qint64 id, qint64 quantity, qint64 maximumQua
 QCoro::Task<bool> insertCompanyDetails(QString symbol, QString exchange, QString name)
 {
     nlohmann::ordered_json body = {
-        {"symbol", symbol.toStdString()},
-        {"exchange", exchange.toStdString()},
-        {"name", name.toStdString()},
+        {"symbol", json_write::text(symbol)},
+        {"exchange", json_write::text(exchange)},
+        {"name", json_write::text(name)},
     };
     return requestWrite("GET", backEndUrl("/insertCompanyData/"), std::move(body));
 }
@@ -329,9 +325,9 @@ QCoro::Task<bool> updateCompanyDetails(qint64 id, QString symbol, QString exchan
 {
     nlohmann::ordered_json body = {
         {"id", id},
-        {"symbol", symbol.toStdString()},
-        {"exchange", exchange.toStdString()},
-        {"name", name.toStdString()},
+        {"symbol", json_write::text(symbol)},
+        {"exchange", json_write::text(exchange)},
+        {"name", json_write::text(name)},
     };
     return requestWrite("GET", backEndUrl("/updateCompanyData/"), std::move(body));
 }
@@ -339,8 +335,8 @@ QCoro::Task<bool> updateCompanyDetails(qint64 id, QString symbol, QString exchan
 QCoro::Task<bool> deleteCompanyDetails(QString symbol, QString exchange)
 {
     nlohmann::ordered_json body = {
-        {"symbol", symbol.toStdString()},
-        {"exchange", exchange.toStdString()},
+        {"symbol", json_write::text(symbol)},
+        {"exchange", json_write::text(exchange)},
     };
     return requestWrite("GET", backEndUrl("/deleteCompanyData/"), std::move(body));
 }

@@ -1,6 +1,7 @@
 #include "GuiPrompts.h"
 
 #include "Utils.h"
+#include "services/DeleteLater.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
@@ -19,11 +20,8 @@ namespace {
 
 // Dialogs are deleted through the event loop: the answer is delivered from a
 // queued call, so the dialog must outlive the resumption that reads it.
-struct DeleteLater {
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
 template<typename T>
-using DialogPtr = std::unique_ptr<T, DeleteLater>;
+using DialogPtr = DeleteLaterPtr<T>;
 
 QDialogButtonBox *addOkCancel(QDialog *dialog, QVBoxLayout *layout)
 {
