@@ -51,7 +51,8 @@ QString rgb(const QColor &c)
 
 bool ThemeManager::apply(QApplication &app)
 {
-    const bool fontsLoaded = loadFonts();
+    // The font database keeps every file it is given: load them once per process.
+    static const bool fontsLoaded = loadFonts();
     app.setPalette(palette());
     QFont font(fontFamily());
     font.setPointSize(10);

@@ -66,7 +66,7 @@ ConnectionSettingsDialog::ConnectionSettingsDialog(DeploymentSettings &settings,
         m_fields.insert(name, edit);
         if (DeploymentSettings::isSecretName(name)) {
             edit->setEchoMode(QLineEdit::Password);
-            const bool stored = !(name == u"apiToken" ? current.apiToken : current.sessionCookie).isEmpty();
+            const bool stored = !missing.contains(name);
             edit->setPlaceholderText(stored ? QStringLiteral("stored; leave empty to keep") : QString());
         } else {
             edit->setText(m_settings.value(name));

@@ -59,7 +59,6 @@ void DashboardManager::showPage(int index)
     }
     m_shownIndex = index;
     m_page = m_pages[index].create(m_app, this);
-    m_page->setProperty("pageIndex", index);
     if (m_page->accessibleName().isEmpty())
         m_page->setAccessibleName(m_pages[index].label.toUpper());
     m_row->addWidget(m_page, 1);

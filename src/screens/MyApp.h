@@ -38,8 +38,6 @@ public:
     ConfigurationProvider &configurationProvider();
 
     UiPrompts &prompts() { return *m_prompts; }
-    DeploymentSettings &settings() { return m_settings; }
-    const CredentialStore &credentials() const { return m_credentials; }
 
     // Loads the connection values, opens the main window and, when values are
     // missing, names them and offers the connection settings.

@@ -6,7 +6,6 @@
 PlaceholderPage::PlaceholderPage(const QString &title, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("placeholderPage"));
-    setAccessibleName(title);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *heading = new QLabel(title, this);

@@ -23,10 +23,11 @@ int usage()
     std::fputs("usage: kavro-settings set <name> <value>\n"
                "       kavro-settings set-secret <name>   (the value is read from standard input)\n"
                "       kavro-settings remove-secret <name>\n"
-               "       kavro-settings show\n"
-               "plain names: apiBaseUrl logServerBaseUrl defaultMailHost defaultAdminEmail extraCaFile\n"
-               "secret names: apiToken sessionCookie\n",
+               "       kavro-settings show\n",
                stderr);
+    std::fprintf(stderr, "plain names: %s\nsecret names: %s\n",
+                 qUtf8Printable(DeploymentSettings::plainNames().join(u' ')),
+                 qUtf8Printable(DeploymentSettings::secretNames().join(u' ')));
     return 2;
 }
 
@@ -49,20 +50,11 @@ QString readSecretFromStdin()
 
 // QCoro::waitFor never returns when the awaited task throws, so every store
 // operation below catches inside its own coroutine and reports a text.
-QCoro::Task<QString> storeSecret(QString name, QString value)
+// The store's error text, or an empty text when the operation succeeded.
+QCoro::Task<QString> errorOf(QCoro::Task<void> operation)
 {
     try {
-        co_await CredentialStore{}.write(name, value);
-    } catch (const CredentialStoreError &error) {
-        co_return QString::fromStdString(error.what());
-    }
-    co_return QString();
-}
-
-QCoro::Task<QString> removeStoredSecret(QString name)
-{
-    try {
-        co_await CredentialStore{}.remove(name);
+        co_await std::move(operation);
     } catch (const CredentialStoreError &error) {
         co_return QString::fromStdString(error.what());
     }
@@ -100,7 +92,8 @@ int setSecret(const QString &name)
     const QString value = readSecretFromStdin();
     if (value.isEmpty())
         return fail(QStringLiteral("no value on standard input for %1").arg(name));
-    const QString error = QCoro::waitFor(storeSecret(name, value));
+    const CredentialStore store;
+    const QString error = QCoro::waitFor(errorOf(store.write(name, value)));
     return error.isEmpty() ? 0 : fail(error);
 }
 
@@ -108,7 +101,8 @@ int removeSecret(const QString &name)
 {
     if (!DeploymentSettings::isSecretName(name))
         return fail(QStringLiteral("%1 is not a secret setting").arg(name));
-    const QString error = QCoro::waitFor(removeStoredSecret(name));
+    const CredentialStore store;
+    const QString error = QCoro::waitFor(errorOf(store.remove(name)));
     return error.isEmpty() ? 0 : fail(error);
 }
 

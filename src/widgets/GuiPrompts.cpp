@@ -23,6 +23,14 @@ namespace {
 template<typename T>
 using DialogPtr = DeleteLaterPtr<T>;
 
+// Shows the dialog window-modal; true when it was accepted.
+QCoro::Task<bool> accepted(QDialog *dialog)
+{
+    dialog->open();
+    const int result = co_await qCoro(dialog, &QDialog::finished);
+    co_return result == QDialog::Accepted;
+}
+
 QDialogButtonBox *addOkCancel(QDialog *dialog, QVBoxLayout *layout)
 {
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
@@ -58,9 +66,8 @@ QCoro::Task<std::optional<QDate>> GuiPrompts::pickDate(QDate initial, QDate firs
     addOkCancel(dialog.get(), layout);
     QObject::connect(calendar, &QCalendarWidget::activated, dialog.get(), &QDialog::accept);
 
-    dialog->open();
-    const int result = co_await qCoro(dialog.get(), &QDialog::finished);
-    if (result != QDialog::Accepted)
+    QCoro::Task<bool> answer = accepted(dialog.get());
+    if (!co_await answer)
         co_return std::nullopt;
     co_return calendar->selectedDate();
 }
@@ -77,9 +84,8 @@ QCoro::Task<std::optional<QTime>> GuiPrompts::pickTime(QTime initial)
     layout->addWidget(editor);
     addOkCancel(dialog.get(), layout);
 
-    dialog->open();
-    const int result = co_await qCoro(dialog.get(), &QDialog::finished);
-    if (result != QDialog::Accepted)
+    QCoro::Task<bool> answer = accepted(dialog.get());
+    if (!co_await answer)
         co_return std::nullopt;
     co_return editor->time();
 }
@@ -89,9 +95,8 @@ QCoro::Task<QStringList> GuiPrompts::pickFiles()
     DialogPtr<QFileDialog> dialog(new QFileDialog(m_window, QStringLiteral("Select files")));
     dialog->setObjectName(QStringLiteral("filePickerDialog"));
     dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->open();
-    const int result = co_await qCoro(static_cast<QDialog *>(dialog.get()), &QDialog::finished);
-    if (result != QDialog::Accepted)
+    QCoro::Task<bool> answer = accepted(dialog.get());
+    if (!co_await answer)
         co_return QStringList{};
     co_return dialog->selectedFiles();
 }
@@ -101,8 +106,8 @@ QCoro::Task<bool> GuiPrompts::confirm(QString title, QString text)
     DialogPtr<QMessageBox> box(
         new QMessageBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, m_window));
     box->setObjectName(QStringLiteral("confirmDialog"));
-    box->open();
-    co_await qCoro(static_cast<QDialog *>(box.get()), &QDialog::finished);
+    QCoro::Task<bool> answered = accepted(box.get());
+    co_await answered; // the button pressed is the answer
     co_return box->clickedButton() == box->button(QMessageBox::Yes);
 }
 

@@ -73,16 +73,18 @@ QCoro::Task<bool> PdfPrintDialog::printPdf(QByteArray pdf, QString title)
     delete dialog.data();
     if (outcome != QDialog::Accepted)
         co_return false;
-    co_return printDocument(pdf, printer);
+    co_return printLoaded(document, printer);
 }
 
 bool PdfPrintDialog::printDocument(const QByteArray &pdf, QPrinter &printer)
 {
     QPdfDocument document;
     QBuffer buffer;
-    if (!loadDocument(document, buffer, pdf))
-        return false;
+    return loadDocument(document, buffer, pdf) && printLoaded(document, printer);
+}
 
+bool PdfPrintDialog::printLoaded(QPdfDocument &document, QPrinter &printer)
+{
     int first = 0;
     int last = document.pageCount() - 1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {

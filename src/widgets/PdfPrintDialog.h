@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QPdfDocument;
 class QPrinter;
 
 // Prints PDF bytes through the system print dialog: the dialog offers the
@@ -22,5 +23,7 @@ public:
     static bool printDocument(const QByteArray &pdf, QPrinter &printer);
 
 private:
+    static bool printLoaded(QPdfDocument &document, QPrinter &printer);
+
     QPointer<QWidget> m_parent;
 };

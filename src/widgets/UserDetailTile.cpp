@@ -196,6 +196,18 @@ void UserDetailTile::paintDevice(QPainter &painter, const QRect &area, const Use
     drawText(painter, box.adjusted(6, 0, -6, 0), Qt::AlignHCenter, text.deviceId, m_lineFont, Qt::white);
 }
 
+UserDetailTile::Part UserDetailTile::partAt(const QRect &itemRect, const UserDetailsModel &user, QPoint at) const
+{
+    const Geometry g = geometry(itemRect, UserCardText::of(user, Clock::now()));
+    if (g.autoTradeButton.contains(at))
+        return Part::AutoTrade;
+    if (g.messageButton.contains(at))
+        return Part::Message;
+    if (g.locationWord.contains(at))
+        return Part::Location;
+    return Part::None;
+}
+
 bool UserDetailTile::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                                  const QModelIndex &index)
 {
@@ -205,17 +217,20 @@ bool UserDetailTile::editorEvent(QEvent *event, QAbstractItemModel *model, const
     const UserDetailsPtr user = recordOf(index);
     if (mouse->button() != Qt::LeftButton || !user)
         return false;
-    const Geometry g = geometry(option.rect, UserCardText::of(*user, Clock::now()));
-    const QPoint at = mouse->position().toPoint();
-    if (g.autoTradeButton.contains(at))
+    switch (partAt(option.rect, *user, mouse->position().toPoint())) {
+    case Part::AutoTrade:
         Q_EMIT autoTradeRequested(index.row());
-    else if (g.messageButton.contains(at))
+        return true;
+    case Part::Message:
         Q_EMIT messageRequested(index.row());
-    else if (g.locationWord.contains(at))
+        return true;
+    case Part::Location:
         Q_EMIT locationRequested(index.row());
-    else
-        return false;
-    return true;
+        return true;
+    case Part::None:
+        break;
+    }
+    return false;
 }
 
 bool UserDetailTile::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
@@ -224,14 +239,20 @@ bool UserDetailTile::helpEvent(QHelpEvent *event, QAbstractItemView *view, const
     const UserDetailsPtr user = recordOf(index);
     if (event->type() != QEvent::ToolTip || !user)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const Geometry g = geometry(option.rect, UserCardText::of(*user, Clock::now()));
     QString tip;
-    if (g.autoTradeButton.contains(event->pos()))
+    switch (partAt(option.rect, *user, event->pos())) {
+    case Part::AutoTrade:
         tip = tr("Auto-trade settings (Enter or A)");
-    else if (g.messageButton.contains(event->pos()))
+        break;
+    case Part::Message:
         tip = tr("User message (M)");
-    else if (g.locationWord.contains(event->pos()))
+        break;
+    case Part::Location:
         tip = tr("Trade location (L)");
+        break;
+    case Part::None:
+        break;
+    }
     if (tip.isEmpty()) {
         QToolTip::hideText();
         return false;

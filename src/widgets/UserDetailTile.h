@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 
 struct UserCardText;
+struct UserDetailsModel;
 
 // Paints one user as a dark card, 250 high, line by line: name and status,
 // broker and margin/limit, mobile and login id, trade location, subscription
@@ -46,6 +47,10 @@ protected:
                      const QModelIndex &index) override;
 
 private:
+    // The part of a card that reacts to the pointer.
+    enum class Part { None, AutoTrade, Message, Location };
+    Part partAt(const QRect &itemRect, const UserDetailsModel &user, QPoint at) const;
+
     void paintCard(QPainter &painter, const Geometry &geometry, const UserCardText &text, bool focused) const;
     void paintInstruments(QPainter &painter, const QRect &area, const UserCardText &text) const;
     void paintDevice(QPainter &painter, const QRect &area, const UserCardText &text) const;

@@ -41,15 +41,6 @@ const std::array<InstrumentRow, AutoTradeDialog::kRows> kInstruments{{
      &IsAutoModel::EQIsAuto, &IsAutoSwitches::eqIsAuto},
 }};
 
-QLabel *boldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
 QFrame *divider(QWidget *parent)
 {
     auto *line = new QFrame(parent);

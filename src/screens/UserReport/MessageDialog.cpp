@@ -18,11 +18,7 @@ MessageDialog::MessageDialog(const QString &title, const QString &text, Sender s
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumWidth(420);
 
-    auto *titleLabel = new QLabel(title, this);
-    QFont titleFont = titleLabel->font();
-    titleFont.setBold(true);
-    titleFont.setPointSize(titleFont.pointSize() + 4);
-    titleLabel->setFont(titleFont);
+    QLabel *titleLabel = dialogTitle(title, this);
 
     auto *fieldLabel = new QLabel(QStringLiteral("Message"), this);
     m_field->setObjectName(QStringLiteral("messageField"));

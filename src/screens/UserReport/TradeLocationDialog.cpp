@@ -28,10 +28,7 @@ TradeLocationDialog::TradeLocationDialog(DashboardProvider &provider, UserDetail
     setSelectedLocation(m_selectedLocation);
     connect(m_choices, &QButtonGroup::idClicked, this, &TradeLocationDialog::setSelectedLocation);
 
-    auto *heading = new QLabel(QStringLiteral("Trade Location: "), this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
+    QLabel *heading = boldLabel(QStringLiteral("Trade Location: "), this);
     auto *choiceRow = new QHBoxLayout;
     choiceRow->addWidget(heading);
     choiceRow->addWidget(local);

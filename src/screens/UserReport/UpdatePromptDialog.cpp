@@ -13,11 +13,7 @@ UpdatePromptDialog::UpdatePromptDialog(Kind kind, QWidget *parent) : QDialog(par
     setWindowTitle(QStringLiteral("Update"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto *title = new QLabel(QStringLiteral("Update"), this);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSize(titleFont.pointSize() + 4);
-    title->setFont(titleFont);
+    QLabel *title = dialogTitle(QStringLiteral("Update"), this);
     auto *text = new QLabel(confirm ? QStringLiteral("Are you sure") : QStringLiteral("Blank message can not be updated"),
                             this);
     text->setObjectName(QStringLiteral("promptText"));

@@ -9,14 +9,28 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QLabel *dialogTitle(const QString &text, QWidget *parent)
+{
+    QLabel *title = boldLabel(text, parent);
+    QFont font = title->font();
+    font.setPointSize(font.pointSize() + 4);
+    title->setFont(font);
+    return title;
+}
+
 QVBoxLayout *userDialogHeader(const QString &title, const UserDetailsModel &user, QWidget *parent)
 {
-    auto *titleLabel = new QLabel(title, parent);
+    QLabel *titleLabel = dialogTitle(title, parent);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
-    QFont titleFont = titleLabel->font();
-    titleFont.setBold(true);
-    titleFont.setPointSize(titleFont.pointSize() + 4);
-    titleLabel->setFont(titleFont);
 
     auto *names = new QHBoxLayout;
     names->addWidget(new QLabel(QStringLiteral("Name: ") + user.Name.value_or(QString()), parent));

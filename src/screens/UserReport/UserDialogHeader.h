@@ -9,9 +9,16 @@
 class DashboardProvider;
 class QDialog;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
+
+// A label in the dialog's font, bold.
+QLabel *boldLabel(const QString &text, QWidget *parent);
+
+// A dialog's bold heading, larger than its text.
+QLabel *dialogTitle(const QString &text, QWidget *parent);
 
 // The head of a user's dialogs: the bold title, then "Name: ..." on the left
 // and "Broker: ..." on the right.
