@@ -65,37 +65,46 @@ QString missingSettingsText()
 
 // ---- plain GET --------------------------------------------------------------
 
-// The answer as UTF-8 JSON text; any failure raises "Failed to Load API" and prints nothing.
-QCoro::Task<QByteArray> plainGetJson(std::optional<QUrl> url)
+// The answer with status 200; anything else raises "Failed to Load API" and prints nothing.
+QCoro::Task<HttpResult> plainGet(std::optional<QUrl> url)
 {
     if (!url)
         throw ApiException(kPlainGetFailure);
     // GCC 12 miscompiles literals and braced lists inside co_await: arguments are built first.
     const QByteArray method = "GET";
-    const HttpResult result = co_await httpExchange(method, *url, HeaderList(), std::nullopt);
+    HttpResult result = co_await httpExchange(method, *url, HeaderList(), std::nullopt);
     if (result.error != QNetworkReply::NoError || result.status != 200)
         throw ApiException(kPlainGetFailure);
-    auto text = ResponseText::plainGetAsUtf8(result.body, result.contentType);
-    if (!text)
-        throw ApiException(kPlainGetFailure);
-    co_return std::move(*text);
+    co_return result;
 }
 
-template <class Read>
-auto decodeOrThrow(Read read, const std::string &failure)
+// The answer's body as UTF-8 JSON text, read in its charset.
+QByteArray utf8Json(QByteArray body, const QByteArray &contentType)
 {
+    auto text = ResponseText::plainGetAsUtf8(std::move(body), contentType);
+    if (!text)
+        throw RecordError("the answer is not text in its charset");
+    return std::move(*text);
+}
+
+// A plain GET answer read by `read` from its UTF-8 JSON text; an answer that
+// does not read raises "Failed to Load API" too.
+template <class Read>
+QCoro::Task<std::invoke_result_t<Read, QByteArray>> plainGetRead(std::optional<QUrl> url, Read read)
+{
+    HttpResult result = co_await plainGet(std::move(url));
     try {
-        return read();
+        co_return read(utf8Json(std::move(result.body), result.contentType));
     } catch (const RecordError &) {
-        throw ApiException(failure);
+        throw ApiException(kPlainGetFailure);
     }
 }
 
 template <class Record>
 QCoro::Task<QList<Record>> plainGetList(std::optional<QUrl> url)
 {
-    QByteArray json = co_await plainGetJson(std::move(url));
-    co_return decodeOrThrow([&] { return DataEnvelope::readList<Record>(std::move(json)); }, kPlainGetFailure);
+    return plainGetRead(std::move(url),
+                        [](QByteArray json) { return DataEnvelope::readList<Record>(std::move(json)); });
 }
 
 // ---- request client ---------------------------------------------------------
@@ -196,19 +205,15 @@ bool isSinglePathComponent(const QString &name)
 
 QList<UserDetailsPtr> decodeUserDetailsList(QByteArray body, QByteArray contentType)
 {
-    auto json = ResponseText::plainGetAsUtf8(std::move(body), contentType);
-    if (!json)
-        throw RecordError("the answer is not text in its charset");
-    return DataEnvelope::readUserList(std::move(*json));
+    return DataEnvelope::readUserList(utf8Json(std::move(body), contentType));
 }
 
 // ---- back end, plain GET ---------------------------------------------------
 
 QCoro::Task<QList<UserDetailsPtr>> getUserDetailsList()
 {
-    auto url = backEndUrl("/allusers/");
-    QByteArray json = co_await plainGetJson(std::move(url));
-    co_return decodeOrThrow([&] { return DataEnvelope::readUserList(std::move(json)); }, kPlainGetFailure);
+    return plainGetRead(backEndUrl("/allusers/"),
+                        [](QByteArray json) { return DataEnvelope::readUserList(std::move(json)); });
 }
 
 QCoro::Task<QList<DailyLoginModel>> getDailyLoginDetailsList(OptionalText loginId, OptionalText fromDate,
@@ -235,10 +240,8 @@ QCoro::Task<QList<ExpirydateMasterModel>> getExpiryDates(OptionalText instrument
 
 QCoro::Task<LotSizeMasterModel> getLotSize(OptionalText instrument)
 {
-    auto url = backEndUrl("/lot_size/", {segment(instrument)});
-    QByteArray json = co_await plainGetJson(std::move(url));
-    co_return decodeOrThrow([&] { return DataEnvelope::readObject<LotSizeMasterModel>(std::move(json)); },
-                            kPlainGetFailure);
+    return plainGetRead(backEndUrl("/lot_size/", {segment(instrument)}),
+                        [](QByteArray json) { return DataEnvelope::readObject<LotSizeMasterModel>(std::move(json)); });
 }
 
 QCoro::Task<QList<CompanyMasterModel>> getAllCompanyList()
