@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <numeric>
@@ -52,17 +53,25 @@ public:
     {
         m_widths = columnWidths();
         paintHeading();
-        paintRow(m_report.header);
+        m_header = rowLayout(m_report.header);
+        paintRow(m_report.header, m_header);
         for (const QStringList &row : m_report.rows) {
-            // A row fits on a fresh page by construction (see rowHeight).
-            const qreal height = rowHeight(row);
-            if (m_y + height > m_writer.height() + pt(0.01))
+            // A row fits on a fresh page by construction (see rowLayout).
+            const RowLayout layout = rowLayout(row);
+            if (m_y + layout.height > m_writer.height() + pt(0.01))
                 startNextPage();
-            paintRow(row, height);
+            paintRow(row, layout);
         }
     }
 
 private:
+    // A row measured once for both its height and its painting.
+    struct RowLayout
+    {
+        qreal height = 0;
+        QVarLengthArray<bool, 24> wraps; // per cell: needs more than one line
+    };
+
     qreal pt(qreal points) const { return points * m_writer.resolution() / 72.0; }
 
     qsizetype columnCount() const
@@ -151,22 +160,22 @@ private:
         return y;
     }
 
-    qreal textHeight(const QString &text, qsizetype column) const
-    {
-        if (fitsOnOneLine(text, column))
-            return m_metrics.height();
-        QTextLayout layout(text, m_cellFont, &m_writer);
-        return layOut(layout, textWidth(column));
-    }
-
     // A row never grows past what a page holds below the header row; a text
     // longer than that is cut at the page's edge.
-    qreal rowHeight(const QStringList &cells) const
+    RowLayout rowLayout(const QStringList &cells) const
     {
+        RowLayout row;
         qreal height = m_metrics.height();
-        for (qsizetype i = 0; i < cells.size(); ++i)
-            height = std::max(height, textHeight(cells[i], i));
-        return std::min(height + 2 * pt(kPaddingPt), m_writer.height() - m_headerHeight);
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const bool wraps = !fitsOnOneLine(cells[i], i);
+            row.wraps.append(wraps);
+            if (wraps) {
+                QTextLayout layout(cells[i], m_cellFont, &m_writer);
+                height = std::max(height, layOut(layout, textWidth(i)));
+            }
+        }
+        row.height = std::min(height + 2 * pt(kPaddingPt), m_writer.height() - m_header.height);
+        return row;
     }
 
     void paintHeading()
@@ -188,15 +197,12 @@ private:
     {
         m_writer.newPage();
         m_y = 0;
-        paintRow(m_report.header);
+        paintRow(m_report.header, m_header);
     }
 
-    void paintRow(const QStringList &cells) { paintRow(cells, rowHeight(cells)); }
-
-    void paintRow(const QStringList &cells, qreal height)
+    void paintRow(const QStringList &cells, const RowLayout &row)
     {
-        if (&cells == &m_report.header)
-            m_headerHeight = height;
+        const qreal height = row.height;
         QPen border(Qt::black);
         border.setWidthF(pt(kBorderPt));
         m_painter.setFont(m_cellFont);
@@ -206,17 +212,17 @@ private:
             m_painter.setPen(border);
             m_painter.drawRect(cell);
             if (i < cells.size() && !cells[i].isEmpty())
-                paintText(cells[i], i, cell);
+                paintText(cells[i], cell, row.wraps[i]);
             x += m_widths[i];
         }
         m_y += height;
     }
 
-    void paintText(const QString &text, qsizetype column, const QRectF &cell)
+    void paintText(const QString &text, const QRectF &cell, bool wraps)
     {
         const QRectF inner = cell.adjusted(pt(kPaddingPt), pt(kPaddingPt), -pt(kPaddingPt), -pt(kPaddingPt));
         m_painter.setPen(Qt::black);
-        if (fitsOnOneLine(text, column)) {
+        if (!wraps) {
             m_painter.drawText(inner, Qt::AlignCenter, text);
             return;
         }
@@ -235,7 +241,7 @@ private:
     QFontMetricsF m_metrics;
     QList<qreal> m_widths;
     qreal m_y = 0;
-    qreal m_headerHeight = 0;
+    RowLayout m_header; // repeated at the top of every page
 };
 
 } // namespace
