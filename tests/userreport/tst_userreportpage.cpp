@@ -77,6 +77,14 @@ private:
     QListView *view() const { return m_page->listView(); }
     void openPage(QList<UserDetailsModel> users);
     void focusCard(int row);
+    // Opens a dialog of a card with its key, as an operator does.
+    template<typename T>
+    T *openFromCard(int row, Qt::Key key, const QString &name)
+    {
+        focusCard(row);
+        QTest::keyClick(view(), key);
+        return dialogNamed<T>(page(), name);
+    }
 
     TestHttpsServer m_server;
     ScriptedPrompts m_prompts;
@@ -200,9 +208,7 @@ void TestUserReportPage::autoTradeSendsOnlyTheTurnedSwitch()
 {
     openPage({user(1, QStringLiteral("Ramesh")), user(7, QStringLiteral("Kiran"))});
     m_server.setReply(tokenPath("/auto_trade/"), {.status = 200});
-    focusCard(1);
-    QTest::keyClick(view(), Qt::Key_A);
-    auto *dialog = dialogNamed<AutoTradeDialog>(page(), QStringLiteral("autoTradeDialog"));
+    auto *dialog = openFromCard<AutoTradeDialog>(1, Qt::Key_A, QStringLiteral("autoTradeDialog"));
     QVERIFY(dialog);
     QCOMPARE(dialog->percentField(0)->text(), QString()); // absent BANKNIFTY: an empty field
     QCOMPARE(dialog->percentField(1)->text(), "25");
@@ -235,9 +241,7 @@ void TestUserReportPage::autoTradeCancelSendsNothingButKeepsEditedPercent()
     openPage({user(1, QStringLiteral("Ramesh")), user(2, QStringLiteral("Suresh"))});
     click(page(), QStringLiteral("searchButton")); // the shown list is now a search result
     m_server.clearRequests();
-    focusCard(0);
-    QTest::keyClick(view(), Qt::Key_A);
-    auto *dialog = dialogNamed<AutoTradeDialog>(page(), QStringLiteral("autoTradeDialog"));
+    auto *dialog = openFromCard<AutoTradeDialog>(0, Qt::Key_A, QStringLiteral("autoTradeDialog"));
     QVERIFY(dialog);
     click(dialog, QStringLiteral("switchMidcap"));
     QLineEdit *bankNifty = dialog->percentField(0);
@@ -268,9 +272,7 @@ void TestUserReportPage::autoTradeReloadFailureKeepsDialogOpen()
     openPage({user(1, QStringLiteral("Ramesh"))});
     m_server.setReply(tokenPath("/auto_trade/"), {.status = 500});
     m_server.setReply(usersPath(), {.status = 503});
-    focusCard(0);
-    QTest::keyClick(view(), Qt::Key_A);
-    auto *dialog = dialogNamed<AutoTradeDialog>(page(), QStringLiteral("autoTradeDialog"));
+    auto *dialog = openFromCard<AutoTradeDialog>(0, Qt::Key_A, QStringLiteral("autoTradeDialog"));
     QVERIFY(dialog);
     m_server.clearRequests();
     click(dialog, QStringLiteral("updateButton"));
@@ -296,9 +298,7 @@ void TestUserReportPage::tradeLocation()
     const QByteArray path = tokenPath("/location/", "/7/1");
     m_server.setReply(path, {.status = status});
 
-    focusCard(0);
-    QTest::keyClick(view(), Qt::Key_L);
-    auto *dialog = dialogNamed<TradeLocationDialog>(page(), QStringLiteral("tradeLocationDialog"));
+    auto *dialog = openFromCard<TradeLocationDialog>(0, Qt::Key_L, QStringLiteral("tradeLocationDialog"));
     QVERIFY(dialog);
     QVERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("onServer"))->isChecked());
     click(dialog, QStringLiteral("onLocal"));
@@ -336,9 +336,7 @@ void TestUserReportPage::userMessage()
     const QByteArray path = tokenPath("/user_message/", "/7/Hello%20there%2F%3F");
     m_server.setReply(path, {.status = status});
 
-    focusCard(0);
-    QTest::keyClick(view(), Qt::Key_M);
-    auto *dialog = dialogNamed<MessageDialog>(page(), QStringLiteral("userMessageDialog"));
+    auto *dialog = openFromCard<MessageDialog>(0, Qt::Key_M, QStringLiteral("userMessageDialog"));
     QVERIFY(dialog);
     QCOMPARE(dialog->message(), "Old");
     dialog->field()->setText(QStringLiteral("Hello there/?"));
@@ -373,9 +371,7 @@ void TestUserReportPage::userMessage()
 void TestUserReportPage::userMessageBlankIsRefused()
 {
     openPage({user(7, QStringLiteral("Kiran"))});
-    focusCard(0);
-    QTest::keyClick(view(), Qt::Key_M);
-    auto *dialog = dialogNamed<MessageDialog>(page(), QStringLiteral("userMessageDialog"));
+    auto *dialog = openFromCard<MessageDialog>(0, Qt::Key_M, QStringLiteral("userMessageDialog"));
     QVERIFY(dialog);
     QCOMPARE(dialog->message(), QString()); // absent Message: an empty field
 
@@ -403,9 +399,7 @@ void TestUserReportPage::userMessageWithoutUserIdIsNotSent()
     UserDetailsModel nameless = user(7, QStringLiteral("Kiran"));
     nameless.userId.reset();
     openPage({nameless});
-    focusCard(0);
-    QTest::keyClick(view(), Qt::Key_M);
-    auto *dialog = dialogNamed<MessageDialog>(page(), QStringLiteral("userMessageDialog"));
+    auto *dialog = openFromCard<MessageDialog>(0, Qt::Key_M, QStringLiteral("userMessageDialog"));
     QVERIFY(dialog);
     dialog->field()->setText(QStringLiteral("Hi"));
     click(dialog, QStringLiteral("updateButton"));
