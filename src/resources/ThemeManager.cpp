@@ -9,6 +9,9 @@
 
 namespace {
 
+// The face of the light buttons and controls.
+constexpr QRgb kControlFace = 0xFFFDFDFD;
+
 const char *const fontFiles[] = {
     ":/assets/fonts/Poppins_400Regular.ttf",
     ":/assets/fonts/Poppins_500Medium.ttf",
@@ -33,7 +36,7 @@ QPalette palette()
     p.setColor(QPalette::AlternateBase, ColorManager::whiteA700());
     p.setColor(QPalette::Text, Qt::black);
     p.setColor(QPalette::PlaceholderText, Qt::black);
-    p.setColor(QPalette::Button, QColor::fromRgba(0xFFFDFDFD));
+    p.setColor(QPalette::Button, QColor::fromRgba(kControlFace));
     p.setColor(QPalette::ButtonText, ColorManager::blueCrayola());
     p.setColor(QPalette::Highlight, ColorManager::balck255());
     p.setColor(QPalette::HighlightedText, ColorManager::whiteA700());
@@ -79,6 +82,6 @@ QString ThemeManager::styleSheet()
                "QPushButton:disabled { color: #9e9e9e; }"
                "QLabel[kavroRole=\"titleBar\"] { background: %4; color: white; font-size: 20px;"
                " font-weight: bold; min-height: 50px; max-height: 50px; qproperty-alignment: AlignCenter; }")
-        .arg(rgb(Qt::white), rgb(QColor::fromRgba(0xFFFDFDFD)), rgb(ColorManager::blueCrayola()),
+        .arg(rgb(Qt::white), rgb(QColor::fromRgba(kControlFace)), rgb(ColorManager::blueCrayola()),
              rgb(ColorManager::deepOrange()));
 }

@@ -29,5 +29,14 @@ const ApiConfig &ApiConfig::current()
 
 void ApiConfig::setCurrent(ApiConfig config)
 {
+    config.apiBaseUrl = withoutTrailingSlashes(std::move(config.apiBaseUrl));
+    config.logServerBaseUrl = withoutTrailingSlashes(std::move(config.logServerBaseUrl));
     instance() = std::move(config);
+}
+
+QString ApiConfig::withoutTrailingSlashes(QString url)
+{
+    while (url.endsWith(u'/'))
+        url.chop(1);
+    return url;
 }

@@ -17,5 +17,8 @@ struct ApiConfig
     QStringList missing() const;
 
     static const ApiConfig &current();
+    // Keeps the values, the base URLs without trailing "/" (paths are joined with a leading "/").
     static void setCurrent(ApiConfig config);
+
+    static QString withoutTrailingSlashes(QString url);
 };

@@ -1,5 +1,7 @@
 #include "DeploymentSettings.h"
 
+#include "ApiConfig.h"
+
 #include <QSettings>
 
 namespace {
@@ -52,10 +54,8 @@ bool DeploymentSettings::setValue(const QString &name, const QString &value)
     if (!isPlainName(name))
         return false;
     QString clean = value.trimmed();
-    // Base URLs are joined with paths that start with "/".
     if (name.endsWith(QStringLiteral("BaseUrl")))
-        while (clean.endsWith(u'/'))
-            clean.chop(1);
+        clean = ApiConfig::withoutTrailingSlashes(std::move(clean));
     if (clean.isEmpty())
         m_settings->remove(group + u'/' + name);
     else

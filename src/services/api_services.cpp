@@ -43,9 +43,7 @@ QString segment(qint64 number)
 std::optional<QUrl> backEndUrl(const char *path, const QStringList &arguments = {})
 {
     const ApiConfig &config = ApiConfig::current();
-    QString base = config.apiBaseUrl;
-    while (base.endsWith(u'/'))
-        base.chop(1);
+    const QString &base = config.apiBaseUrl;
     if (base.isEmpty() || config.apiToken.isEmpty())
         return std::nullopt;
 
@@ -392,9 +390,7 @@ QCoro::Task<bool> updateAutoTrade(nlohmann::ordered_json map)
 
 QCoro::Task<QString> GetPDFbyPath(QString fileName, QString broker, QString section)
 {
-    QString base = ApiConfig::current().logServerBaseUrl;
-    while (base.endsWith(u'/'))
-        base.chop(1);
+    const QString base = ApiConfig::current().logServerBaseUrl;
     // Each part names one folder or file: a part with separators or ".." could reach other files.
     if (base.isEmpty() || !isSinglePathComponent(fileName) || !isSinglePathComponent(broker)
         || !isSinglePathComponent(section))

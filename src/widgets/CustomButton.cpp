@@ -41,10 +41,16 @@ QRect CustomButton::faceRect() const
     return rect().adjusted(outerMargin, outerMargin, -outerMargin, -outerMargin);
 }
 
-QFont CustomButton::fittedFont() const
+QFont CustomButton::labelFont() const
 {
     QFont f = font();
     f.setWeight(QFont::Medium);
+    return f;
+}
+
+QFont CustomButton::fittedFont() const
+{
+    QFont f = labelFont();
     const int available = faceRect().width() - 2 * labelPadding;
     if (available <= 0 || text().isEmpty())
         return f;
@@ -59,9 +65,7 @@ QFont CustomButton::fittedFont() const
 
 QSize CustomButton::sizeHint() const
 {
-    QFont f = font();
-    f.setWeight(QFont::Medium);
-    const int labelWidth = qCeil(QFontMetricsF(f).horizontalAdvance(text()));
+    const int labelWidth = qCeil(QFontMetricsF(labelFont()).horizontalAdvance(text()));
     return {labelWidth + 2 * (labelPadding + outerMargin), faceHeight + 2 * outerMargin};
 }
 

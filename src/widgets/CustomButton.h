@@ -29,5 +29,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QFont labelFont() const; // the widget's font, medium weight
+
     QColor m_background;
 };

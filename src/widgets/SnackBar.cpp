@@ -49,13 +49,18 @@ QString SnackBar::message() const
 
 void SnackBar::placeIn(const QRect &area)
 {
+    // The height the wrapped message needs at this width.
+    const auto heightAt = [this](int width) {
+        const int height = heightForWidth(width);
+        return height > 0 ? height : sizeHint().height();
+    };
     if (m_style == Style::Attached) {
-        const int height = heightForWidth(area.width()) > 0 ? heightForWidth(area.width()) : sizeHint().height();
+        const int height = heightAt(area.width());
         setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
         return;
     }
     const int width = std::min(area.width() - 2 * floatingMargin, floatingMaxWidth);
-    const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+    const int height = heightAt(width);
     setGeometry(area.center().x() - width / 2, area.bottom() + 1 - floatingMargin - height, width, height);
 }
 
