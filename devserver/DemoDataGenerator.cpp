@@ -355,10 +355,10 @@ void DemoDataGenerator::addUsers()
         }
         const QDate lastDay = logins.isEmpty() ? m_today.addDays(-between(61, 120)) : logins.last().day;
         const QTime lastTime = logins.isEmpty() ? QTime(9, 5) : logins.last().time;
-        Json user = makeUser(userId, lastDay, stamp(QDateTime(lastDay, lastTime)).mid(11));
+        Json user = makeUser(userId, lastDay, lastTime);
 
+        const QString loginId = QString::fromStdString(user["LoginId"].get<std::string>());
         for (const Login &login : logins) {
-            const QString loginId = QString::fromStdString(user["LoginId"].get<std::string>());
             Json record{{"Id", ++loginRecordId},
                         {"UserId", std::to_string(userId)},
                         {"LoginId", loginId.toStdString()},
@@ -367,7 +367,7 @@ void DemoDataGenerator::addUsers()
                         {"Name", user["Name"]},
                         {"Broker", user["Broker"]},
                         {"MobileNo", user["MobileNo"]},
-                        {"Email", user.contains("Email") ? user["Email"] : Json()}};
+                        {"Email", user.value("Email", Json())}};
             m_store.addLogin(loginId, DemoTime::dayText(login.day), record);
         }
         m_store.addUser(userId, user);
@@ -375,7 +375,7 @@ void DemoDataGenerator::addUsers()
     }
 }
 
-DemoDataGenerator::Json DemoDataGenerator::makeUser(int userId, QDate lastLoginDay, const QString &lastLoginTime)
+DemoDataGenerator::Json DemoDataGenerator::makeUser(int userId, QDate lastLoginDay, QTime lastLoginTime)
 {
     const QString first = QString::fromLatin1(pick(kFirstNames));
     const QString surname = QString::fromLatin1(pick(kSurnames));
@@ -397,8 +397,7 @@ DemoDataGenerator::Json DemoDataGenerator::makeUser(int userId, QDate lastLoginD
         user["Email"] = QStringLiteral("%1.%2%3@example.in").arg(first.toLower(), surname.toLower()).arg(userId).toStdString();
     user["LoginId"] = loginId.toStdString();
     if (!chance(0.03)) {
-        const QTime time = QTime::fromString(lastLoginTime, QStringLiteral("HH:mm:ss"));
-        user["LastLogin"] = DemoTime::isoUtc(DemoTime::fromIndia(lastLoginDay, time)).toStdString();
+        user["LastLogin"] = DemoTime::isoUtc(DemoTime::fromIndia(lastLoginDay, lastLoginTime)).toStdString();
     }
     if (!chance(0.05)) {
         QString hex;

@@ -35,7 +35,7 @@ private:
     void addLotSizes();
     void addCompanies();
     void addUsers();
-    Json makeUser(int userId, QDate lastLoginDay, const QString &lastLoginTime);
+    Json makeUser(int userId, QDate lastLoginDay, QTime lastLoginTime);
     void addPlTrades();
     void addEquityTrades();
     void addDayTrades();
