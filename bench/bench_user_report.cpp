@@ -95,9 +95,10 @@ int main(int argc, char **argv)
 
     ScriptedPrompts prompts;
     NoPrinter printer;
-    DashboardProvider provider(&prompts);
+    DashboardProvider holder(&prompts);
+    UserDirectory &provider = holder.userDirectory();
     // The page as an operator sees it, before any users have arrived.
-    UserReportScren page(provider, prompts, &printer);
+    UserReportScren page(provider, holder.autoTrade(), prompts, printer);
     page.resize(1280, 900);
     page.grab();
 

@@ -72,7 +72,10 @@ QString ThemeManager::fontFamily()
 QString ThemeManager::styleSheet()
 {
     // Dialogs are white with black text; raised buttons keep the light face
-    // with the blue label; title bars (kavroRole="titleBar") are deep orange.
+    // with the blue label. Shared page controls are picked by "kavroRole":
+    // titleBar, action, exportBox, outlinedField, pageText, cardList,
+    // busyBar, dialogField, whitePanel, divider, plainField.
+    const QString deepOrange = rgb(ColorManager::deepOrange());
     return QStringLiteral(
                "QDialog, QMessageBox { background: %1; }"
                "QDialog QLabel { color: black; }"
@@ -81,7 +84,30 @@ QString ThemeManager::styleSheet()
                "QPushButton:pressed { background: #e8e8e8; }"
                "QPushButton:disabled { color: #9e9e9e; }"
                "QLabel[kavroRole=\"titleBar\"] { background: %4; color: white; font-size: 20px;"
-               " font-weight: bold; min-height: 50px; max-height: 50px; qproperty-alignment: AlignCenter; }")
-        .arg(rgb(Qt::white), rgb(QColor::fromRgba(kControlFace)), rgb(ColorManager::blueCrayola()),
-             rgb(ColorManager::deepOrange()));
+               " font-weight: bold; min-height: 50px; max-height: 50px; qproperty-alignment: AlignCenter; }"
+               "QPushButton[kavroRole=\"action\"] { background: %4; color: white; border: none;"
+               " border-radius: 6px; font-weight: bold; padding: 0; }"
+               "QPushButton[kavroRole=\"action\"]:pressed { background: %5; }"
+               "QToolButton[kavroRole=\"exportBox\"] { background: %6; color: white; border: none;"
+               " border-radius: 5px; padding: 5px; margin: 8px; }"
+               "QToolButton[kavroRole=\"exportBox\"]:pressed { background: %7; }"
+               "QGroupBox[kavroRole=\"outlinedField\"] { border: 1px solid white; border-radius: 4px;"
+               " margin-top: 9px; padding: 4px 8px 0 8px; }"
+               "QGroupBox[kavroRole=\"outlinedField\"]::title { subcontrol-origin: margin; left: 10px;"
+               " padding: 0 4px; color: white; }"
+               "QGroupBox[kavroRole=\"outlinedField\"] QLineEdit { background: transparent; color: white;"
+               " selection-background-color: %4; }"
+               "QLabel[kavroRole=\"pageText\"] { color: white; margin: 8px; }"
+               "QListView[kavroRole=\"cardList\"] { background: transparent; }"
+               "QProgressBar[kavroRole=\"busyBar\"] { background: transparent; border: none; }"
+               "QProgressBar[kavroRole=\"busyBar\"]::chunk { background: %4; }"
+               "QLineEdit[kavroRole=\"dialogField\"] { color: black; background: white; border: 1px solid #9e9e9e;"
+               " border-radius: 10px; padding: 8px; selection-background-color: %4; }"
+               "QLineEdit[kavroRole=\"dialogField\"]:focus { border: 2px solid %4; }"
+               "QWidget[kavroRole=\"whitePanel\"] { background: white; }"
+               "QFrame[kavroRole=\"divider\"] { color: #e0e0e0; }"
+               "QLineEdit[kavroRole=\"plainField\"] { background: transparent; color: black; }")
+        .arg(rgb(Qt::white), rgb(QColor::fromRgba(kControlFace)), rgb(ColorManager::blueCrayola()), deepOrange,
+             rgb(ColorManager::deepOrange().darker(120)), rgb(ColorManager::balck255()),
+             rgb(ColorManager::balck255().lighter(160)));
 }

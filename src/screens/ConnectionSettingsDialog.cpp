@@ -29,6 +29,7 @@ QString labelFor(const QString &name)
         {QStringLiteral("defaultMailHost"), QStringLiteral("Default mail host")},
         {QStringLiteral("defaultAdminEmail"), QStringLiteral("Default sender address")},
         {QStringLiteral("extraCaFile"), QStringLiteral("Extra CA file (PEM)")},
+        {QStringLiteral("requestTimeoutSeconds"), QStringLiteral("Request timeout (seconds)")},
     };
     return labels.value(name, name);
 }
@@ -58,7 +59,7 @@ ConnectionSettingsDialog::ConnectionSettingsDialog(DeploymentSettings &settings,
     const QStringList order = {QStringLiteral("apiBaseUrl"),      QStringLiteral("apiToken"),
                                QStringLiteral("sessionCookie"),   QStringLiteral("logServerBaseUrl"),
                                QStringLiteral("defaultMailHost"), QStringLiteral("defaultAdminEmail"),
-                               QStringLiteral("extraCaFile")};
+                               QStringLiteral("extraCaFile"),     QStringLiteral("requestTimeoutSeconds")};
     for (const QString &name : order) {
         auto *edit = new QLineEdit(this);
         edit->setObjectName(name);
@@ -71,6 +72,8 @@ ConnectionSettingsDialog::ConnectionSettingsDialog(DeploymentSettings &settings,
         } else {
             edit->setText(m_settings.value(name));
         }
+        if (name == u"requestTimeoutSeconds")
+            edit->setPlaceholderText(QString::number(ApiConfig::kDefaultRequestTimeoutSeconds));
 
         QString label = labelFor(name);
         if (missing.contains(name))
@@ -126,6 +129,9 @@ QString ConnectionSettingsDialog::validate() const
         if (!text.isEmpty() && !isWebAddress(text))
             return QStringLiteral("%1 is not a web address (https://host[:port]).").arg(labelFor(name));
     }
+    const QString timeout = m_fields[QStringLiteral("requestTimeoutSeconds")]->text().trimmed();
+    if (!timeout.isEmpty() && !DeploymentSettings::isUsableTimeout(timeout))
+        return QStringLiteral("%1 must be a whole number from 1 to 600.").arg(labelFor(QStringLiteral("requestTimeoutSeconds")));
     return {};
 }
 

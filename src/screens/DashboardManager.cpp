@@ -34,10 +34,10 @@ DashboardManager::DashboardManager(MyApp &app, QWidget *parent)
     m_row->addWidget(m_drawer, 0);
     connect(m_drawer, &Mydrawer::connectionSettingsRequested, &m_app, &MyApp::openConnectionSettings);
 
-    connect(&m_provider, &DashboardProvider::changed, this, [this] {
+    connect(&m_provider, &DashboardProvider::pageIndexChanged, this, [this](int index) {
         // The button of the page already shown changes nothing: that page keeps its state.
-        if (m_provider.pageIndex() != m_shownIndex)
-            showPage(m_provider.pageIndex());
+        if (index != m_shownIndex)
+            showPage(index);
     });
     showPage(m_provider.pageIndex());
 }

@@ -11,6 +11,7 @@
 #include "services/ApiConfigLoader.h"
 #include "services/DeploymentSettings.h"
 #include "widgets/GuiPrompts.h"
+#include "widgets/PdfPrintDialog.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -51,12 +52,21 @@ TradeBookProvider &MyApp::tradeBookProvider() { return lazily(m_tradeBookProvide
 MyMailProvider &MyApp::myMailProvider() { return lazily(m_myMailProvider, m_prompts); }
 ConfigurationProvider &MyApp::configurationProvider() { return lazily(m_configurationProvider, m_prompts); }
 
+PrintService &MyApp::printService()
+{
+    if (!m_printService)
+        m_printService = std::make_unique<PdfPrintDialog>(m_window.get());
+    return *m_printService;
+}
+
 DashboardManager &MyApp::showMainWindow()
 {
     if (!m_window) {
         m_window = std::make_unique<DashboardManager>(*this);
         if (m_guiPrompts)
             m_guiPrompts->setWindow(m_window.get());
+        if (m_printService)
+            m_printService->setParentWidget(m_window.get());
     }
     m_window->show();
     return *m_window;
@@ -74,8 +84,8 @@ QCoro::Task<void> MyApp::start()
     const QStringList missing = loaded.config.missing();
     if (missing.isEmpty() && loaded.credentialError.isEmpty())
         co_return;
-    const bool openSettings = co_await m_prompts->confirm(
-        QStringLiteral("Connection settings"), missingSettingsMessage(missing, loaded.credentialError));
+    Question question{QStringLiteral("Connection settings"), missingSettingsMessage(missing, loaded.credentialError)};
+    const bool openSettings = co_await m_prompts->confirm(std::move(question));
     if (self && openSettings)
         openConnectionSettings();
 }

@@ -14,13 +14,16 @@ class DashboardProvider;
 class DeploymentSettings;
 class GuiPrompts;
 class MyMailProvider;
+class PdfPrintDialog;
+class PrintService;
 class TradeBookProvider;
 class TradeProvider;
 class UiPrompts;
 
 // The application root: owns the five shared state holders (each created the
-// first time a screen reads it, kept until exit), the operator prompts and
-// the main window.
+// first time a screen reads it, kept until exit), the operator prompts, the
+// print service and the main window. Pages get what they use from here
+// explicitly (see PageList), never the root itself.
 class MyApp : public QObject
 {
     Q_OBJECT
@@ -38,6 +41,9 @@ public:
     ConfigurationProvider &configurationProvider();
 
     UiPrompts &prompts() { return *m_prompts; }
+    // Shows the system's print dialog over the main window. Owned here, above
+    // the pages, so a print outlives the page that started it.
+    PrintService &printService();
 
     // Loads the connection values, opens the main window and, when values are
     // missing, names them and offers the connection settings.
@@ -62,5 +68,6 @@ private:
     std::unique_ptr<TradeBookProvider> m_tradeBookProvider;
     std::unique_ptr<MyMailProvider> m_myMailProvider;
     std::unique_ptr<ConfigurationProvider> m_configurationProvider;
+    std::unique_ptr<PdfPrintDialog> m_printService;
     std::unique_ptr<DashboardManager> m_window;
 };

@@ -48,7 +48,7 @@ Mydrawer::Mydrawer(DashboardProvider &provider, const QStringList &labels, QWidg
     connect(m_settingsButton, &QToolButton::clicked, this, &Mydrawer::connectionSettingsRequested);
     layout->addWidget(m_settingsButton, 0, Qt::AlignLeft);
 
-    connect(&m_provider, &DashboardProvider::changed, this, &Mydrawer::recolour);
+    connect(&m_provider, &DashboardProvider::pageIndexChanged, this, &Mydrawer::recolour);
     recolour();
 }
 

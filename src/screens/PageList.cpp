@@ -1,7 +1,9 @@
 #include "PageList.h"
 
+#include "MyApp.h"
 #include "PlaceholderPage.h"
 #include "UserReport/UserReportScren.h"
+#include "providers/DashboardProvider.h"
 
 namespace {
 
@@ -13,12 +15,19 @@ PageEntry placeholder(const QString &label)
             }};
 }
 
+QWidget *userReport(MyApp &app, QWidget *parent)
+{
+    DashboardProvider &provider = app.dashboardProvider();
+    return new UserReportScren(provider.userDirectory(), provider.autoTrade(), app.prompts(), app.printService(),
+                               parent);
+}
+
 } // namespace
 
 QList<PageEntry> pageList()
 {
     return {
-        {QStringLiteral("USER REPORT"), page<UserReportScren>()},
+        {QStringLiteral("USER REPORT"), userReport},
         placeholder(QStringLiteral("Daily Login report")),
         placeholder(QStringLiteral("Trade report")),
         placeholder(QStringLiteral("LTP Tracker")),

@@ -8,7 +8,7 @@
 class MyApp;
 class QWidget;
 
-// Builds a fresh page widget; the page reaches the shared holders through the app.
+// Builds a fresh page widget, handing it the holders and services it uses.
 using PageFactory = std::function<QWidget *(MyApp &app, QWidget *parent)>;
 
 struct PageEntry
@@ -19,10 +19,3 @@ struct PageEntry
 
 // The eight pages in drawer order.
 QList<PageEntry> pageList();
-
-// A factory for a page class constructed as Page(MyApp &, QWidget *parent).
-template<typename Page>
-PageFactory page()
-{
-    return [](MyApp &app, QWidget *parent) -> QWidget * { return new Page(app, parent); };
-}

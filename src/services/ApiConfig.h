@@ -12,6 +12,10 @@ struct ApiConfig
     QString apiToken;         // path segment of every back-end URL
     QString sessionCookie;    // value of the "connect.sid" cookie
     QString logServerBaseUrl; // scheme + host + port of the log-file server
+    // A request on which nothing moves for this long ends as a failure.
+    int requestTimeoutSeconds = kDefaultRequestTimeoutSeconds;
+
+    static constexpr int kDefaultRequestTimeoutSeconds = 30;
 
     // Names of the values that are empty, in the order above.
     QStringList missing() const;

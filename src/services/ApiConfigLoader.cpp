@@ -27,6 +27,7 @@ QCoro::Task<Result> load(const DeploymentSettings &settings, CredentialStore cre
     ApiConfig plain;
     plain.apiBaseUrl = settings.apiBaseUrl();
     plain.logServerBaseUrl = settings.logServerBaseUrl();
+    plain.requestTimeoutSeconds = settings.requestTimeoutSeconds();
     return withSecrets(std::move(plain), std::move(credentials));
 }
 

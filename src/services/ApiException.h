@@ -14,3 +14,11 @@ public:
 private:
     std::string m_message;
 };
+
+// A request given up because the page or dialog that wanted its answer is
+// gone. Nobody is told: callers let it pass without a notice or a log line.
+class RequestAborted : public ApiException
+{
+public:
+    RequestAborted() : ApiException("Request abandoned") {}
+};

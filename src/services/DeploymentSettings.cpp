@@ -24,7 +24,8 @@ DeploymentSettings::~DeploymentSettings() = default;
 QStringList DeploymentSettings::plainNames()
 {
     return {QStringLiteral("apiBaseUrl"), QStringLiteral("logServerBaseUrl"), QStringLiteral("defaultMailHost"),
-            QStringLiteral("defaultAdminEmail"), QStringLiteral("extraCaFile")};
+            QStringLiteral("defaultAdminEmail"), QStringLiteral("extraCaFile"),
+            QStringLiteral("requestTimeoutSeconds")};
 }
 
 QStringList DeploymentSettings::secretNames()
@@ -61,6 +62,19 @@ bool DeploymentSettings::setValue(const QString &name, const QString &value)
     else
         m_settings->setValue(group + u'/' + name, clean);
     return true;
+}
+
+int DeploymentSettings::requestTimeoutSeconds() const
+{
+    const QString text = value(QStringLiteral("requestTimeoutSeconds"));
+    return isUsableTimeout(text) ? text.toInt() : ApiConfig::kDefaultRequestTimeoutSeconds;
+}
+
+bool DeploymentSettings::isUsableTimeout(const QString &text)
+{
+    bool whole = false;
+    const int seconds = text.toInt(&whole);
+    return whole && seconds >= 1 && seconds <= 600;
 }
 
 bool DeploymentSettings::sync()

@@ -21,7 +21,8 @@ public:
     ~DeploymentSettings();
 
     // Plain values, in the order the console shows them.
-    static QStringList plainNames();  // apiBaseUrl, logServerBaseUrl, defaultMailHost, defaultAdminEmail, extraCaFile
+    // apiBaseUrl, logServerBaseUrl, defaultMailHost, defaultAdminEmail, extraCaFile, requestTimeoutSeconds
+    static QStringList plainNames();
     // Secret values, kept in the credential store under these keys.
     static QStringList secretNames(); // apiToken, sessionCookie
     static bool isPlainName(const QString &name);
@@ -38,6 +39,9 @@ public:
     QString defaultMailHost() const { return value(QStringLiteral("defaultMailHost")); }
     QString defaultAdminEmail() const { return value(QStringLiteral("defaultAdminEmail")); }
     QString extraCaFile() const { return value(QStringLiteral("extraCaFile")); }
+    // Whole seconds from 1 to 600; the default when unset or anything else.
+    int requestTimeoutSeconds() const;
+    static bool isUsableTimeout(const QString &text);
 
     QString fileName() const;
 

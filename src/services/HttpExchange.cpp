@@ -1,31 +1,65 @@
 #include "HttpExchange.h"
 
+#include "ApiConfig.h"
 #include "DeleteLater.h"
+#include "RequestOwner.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QPointer>
 
-#include <QCoroNetworkReply>
-
+#include <coroutine>
 #include <memory>
 
 namespace {
 
-// One manager for the whole program, owned by the application object.
-QNetworkAccessManager &network()
+QPointer<QNetworkAccessManager> &sharedManager()
 {
     static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
+    return manager;
+}
+
+// One manager for the whole program. It goes while the application object
+// still exists: its connection thread closes TLS sockets on the way out, and
+// those need the application.
+QNetworkAccessManager &network()
+{
+    QPointer<QNetworkAccessManager> &manager = sharedManager();
+    if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
+        qAddPostRoutine([] { delete sharedManager().data(); });
+    }
     return *manager;
 }
+
+// Waits for the reply to finish and resumes inside its owner's scope, so a
+// request that the resumed code starts belongs to the same owner.
+struct Finished
+{
+    QNetworkReply *reply;
+    QPointer<QObject> owner;
+
+    bool await_ready() const { return reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> waiting) const
+    {
+        QObject::connect(
+            reply, &QNetworkReply::finished, reply,
+            [waiting, owner = owner] {
+                const RequestOwnerScope scope(owner);
+                waiting.resume();
+            },
+            Qt::SingleShotConnection);
+    }
+    void await_resume() const {}
+};
 
 } // namespace
 
 QString HttpResult::describe() const
 {
+    if (timedOut)
+        return QStringLiteral("No answer within %1 s").arg(ApiConfig::current().requestTimeoutSeconds);
     if (error != QNetworkReply::NoError)
         return errorText;
     return QStringLiteral("Unexpected HTTP status %1 %2").arg(status).arg(QString::fromLatin1(reasonPhrase));
@@ -38,19 +72,40 @@ QCoro::Task<HttpResult> httpExchange(QByteArray method, QUrl url, HeaderList hea
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setTransferTimeout(ApiConfig::current().requestTimeoutSeconds * 1000);
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
 
     std::unique_ptr<QNetworkReply, DeleteLater> reply(
         body ? network().sendCustomRequest(request, method, *body) : network().sendCustomRequest(request, method));
-    co_await qCoro(reply.get()).waitForFinished();
+
+    // The owner's end aborts the request from the event loop, never from
+    // inside the owner's destructor.
+    const QPointer<QObject> owner = RequestOwnerScope::current();
+    auto abandoned = std::make_shared<bool>(false);
+    if (owner) {
+        QObject::connect(
+            owner, &QObject::destroyed, reply.get(),
+            [reply = reply.get(), abandoned] {
+                *abandoned = true;
+                reply->abort();
+            },
+            Qt::QueuedConnection);
+    }
+    // Named first: g++ 12 destroys an aggregate's members twice inside co_await
+    // (tests/toolchain/coawait_aggregates.cpp).
+    Finished finished{reply.get(), owner};
+    co_await finished;
 
     HttpResult result;
     result.error = reply->error();
+    result.aborted = *abandoned;
+    result.timedOut = !result.aborted && result.error == QNetworkReply::OperationCanceledError;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
     result.contentType = reply->rawHeader("Content-Type");
-    result.body = reply->readAll();
+    if (reply->isOpen()) // an aborted reply has nothing to read
+        result.body = reply->readAll();
     result.errorText = reply->errorString();
     co_return result;
 }

@@ -32,8 +32,8 @@ void logFailure(const QString &fileName, const QString &reason)
 } // namespace
 
 // writeXlsx and writePdf hand back run's task rather than awaiting it: g++ 12
-// mishandles temporaries inside a co_await expression, so the coroutines here
-// await named values only.
+// destroys a lambda's captures twice when the lambda is built inside a
+// co_await expression (tests/toolchain/coawait_aggregates.cpp).
 QCoro::Task<ExportResult> ReportExport::writeXlsx(QString fileName, QString sheetName, qsizetype rowCount,
                                                   std::function<QStringList(qsizetype row)> rowAt)
 {

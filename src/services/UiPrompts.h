@@ -16,6 +16,16 @@ enum class NoticeKind {
     Queue,   // waits until the current notice has gone; plain, no close button
 };
 
+// A question for the operator. `yes` accepts; a question without `yes` is
+// a refusal to read, answered only with `no` (the answer is then false).
+struct Question
+{
+    QString title;
+    QString text;
+    QString yes = QStringLiteral("Yes");
+    QString no = QStringLiteral("No");
+};
+
 // Everything a state holder may need to ask the operator or tell them.
 // The GUI answers with real dialogs; tests answer from a script. Holders
 // never include widget headers: they talk to this interface only.
@@ -30,8 +40,8 @@ public:
     virtual QCoro::Task<std::optional<QTime>> pickTime(QTime initial) = 0;
     // Any number of files; empty when cancelled.
     virtual QCoro::Task<QStringList> pickFiles() = 0;
-    // A yes/no question.
-    virtual QCoro::Task<bool> confirm(QString title, QString text) = 0;
+    // A question; true when the operator chose `yes`.
+    virtual QCoro::Task<bool> confirm(Question question) = 0;
     // A notice at the bottom of the window; no colour means the default one.
     virtual void notice(QString text, std::optional<QColor> colour, NoticeKind kind) = 0;
 };

@@ -1,14 +1,12 @@
 #include "UserCardText.h"
 
 #include "models/IsoDateTime.h"
+#include "resources/ColorManager.h"
 #include "services/DateText.h"
 
 #include <cmath>
 
 namespace {
-
-const QColor kGreen(0xFF4CAF50u);
-const QColor kRed(0xFFF44336u);
 
 QString textOrEmpty(const std::optional<QString> &value)
 {
@@ -20,7 +18,7 @@ UserCardText::Instrument instrument(const char *label, const std::optional<QStri
 {
     const bool on = switchValue == 1;
     return {QString::fromLatin1(label), percent.value_or(QStringLiteral("0")) + QStringLiteral(" %"),
-            on ? QStringLiteral("ON ") : QStringLiteral("OFF "), on ? kGreen : kRed};
+            on ? QStringLiteral("ON ") : QStringLiteral("OFF "), on ? ColorManager::green() : ColorManager::red()};
 }
 
 } // namespace
@@ -48,7 +46,7 @@ UserCardText UserCardText::of(const UserDetailsModel &user, const QDateTime &now
     const std::optional<QDateTime> lastLogin = parseOptionalDateTime(user.LastLogin);
     card.name = textOrEmpty(user.Name);
     card.subscriptionRunning = isRunning(subscription, now);
-    card.statusColour = card.subscriptionRunning ? kGreen : kRed;
+    card.statusColour = card.subscriptionRunning ? ColorManager::green() : ColorManager::red();
     card.broker = textOrEmpty(user.Broker);
     card.marginLimit = QStringLiteral("Margin / Limit : ") + roundedMargin(user.margin) + QStringLiteral(" / ")
                        + textOrEmpty(user.InvestLimit);
@@ -63,7 +61,7 @@ UserCardText UserCardText::of(const UserDetailsModel &user, const QDateTime &now
                      + (lastLogin ? DateText::format(indianWallClock(*lastLogin), QStringLiteral("dd-MMM-yyyy hh:mm:ss a"))
                                   : QString());
     // Today's colour goes by the calendar date as read, without the shift the text gets.
-    card.lastLoginColour = lastLogin && lastLogin->date() == now.date() ? kGreen : kRed;
+    card.lastLoginColour = lastLogin && lastLogin->date() == now.date() ? ColorManager::green() : ColorManager::red();
     card.instruments = {instrument("BANKNIFTY", user.BANKNIFTY, user.isAuto),
                         instrument("NIFTY", user.NIFTY, user.isNiftyOn),
                         instrument("FINNIFTY", user.NIFTYFIN, user.isFinNiftyOn),

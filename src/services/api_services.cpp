@@ -68,9 +68,10 @@ QCoro::Task<HttpResult> plainGet(std::optional<QUrl> url)
 {
     if (!url)
         throw ApiException(kPlainGetFailure);
-    // GCC 12 miscompiles literals and braced lists inside co_await: arguments are built first.
     const QByteArray method = "GET";
     HttpResult result = co_await httpExchange(method, *url, HeaderList(), std::nullopt);
+    if (result.aborted)
+        throw RequestAborted();
     if (result.error != QNetworkReply::NoError || result.status != 200)
         throw ApiException(kPlainGetFailure);
     co_return result;
@@ -120,6 +121,8 @@ QCoro::Task<HttpResult> requestClient(QByteArray method, std::optional<QUrl> url
     if (!url)
         throw RequestFailure{missingSettingsText()};
     HttpResult result = co_await httpExchange(std::move(method), *url, std::move(headers), std::move(body));
+    if (result.aborted)
+        throw RequestAborted(); // nobody waits for it: nothing to print
     if (!result.isSuccess2xx())
         throw RequestFailure{result.describe()};
     co_return result;
@@ -375,6 +378,8 @@ QCoro::Task<bool> updateAutoTrade(nlohmann::ordered_json map)
     const HeaderList headers = {{"Content-Type", kJson}, {"Cookie", "connect.sid=" + cookie.toLatin1()}};
     const QByteArray method = "POST";
     const HttpResult result = co_await httpExchange(method, *url, headers, std::move(body));
+    if (result.aborted)
+        co_return false;
     if (!result.isSuccess2xx()) {
         consolePrint(result.describe());
         co_return false;

@@ -1,5 +1,7 @@
 #include "GuiPrompts.h"
 
+#include "ConfirmDialog.h"
+#include "DialogParts.h"
 #include "Utils.h"
 #include "services/DeleteLater.h"
 
@@ -7,12 +9,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
-
-#include <QCoro/QCoroSignal>
 
 #include <memory>
 
@@ -22,14 +21,6 @@ namespace {
 // queued call, so the dialog must outlive the resumption that reads it.
 template<typename T>
 using DialogPtr = DeleteLaterPtr<T>;
-
-// Shows the dialog window-modal; true when it was accepted.
-QCoro::Task<bool> accepted(QDialog *dialog)
-{
-    dialog->open();
-    const int result = co_await qCoro(dialog, &QDialog::finished);
-    co_return result == QDialog::Accepted;
-}
 
 QDialogButtonBox *addOkCancel(QDialog *dialog, QVBoxLayout *layout)
 {
@@ -66,7 +57,7 @@ QCoro::Task<std::optional<QDate>> GuiPrompts::pickDate(QDate initial, QDate firs
     addOkCancel(dialog.get(), layout);
     QObject::connect(calendar, &QCalendarWidget::activated, dialog.get(), &QDialog::accept);
 
-    QCoro::Task<bool> answer = accepted(dialog.get());
+    QCoro::Task<bool> answer = waitAccepted(dialog.get());
     if (!co_await answer)
         co_return std::nullopt;
     co_return calendar->selectedDate();
@@ -84,7 +75,7 @@ QCoro::Task<std::optional<QTime>> GuiPrompts::pickTime(QTime initial)
     layout->addWidget(editor);
     addOkCancel(dialog.get(), layout);
 
-    QCoro::Task<bool> answer = accepted(dialog.get());
+    QCoro::Task<bool> answer = waitAccepted(dialog.get());
     if (!co_await answer)
         co_return std::nullopt;
     co_return editor->time();
@@ -95,20 +86,17 @@ QCoro::Task<QStringList> GuiPrompts::pickFiles()
     DialogPtr<QFileDialog> dialog(new QFileDialog(m_window, QStringLiteral("Select files")));
     dialog->setObjectName(QStringLiteral("filePickerDialog"));
     dialog->setFileMode(QFileDialog::ExistingFiles);
-    QCoro::Task<bool> answer = accepted(dialog.get());
+    QCoro::Task<bool> answer = waitAccepted(dialog.get());
     if (!co_await answer)
         co_return QStringList{};
     co_return dialog->selectedFiles();
 }
 
-QCoro::Task<bool> GuiPrompts::confirm(QString title, QString text)
+QCoro::Task<bool> GuiPrompts::confirm(Question question)
 {
-    DialogPtr<QMessageBox> box(
-        new QMessageBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, m_window));
-    box->setObjectName(QStringLiteral("confirmDialog"));
-    QCoro::Task<bool> answered = accepted(box.get());
-    co_await answered; // the button pressed is the answer
-    co_return box->clickedButton() == box->button(QMessageBox::Yes);
+    DialogPtr<ConfirmDialog> dialog(new ConfirmDialog(question, m_window));
+    QCoro::Task<bool> answer = waitAccepted(dialog.get());
+    co_return co_await answer;
 }
 
 void GuiPrompts::notice(QString text, std::optional<QColor> colour, NoticeKind kind)

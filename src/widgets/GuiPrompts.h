@@ -23,7 +23,7 @@ public:
     QCoro::Task<std::optional<QDate>> pickDate(QDate initial, QDate first, QDate last) override;
     QCoro::Task<std::optional<QTime>> pickTime(QTime initial) override;
     QCoro::Task<QStringList> pickFiles() override;
-    QCoro::Task<bool> confirm(QString title, QString text) override;
+    QCoro::Task<bool> confirm(Question question) override;
     void notice(QString text, std::optional<QColor> colour, NoticeKind kind) override;
 
 private:

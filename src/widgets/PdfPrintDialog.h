@@ -17,6 +17,8 @@ public:
     explicit PdfPrintDialog(QWidget *parent = nullptr);
 
     QCoro::Task<bool> printPdf(QByteArray pdf, QString title) override;
+    // The window the print dialog stands over.
+    void setParentWidget(QWidget *parent) { m_parent = parent; }
 
     // Prints the pages the printer's range names (all when none) onto the
     // printer; false when the bytes are not a readable PDF or printing fails.

@@ -1,17 +1,14 @@
 #include "UserDetailTile.h"
 
-#include "UserListModel.h"
 #include "resources/ColorManager.h"
 #include "services/Clock.h"
 #include "services/UserCardText.h"
 
-#include <QAbstractItemView>
+#include "models/UserDetailsModel.h"
+
 #include <QGuiApplication>
-#include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 namespace {
 
@@ -47,8 +44,7 @@ QRect bandRect(const QRect &card, Band band)
 
 UserDetailsPtr recordOf(const QModelIndex &index)
 {
-    const auto *model = qobject_cast<const UserListModel *>(index.model());
-    return model ? model->userAt(index.row()) : UserDetailsPtr();
+    return index.data(RecordRole).value<UserDetailsPtr>();
 }
 
 void drawText(QPainter &painter, const QRect &area, int flags, const QString &text, const QFont &font,
@@ -86,9 +82,26 @@ void drawSpeechBubble(QPainter &painter, const QRect &button)
 } // namespace
 
 UserDetailTile::UserDetailTile(QObject *parent)
-    : QStyledItemDelegate(parent), m_nameFont(boldFont(24)), m_statusFont(boldFont(18)),
+    : CardDelegate(parent), m_nameFont(boldFont(24)), m_statusFont(boldFont(18)),
       m_lineFont(boldFont(14)), m_smallFont(boldFont(12))
 {
+    const auto area = [this](QRect Geometry::*part) {
+        return [this, part](const QRect &itemRect, const QModelIndex &index) {
+            return geometryAt(itemRect, index).*part;
+        };
+    };
+    setActions({
+        {AutoTrade, tr("Auto-trade settings (Enter or A)"), {Qt::Key_Return, Qt::Key_Enter, Qt::Key_A},
+         tr("auto-trade settings"), area(&Geometry::autoTradeButton)},
+        {Message, tr("User message (M)"), {Qt::Key_M}, tr("user message"), area(&Geometry::messageButton)},
+        {Location, tr("Trade location (L)"), {Qt::Key_L}, tr("trade location"), area(&Geometry::locationWord)},
+    });
+}
+
+UserDetailTile::Geometry UserDetailTile::geometryAt(const QRect &itemRect, const QModelIndex &index) const
+{
+    const UserDetailsPtr user = recordOf(index);
+    return user ? geometry(itemRect, UserCardText::of(*user, Clock::now())) : Geometry();
 }
 
 QSize UserDetailTile::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
@@ -194,69 +207,4 @@ void UserDetailTile::paintDevice(QPainter &painter, const QRect &area, const Use
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     drawText(painter, box.adjusted(6, 0, -6, 0), Qt::AlignHCenter, text.deviceId, m_lineFont, Qt::white);
-}
-
-UserDetailTile::Part UserDetailTile::partAt(const QRect &itemRect, const UserDetailsModel &user, QPoint at) const
-{
-    const Geometry g = geometry(itemRect, UserCardText::of(user, Clock::now()));
-    if (g.autoTradeButton.contains(at))
-        return Part::AutoTrade;
-    if (g.messageButton.contains(at))
-        return Part::Message;
-    if (g.locationWord.contains(at))
-        return Part::Location;
-    return Part::None;
-}
-
-bool UserDetailTile::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                                 const QModelIndex &index)
-{
-    if (event->type() != QEvent::MouseButtonRelease)
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    const UserDetailsPtr user = recordOf(index);
-    if (mouse->button() != Qt::LeftButton || !user)
-        return false;
-    switch (partAt(option.rect, *user, mouse->position().toPoint())) {
-    case Part::AutoTrade:
-        Q_EMIT autoTradeRequested(index.row());
-        return true;
-    case Part::Message:
-        Q_EMIT messageRequested(index.row());
-        return true;
-    case Part::Location:
-        Q_EMIT locationRequested(index.row());
-        return true;
-    case Part::None:
-        break;
-    }
-    return false;
-}
-
-bool UserDetailTile::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                               const QModelIndex &index)
-{
-    const UserDetailsPtr user = recordOf(index);
-    if (event->type() != QEvent::ToolTip || !user)
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
-    QString tip;
-    switch (partAt(option.rect, *user, event->pos())) {
-    case Part::AutoTrade:
-        tip = tr("Auto-trade settings (Enter or A)");
-        break;
-    case Part::Message:
-        tip = tr("User message (M)");
-        break;
-    case Part::Location:
-        tip = tr("Trade location (L)");
-        break;
-    case Part::None:
-        break;
-    }
-    if (tip.isEmpty()) {
-        QToolTip::hideText();
-        return false;
-    }
-    QToolTip::showText(event->globalPos(), tip, view);
-    return true;
 }

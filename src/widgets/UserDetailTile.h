@@ -1,7 +1,8 @@
 #pragma once
 
+#include "CardDelegate.h"
+
 #include <QFont>
-#include <QStyledItemDelegate>
 
 struct UserCardText;
 struct UserDetailsModel;
@@ -10,14 +11,16 @@ struct UserDetailsModel;
 // broker and margin/limit, mobile and login id, trade location, subscription
 // date and last login, the five instruments, the login device.
 // The three-dots button, the speech-bubble button and the location word are
-// hit areas; the page also opens them from the keyboard on the current card.
-class UserDetailTile : public QStyledItemDelegate
+// its actions, also reached from the keyboard on the current card.
+class UserDetailTile : public CardDelegate
 {
     Q_OBJECT
 
 public:
     static constexpr int kCardHeight = 250;
     static constexpr int kGap = 10;
+
+    enum Action { AutoTrade, Message, Location };
 
     // Where the parts of a card lie, for painting and for hit tests.
     struct Geometry
@@ -32,24 +35,12 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index) override;
 
     Geometry geometry(const QRect &itemRect, const UserCardText &text) const;
 
-Q_SIGNALS:
-    void autoTradeRequested(int row);
-    void messageRequested(int row);
-    void locationRequested(int row);
-
-protected:
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
-
 private:
-    // The part of a card that reacts to the pointer.
-    enum class Part { None, AutoTrade, Message, Location };
-    Part partAt(const QRect &itemRect, const UserDetailsModel &user, QPoint at) const;
+    // The card's geometry for the row's record; empty when it has none.
+    Geometry geometryAt(const QRect &itemRect, const QModelIndex &index) const;
 
     void paintCard(QPainter &painter, const Geometry &geometry, const UserCardText &text, bool focused) const;
     void paintInstruments(QPainter &painter, const QRect &area, const UserCardText &text) const;

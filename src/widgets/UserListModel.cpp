@@ -1,11 +1,12 @@
 #include "UserListModel.h"
 
-#include "providers/DashboardProvider.h"
+#include "CardDelegate.h"
+#include "providers/UserDirectory.h"
 
-UserListModel::UserListModel(DashboardProvider &provider, QObject *parent)
-    : QAbstractListModel(parent), m_provider(provider), m_users(provider.userDetailsList())
+UserListModel::UserListModel(UserDirectory &directory, QObject *parent)
+    : QAbstractListModel(parent), m_directory(directory), m_users(directory.userDetailsList())
 {
-    connect(&m_provider, &DashboardProvider::changed, this, &UserListModel::follow);
+    connect(&m_directory, &UserDirectory::changed, this, &UserListModel::follow);
 }
 
 int UserListModel::rowCount(const QModelIndex &parent) const
@@ -22,6 +23,8 @@ QVariant UserListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return user->Name.value_or(QString());
+    case RecordRole:
+        return QVariant::fromValue(user);
     default:
         return {};
     }
@@ -36,7 +39,7 @@ UserDetailsPtr UserListModel::userAt(int row) const
 
 void UserListModel::follow()
 {
-    const QList<UserDetailsPtr> &shown = m_provider.userDetailsList();
+    const QList<UserDetailsPtr> &shown = m_directory.userDetailsList();
     if (shown.constData() == m_users.constData() && shown.size() == m_users.size()) {
         // Same list: a record may have been edited in place; repaint the rows.
         if (!m_users.isEmpty())

@@ -5,16 +5,17 @@
 #include <QAbstractListModel>
 #include <QList>
 
-class DashboardProvider;
+class UserDirectory;
 
-// The users shown on USER REPORT (the provider's userDetailsList), one row per
-// user. Rows are painted on demand by UserDetailTile.
+// The users shown on USER REPORT (the directory's userDetailsList), one row
+// per user, each record under RecordRole. Rows are painted on demand by
+// UserDetailTile.
 class UserListModel : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
-    explicit UserListModel(DashboardProvider &provider, QObject *parent = nullptr);
+    explicit UserListModel(UserDirectory &directory, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -25,6 +26,6 @@ public:
 private:
     void follow();
 
-    DashboardProvider &m_provider;
+    UserDirectory &m_directory;
     QList<UserDetailsPtr> m_users;
 };

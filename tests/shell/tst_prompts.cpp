@@ -1,12 +1,13 @@
 #include "RunTask.h"
 
+#include "widgets/ConfirmDialog.h"
 #include "widgets/GuiPrompts.h"
 #include "widgets/SnackBarHost.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QMessageBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
@@ -92,19 +93,29 @@ private Q_SLOTS:
 
     void confirmAnswersYesOrNo_data()
     {
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
+        QTest::addColumn<QString>("yesLabel");
+        QTest::addColumn<bool>("pressYes");
+        QTest::newRow("yes") << u"Sure"_qs << true;
+        QTest::newRow("no") << u"Sure"_qs << false;
+        QTest::newRow("a refusal has only its no button") << QString() << false;
     }
 
     void confirmAnswersYesOrNo()
     {
-        QFETCH(bool, yes);
-        auto answer = m_prompts->confirm(u"Delete"_qs, u"Are you sure?"_qs);
-        auto *box = openDialog<QMessageBox>(u"confirmDialog"_qs);
-        QCOMPARE(box->text(), u"Are you sure?"_qs);
-        QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
-        QCOMPARE(runTask(std::move(answer)), yes);
+        QFETCH(QString, yesLabel);
+        QFETCH(bool, pressYes);
+        auto answer = m_prompts->confirm({u"Update"_qs, u"Are you sure"_qs, yesLabel, u"Cancel"_qs});
+        auto *dialog = openDialog<ConfirmDialog>(u"confirmDialog"_qs);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), u"Update"_qs);
+        QCOMPARE(dialog->findChild<QLabel *>(u"dialogTitle"_qs)->text(), u"Update"_qs);
+        QCOMPARE(dialog->findChild<QLabel *>(u"promptText"_qs)->text(), u"Are you sure"_qs);
+        QCOMPARE(dialog->noButton()->text(), u"Cancel"_qs);
+        QCOMPARE(dialog->yesButton() != nullptr, !yesLabel.isEmpty());
+        if (dialog->yesButton())
+            QCOMPARE(dialog->yesButton()->text(), yesLabel);
+        QTest::mouseClick(pressYes ? dialog->yesButton() : dialog->noButton(), Qt::LeftButton);
+        QCOMPARE(runTask(std::move(answer)), pressYes);
     }
 
     void noticesGoToTheWindow()

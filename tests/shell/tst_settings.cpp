@@ -92,7 +92,7 @@ private Q_SLOTS:
 
         QVERIFY(app.mainWindow() && app.mainWindow()->isVisible()); // the window still opens
         QCOMPARE(prompts.confirmations.size(), 1);
-        const QString message = prompts.confirmations.first().second;
+        const QString message = prompts.confirmations.first().text;
         QVERIFY2(message.contains(u"apiToken"_qs) && message.contains(u"sessionCookie"_qs), qPrintable(message));
         QVERIFY2(!message.contains(u"apiBaseUrl"_qs), qPrintable(message));
         QVERIFY(!app.mainWindow()->findChild<ConnectionSettingsDialog *>());

@@ -102,7 +102,7 @@ private Q_SLOTS:
         press(5);
         QPointer<QWidget> shown = window().currentPage();
         shown->setProperty("screenState", 42);
-        QSignalSpy notified(&m_app->dashboardProvider(), &DashboardProvider::changed);
+        QSignalSpy notified(&m_app->dashboardProvider(), &DashboardProvider::pageIndexChanged);
 
         press(5);
         QCOMPARE(notified.count(), 1); // the index is set again and notified...

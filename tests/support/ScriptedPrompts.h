@@ -18,15 +18,15 @@ public:
     };
 
     QQueue<bool> confirmAnswers;
-    QList<QPair<QString, QString>> confirmations; // title, text
+    QList<Question> confirmations;
     QList<Notice> notices;
 
     QCoro::Task<std::optional<QDate>> pickDate(QDate, QDate, QDate) override { co_return std::nullopt; }
     QCoro::Task<std::optional<QTime>> pickTime(QTime) override { co_return std::nullopt; }
     QCoro::Task<QStringList> pickFiles() override { co_return QStringList{}; }
-    QCoro::Task<bool> confirm(QString title, QString text) override
+    QCoro::Task<bool> confirm(Question question) override
     {
-        confirmations.append({title, text});
+        confirmations.append(question);
         co_return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
     }
     void notice(QString text, std::optional<QColor> colour, NoticeKind) override

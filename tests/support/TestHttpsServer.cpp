@@ -104,8 +104,18 @@ bool TestHttpsServer::handleRequest(const QHttpServerRequest &request, QTcpSocke
     if (!reply.contentType.isEmpty())
         answer += "Content-Type: " + reply.contentType + "\r\n";
     answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-    socket->write(answer);
+    if (reply.held)
+        m_held.append({socket, answer});
+    else
+        socket->write(answer);
     return true;
+}
+
+void TestHttpsServer::releaseHeld(qsizetype index)
+{
+    const auto [socket, answer] = m_held.takeAt(index);
+    if (socket)
+        socket->write(answer);
 }
 
 void TestHttpsServer::missingHandler(const QHttpServerRequest &, QTcpSocket *)

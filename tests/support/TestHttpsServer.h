@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QSslCertificate>
 #include <QString>
 
@@ -44,6 +46,7 @@ public:
         QByteArray contentType = "application/json";
         QByteArray body;
         QByteArray reasonPhrase; // empty: the usual phrase for the status
+        bool held = false;       // kept back until releaseHeld(); never released: a hung server
     };
 
     explicit TestHttpsServer(QObject *parent = nullptr);
@@ -60,6 +63,10 @@ public:
     void setReply(const QByteArray &path, Reply reply) { m_pathReplies.insert(path, std::move(reply)); }
 
     const QList<Request> &requests() const { return m_requests; }
+    // Answers held back, in the order their requests came.
+    qsizetype heldCount() const { return m_held.size(); }
+    // Sends the held answer at `index` now (the others keep their places).
+    void releaseHeld(qsizetype index);
     void clearRequests() { m_requests.clear(); }
 
     // A URL on 127.0.0.1 where nothing listens.
@@ -75,4 +82,5 @@ private:
     Reply m_defaultReply;
     QHash<QByteArray, Reply> m_pathReplies;
     QList<Request> m_requests;
+    QList<std::pair<QPointer<QTcpSocket>, QByteArray>> m_held;
 };

@@ -69,8 +69,9 @@ int main(int argc, char **argv)
 
     ScriptedPrompts prompts;
     NoPrinter printer;
-    DashboardProvider provider(&prompts);
-    UserReportScren page(provider, prompts, &printer);
+    DashboardProvider holder(&prompts);
+    UserDirectory &provider = holder.userDirectory();
+    UserReportScren page(provider, holder.autoTrade(), prompts, printer);
     page.setAutoFillBackground(true);
     QPalette dark = page.palette();
     dark.setColor(QPalette::Window, ColorManager::pageBackground());
@@ -84,10 +85,10 @@ int main(int argc, char **argv)
     page.listView()->setCurrentIndex(page.listModel()->index(0, 0));
     save(&page, folder + "/userreport.png");
 
-    page.openAutoTrade(0);
+    page.openAutoTrade(page.listModel()->userAt(0));
     save(openDialog(page, QStringLiteral("autoTradeDialog")), folder + "/userreport-autotrade.png");
     openDialog(page, QStringLiteral("autoTradeDialog"))->reject();
-    page.openTradeLocation(0);
+    page.openTradeLocation(page.listModel()->userAt(0));
     save(openDialog(page, QStringLiteral("tradeLocationDialog")), folder + "/userreport-location.png");
     openDialog(page, QStringLiteral("tradeLocationDialog"))->reject();
     page.openCommonMessage();

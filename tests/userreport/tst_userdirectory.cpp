@@ -1,8 +1,11 @@
 #include "ApiFailure.h"
 #include "ScriptedPrompts.h"
 #include "UserFixtures.h"
-#include "providers/DashboardProvider.h"
+#include "providers/AutoTradeDraft.h"
+#include "providers/UserDirectory.h"
+#include "resources/ColorManager.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -26,7 +29,7 @@ const QList<UserDetailsModel> kUsers{user(1, QStringLiteral("Ramesh")), user(2, 
 
 } // namespace
 
-// The user directory of DashboardProvider against a real local HTTPS back end.
+// The user directory and the auto-trade draft against a real local HTTPS back end.
 class TestUserDirectory : public QObject
 {
     Q_OBJECT
@@ -35,20 +38,22 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void fetchFillsBothListsWithSharedRecords();
-    void failedFetchKeepsBothLists();
+    void failedFetchKeepsBothListsAndSaysSo();
+    void newestFetchWinsWhateverTheOrderOfAnswers();
+    void hungServerEndsInTheTimeout();
     void searchUser_data();
     void searchUser();
     void searchBeforeAnyFetchFiltersTheShownList();
     void getIsAutoModelCopiesTheRecord();
-    void submitIsAuto_data();
-    void submitIsAuto();
-    void updateIsLocal_data();
-    void updateIsLocal();
+    void changes_data();
+    void changes();
+    void userMessageWithoutIdIsNotSent();
 
 private:
     TestHttpsServer m_server;
     ScriptedPrompts m_prompts;
-    std::unique_ptr<DashboardProvider> m_provider;
+    std::unique_ptr<UserDirectory> m_provider;
+    AutoTradeDraft m_draft;
 };
 
 void TestUserDirectory::initTestCase()
@@ -61,14 +66,14 @@ void TestUserDirectory::init()
     serve(m_server, kUsers);
     m_server.clearRequests();
     m_prompts.notices.clear();
-    m_provider = std::make_unique<DashboardProvider>(&m_prompts);
+    m_provider = std::make_unique<UserDirectory>(&m_prompts);
 }
 
 void TestUserDirectory::fetchFillsBothListsWithSharedRecords()
 {
-    QSignalSpy changed(m_provider.get(), &DashboardProvider::changed);
+    QSignalSpy changed(m_provider.get(), &UserDirectory::changed);
     QStringList allWhenNotified; // what a listener finds in the full list at the signal
-    connect(m_provider.get(), &DashboardProvider::changed, this,
+    connect(m_provider.get(), &UserDirectory::changed, this,
             [&] { allWhenNotified = names(m_provider->allUserDetailsList()); });
     runTask(m_provider->getUserDetailsListnew());
 
@@ -85,11 +90,11 @@ void TestUserDirectory::fetchFillsBothListsWithSharedRecords()
     QCOMPARE(*m_provider->allUserDetailsList().at(4)->NIFTY, "77");
 }
 
-void TestUserDirectory::failedFetchKeepsBothLists()
+void TestUserDirectory::failedFetchKeepsBothListsAndSaysSo()
 {
     runTask(m_provider->getUserDetailsListnew());
     m_provider->searchUser(QStringLiteral("esh"));
-    QSignalSpy changed(m_provider.get(), &DashboardProvider::changed);
+    QSignalSpy changed(m_provider.get(), &UserDirectory::changed);
 
     for (int status : {500, 404}) {
         m_server.setReply(usersPath(), {.status = status, .body = "{}"});
@@ -101,7 +106,50 @@ void TestUserDirectory::failedFetchKeepsBothLists()
     QCOMPARE(changed.count(), 0);
     QCOMPARE(names(m_provider->userDetailsList()), QStringList({"Ramesh", "Suresh"}));
     QCOMPARE(m_provider->allUserDetailsList().size(), 5);
-    QVERIFY(m_prompts.notices.isEmpty());
+    QCOMPARE(m_prompts.notices.size(), 3); // one red notice per failed fetch
+    for (const auto &notice : m_prompts.notices) {
+        QVERIFY(notice.text.startsWith(QStringLiteral("Could not load the users")));
+        QCOMPARE(notice.colour, ColorManager::red());
+    }
+    QVERIFY(!m_provider->fetches().busy());
+}
+
+void TestUserDirectory::newestFetchWinsWhateverTheOrderOfAnswers()
+{
+    QSignalSpy busy(&m_provider->fetches(), &NewestRequest::busyChanged);
+    m_server.setReply(usersPath(), {.status = 200, .body = body({user(1, QStringLiteral("Old"))}), .held = true});
+    auto older = m_provider->getUserDetailsListnew();
+    QTRY_COMPARE(m_server.heldCount(), 1);
+    m_server.setReply(usersPath(), {.status = 200, .body = body({user(2, QStringLiteral("New"))}), .held = true});
+    auto newer = m_provider->getUserDetailsListnew();
+    QTRY_COMPARE(m_server.heldCount(), 2);
+    QVERIFY(m_provider->fetches().busy());
+
+    m_server.releaseHeld(1); // the newer answer arrives first...
+    runTask(std::move(newer));
+    QCOMPARE(names(m_provider->userDetailsList()), QStringList{"New"});
+    QVERIFY(!m_provider->fetches().busy());
+    m_server.releaseHeld(0); // ...the older one later, and is dropped
+    runTask(std::move(older));
+    QCOMPARE(names(m_provider->userDetailsList()), QStringList{"New"});
+    QCOMPARE(names(m_provider->allUserDetailsList()), QStringList{"New"});
+    QCOMPARE(busy.count(), 2); // on once, off once
+}
+
+void TestUserDirectory::hungServerEndsInTheTimeout()
+{
+    ApiConfig config = ApiConfig::current();
+    config.requestTimeoutSeconds = 1;
+    ApiConfig::setCurrent(config);
+    m_server.setReply(usersPath(), {.status = 200, .body = body(kUsers), .held = true}); // never answered
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(failureOf(m_provider->getUserDetailsListnew()), "Failed to Load API");
+    QVERIFY(clock.elapsed() < 10000);
+    QVERIFY(!m_provider->fetches().busy());
+    QCOMPARE(m_prompts.notices.size(), 1);
+    config.requestTimeoutSeconds = ApiConfig::kDefaultRequestTimeoutSeconds;
+    ApiConfig::setCurrent(config);
 }
 
 void TestUserDirectory::searchUser_data()
@@ -123,7 +171,7 @@ void TestUserDirectory::searchUser()
     QFETCH(QStringList, queries);
     QFETCH(QStringList, shown);
     runTask(m_provider->getUserDetailsListnew());
-    QSignalSpy changed(m_provider.get(), &DashboardProvider::changed);
+    QSignalSpy changed(m_provider.get(), &UserDirectory::changed);
     for (const QString &query : queries)
         m_provider->searchUser(query);
     QCOMPARE(names(m_provider->userDetailsList()), shown);
@@ -145,10 +193,10 @@ void TestUserDirectory::getIsAutoModelCopiesTheRecord()
     UserDetailsModel u = user(9, QStringLiteral("Nina"));
     u.isAuto.reset();
     u.LoginId.reset();
-    QSignalSpy changed(m_provider.get(), &DashboardProvider::changed);
-    m_provider->getIsAutoModel(u);
+    QSignalSpy changed(&m_draft, &AutoTradeDraft::changed);
+    m_draft.getIsAutoModel(u);
     QCOMPARE(changed.count(), 1);
-    const IsAutoModel &pending = m_provider->isAutoModel();
+    const IsAutoModel &pending = m_draft.isAutoModel();
     QVERIFY(!pending.BNIsAuto.has_value()); // absent stays absent until sent
     QCOMPARE(pending.NIsAuto, 0);
     QCOMPARE(pending.EQIsAuto, 1);
@@ -157,45 +205,52 @@ void TestUserDirectory::getIsAutoModelCopiesTheRecord()
     QCOMPARE(pending.loginId, QString());
 }
 
-void TestUserDirectory::submitIsAuto_data()
+// Each change says whether the back end stored it: 200 yes, another success
+// status no; a failure raises, except for the auto-trade update, which never does.
+void TestUserDirectory::changes_data()
 {
-    addNotifiedOnlyOn200Rows();
-}
-
-void TestUserDirectory::submitIsAuto()
-{
-    QFETCH(int, status);
-    QFETCH(bool, notified);
-    m_server.setReply(tokenPath("/auto_trade/"), {.status = status});
-    m_provider->getIsAutoModel(user(1, QStringLiteral("Ramesh")));
-    runTask(m_provider->submitIsAuto(m_provider->isAutoModel()));
-
-    QCOMPARE(countRequests(m_server, "POST", "/auto_trade/"), 1);
-    QCOMPARE(m_prompts.notices.size(), notified ? 1 : 0);
-    if (notified) {
-        QCOMPARE(m_prompts.notices.first().text, "update successfully!");
-        QCOMPARE(m_prompts.notices.first().colour, QColor(0xFF4CAF50u));
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("outcome");
+    for (const char *change : {"auto-trade", "location", "user message", "common message"}) {
+        const bool raises = QByteArray(change) != "auto-trade";
+        QTest::addRow("%s 200", change) << change << 200 << "stored";
+        QTest::addRow("%s 204", change) << change << 204 << "not stored";
+        QTest::addRow("%s 500", change) << change << 500 << (raises ? "raised" : "not stored");
     }
 }
 
-void TestUserDirectory::updateIsLocal_data()
+void TestUserDirectory::changes()
 {
-    addNotifiedOnlyOn200Rows();
+    QFETCH(QString, change);
+    QFETCH(int, status);
+    QFETCH(QString, outcome);
+    const QMap<QString, std::pair<QByteArray, std::function<QCoro::Task<bool>()>>> calls{
+        {"auto-trade", {tokenPath("/auto_trade/"), [&] { return m_draft.submitIsAuto(m_draft.isAutoModel()); }}},
+        {"location", {tokenPath("/location/", "/7/1"), [&] { return m_provider->updateIsLocal(7, 1); }}},
+        {"user message", {tokenPath("/user_message/", "/7/Hi"), [&] { return m_provider->updateUserMsg(7, "Hi"); }}},
+        {"common message", {tokenPath("/common_message/", "/Hi"), [&] { return m_provider->updateCommanMsg("Hi"); }}},
+    };
+    const auto &[path, call] = calls.value(change);
+    m_server.setReply(path, {.status = status});
+    m_draft.getIsAutoModel(user(1, QStringLiteral("Ramesh")));
+    QString seen;
+    try {
+        seen = runTask(call()) ? "stored" : "not stored";
+    } catch (const ApiException &error) {
+        seen = "raised";
+        QCOMPARE(error.what(), "Failed to load API");
+    }
+    QCOMPARE(seen, outcome);
+    QCOMPARE(m_server.requests().size(), 1);
+    QCOMPARE(m_server.requests().first().rawPath, path);
+    QVERIFY(m_prompts.notices.isEmpty()); // the dialog's change flow tells the operator
 }
 
-void TestUserDirectory::updateIsLocal()
+void TestUserDirectory::userMessageWithoutIdIsNotSent()
 {
-    QFETCH(int, status);
-    QFETCH(bool, notified);
-    m_server.setReply(tokenPath("/location/", "/7/1"), {.status = status});
-    runTask(m_provider->updateIsLocal(7, 1));
-
-    QCOMPARE(countRequests(m_server, "PUT", tokenPath("/location/", "/7/1")), 1);
-    QCOMPARE(m_prompts.notices.size(), notified ? 1 : 0);
-    if (notified) {
-        QCOMPARE(m_prompts.notices.first().text, "Updated Succesfully");
-        QVERIFY(!m_prompts.notices.first().colour.has_value()); // the default notice colour
-    }
+    QCOMPARE(failureOf(m_provider->updateUserMsg(std::nullopt, "Hi")), "The user has no id");
+    QVERIFY(m_server.requests().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestUserDirectory)

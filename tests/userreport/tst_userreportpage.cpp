@@ -1,7 +1,11 @@
-#include "NoPrinter.h"
 #include "ScriptedPrompts.h"
 #include "UserFixtures.h"
 #include "providers/DashboardProvider.h"
+#include "resources/ColorManager.h"
+#include "services/PrintService.h"
+#include "widgets/BusyBar.h"
+#include "widgets/CardListView.h"
+#include "widgets/ChangeFlow.h"
 #include "screens/UserReport/AutoTradeDialog.h"
 #include "screens/UserReport/MessageDialog.h"
 #include "screens/UserReport/TradeLocationDialog.h"
@@ -42,6 +46,26 @@ void click(QWidget *parent, const QString &buttonName)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// Records what it was asked to print; prints nothing.
+class RecordingPrinter : public PrintService
+{
+public:
+    QList<QByteArray> documents;
+    QCoro::Task<bool> printPdf(QByteArray pdf, QString) override
+    {
+        documents.append(pdf);
+        co_return false;
+    }
+};
+
+const Question kAreYouSure{QStringLiteral("Update"), QStringLiteral("Are you sure"), QStringLiteral("Sure"),
+                           QStringLiteral("Cancel")};
+
+bool sameQuestion(const Question &a, const Question &b)
+{
+    return a.title == b.title && a.text == b.text && a.yes == b.yes && a.no == b.no;
+}
+
 QByteArray compact(const QByteArray &json)
 {
     return QByteArray::fromStdString(nlohmann::ordered_json::parse(json.toStdString()).dump());
@@ -59,6 +83,11 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void pageFetchesOnceAndCounts();
+    void fetchShowsBusyBarAndFailureNotice();
+    void overlappingRefreshesShowTheNewestAnswer();
+    void pageDeletedWhileFetchPendingAbortsQuietly();
+    void pageDeletedWhilePrintRendersStillPrints();
+    void pageDeletedWhileChangePendingAbortsQuietly();
     void refreshEmptiesSearchAtOnceListWaitsForFetch();
     void cardHitAreasOpenTheirDialogs();
     void autoTradeSendsOnlyTheTurnedSwitch();
@@ -75,6 +104,10 @@ private Q_SLOTS:
 private:
     UserReportScren *page() const { return m_page.data(); }
     QListView *view() const { return m_page->listView(); }
+    UserDirectory &directory() const { return m_provider->userDirectory(); }
+    UserReportScren *newPage() { return new UserReportScren(directory(), m_provider->autoTrade(), m_prompts, m_printer); }
+    // Answers "Are you sure" with `yes` and clicks "Update" on the dialog.
+    void updateAnswering(QWidget *dialog, bool yes);
     void openPage(QList<UserDetailsModel> users);
     void focusCard(int row);
     // Opens a dialog of a card with its key, as an operator does.
@@ -88,7 +121,7 @@ private:
 
     TestHttpsServer m_server;
     ScriptedPrompts m_prompts;
-    NoPrinter m_printer;
+    RecordingPrinter m_printer;
     std::unique_ptr<DashboardProvider> m_provider;
     QPointer<UserReportScren> m_page;
 };
@@ -102,6 +135,9 @@ void TestUserReportPage::initTestCase()
 void TestUserReportPage::init()
 {
     m_prompts.notices.clear();
+    m_prompts.confirmations.clear();
+    m_prompts.confirmAnswers.clear();
+    m_printer.documents.clear();
     m_provider = std::make_unique<DashboardProvider>(&m_prompts);
 }
 
@@ -115,7 +151,7 @@ void TestUserReportPage::openPage(QList<UserDetailsModel> users)
 {
     serve(m_server, users);
     m_server.clearRequests();
-    m_page = new UserReportScren(*m_provider, m_prompts, &m_printer);
+    m_page = newPage();
     m_page->resize(1100, 800);
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page));
@@ -133,12 +169,102 @@ void TestUserReportPage::pageFetchesOnceAndCounts()
     auto *count = [&] {
         serve(m_server, {user(1, QStringLiteral("Ramesh")), user(2, QStringLiteral("Suresh"))});
         m_server.clearRequests();
-        m_page = new UserReportScren(*m_provider, m_prompts, &m_printer);
+        m_page = newPage();
         return m_page->findChild<QLabel *>(QStringLiteral("totalUsers"));
     }();
     QCOMPARE(count->text(), "Total Users : 0"); // until the first fetch completes
     QTRY_COMPARE(count->text(), "Total Users : 2");
     QCOMPARE(countRequests(m_server, "GET", usersPath()), 1);
+}
+
+void TestUserReportPage::updateAnswering(QWidget *dialog, bool yes)
+{
+    m_prompts.confirmAnswers.enqueue(yes);
+    click(dialog, QStringLiteral("updateButton"));
+    QTRY_VERIFY(m_prompts.confirmAnswers.isEmpty());
+    QVERIFY(sameQuestion(m_prompts.confirmations.last(), kAreYouSure));
+}
+
+void TestUserReportPage::fetchShowsBusyBarAndFailureNotice()
+{
+    openPage({user(1, QStringLiteral("Ramesh"))});
+    auto *bar = page()->findChild<BusyBar *>();
+    QVERIFY(bar && !bar->isVisible());
+    m_server.setReply(usersPath(), {.status = 500, .held = true});
+    click(page(), QStringLiteral("refreshButton"));
+    QTRY_COMPARE(m_server.heldCount(), 1);
+    QVERIFY(bar->isVisible()); // the operator sees the fetch running
+    m_server.releaseHeld(0);
+    QTRY_VERIFY(!bar->isVisible()); // and its end, with a red notice; the cards stay
+    QCOMPARE(m_prompts.notices.size(), 1);
+    QCOMPARE(m_prompts.notices.first().colour, ColorManager::red());
+    QVERIFY(m_prompts.notices.first().text.startsWith(QStringLiteral("Could not load the users")));
+    QCOMPARE(page()->listModel()->rowCount(), 1);
+}
+
+void TestUserReportPage::overlappingRefreshesShowTheNewestAnswer()
+{
+    openPage({user(1, QStringLiteral("Ramesh"))});
+    auto *count = page()->findChild<QLabel *>(QStringLiteral("totalUsers"));
+    m_server.setReply(usersPath(), {.status = 200, .body = body({user(1, QStringLiteral("A"))}), .held = true});
+    click(page(), QStringLiteral("refreshButton"));
+    QTRY_COMPARE(m_server.heldCount(), 1);
+    m_server.setReply(usersPath(), {.status = 200,
+                                    .body = body({user(1, QStringLiteral("B")), user(2, QStringLiteral("C"))}),
+                                    .held = true});
+    click(page(), QStringLiteral("refreshButton"));
+    QTRY_COMPARE(m_server.heldCount(), 2);
+    m_server.releaseHeld(1);
+    QTRY_COMPARE(count->text(), "Total Users : 2");
+    m_server.releaseHeld(0); // the older answer arrives last and changes nothing
+    QTRY_VERIFY(!page()->findChild<BusyBar *>()->isVisible());
+    QTest::qWait(50);
+    QCOMPARE(count->text(), "Total Users : 2");
+    QCOMPARE(*page()->listModel()->userAt(0)->Name, "B");
+}
+
+void TestUserReportPage::pageDeletedWhileFetchPendingAbortsQuietly()
+{
+    openPage({user(1, QStringLiteral("Ramesh"))});
+    m_server.setReply(usersPath(), {.status = 200, .body = body({}), .held = true});
+    click(page(), QStringLiteral("refreshButton"));
+    QTRY_COMPARE(m_server.heldCount(), 1);
+    QVERIFY(directory().fetches().busy());
+    delete m_page;
+    QTRY_VERIFY(!directory().fetches().busy()); // the request was aborted, not left hanging
+    QVERIFY(m_prompts.notices.isEmpty());       // and nobody is told about it
+    QCOMPARE(directory().userDetailsList().size(), 1);
+}
+
+void TestUserReportPage::pageDeletedWhilePrintRendersStillPrints()
+{
+    QList<UserDetailsModel> many;
+    for (int id = 1; id <= 600; ++id)
+        many.append(user(id, QStringLiteral("User %1").arg(id)));
+    openPage(many);
+    click(page(), QStringLiteral("printButton")); // the PDF renders on a worker...
+    delete m_page;                                 // ...while the page goes
+    QTRY_COMPARE_WITH_TIMEOUT(m_printer.documents.size(), 1, 30000);
+    QVERIFY(m_printer.documents.first().startsWith("%PDF"));
+}
+
+void TestUserReportPage::pageDeletedWhileChangePendingAbortsQuietly()
+{
+    openPage({user(7, QStringLiteral("Kiran"))});
+    const QByteArray path = tokenPath("/location/", "/7/1");
+    m_server.setReply(path, {.status = 200, .held = true});
+    auto *dialog = openFromCard<TradeLocationDialog>(0, Qt::Key_L, QStringLiteral("tradeLocationDialog"));
+    QVERIFY(dialog);
+    click(dialog, QStringLiteral("onLocal"));
+    m_server.clearRequests();
+    click(dialog, QStringLiteral("updateButton"));
+    QTRY_COMPARE(m_server.heldCount(), 1);
+    delete m_page;
+    QTest::qWait(100);
+    m_server.releaseHeld(0);
+    QTest::qWait(100);
+    QVERIFY(m_prompts.notices.isEmpty());
+    QCOMPARE(countRequests(m_server, "GET", usersPath()), 0); // no reload for a page that is gone
 }
 
 void TestUserReportPage::refreshEmptiesSearchAtOnceListWaitsForFetch()
@@ -171,14 +297,15 @@ void TestUserReportPage::cardHitAreasOpenTheirDialogs()
     {
         QPoint at;
         const char *dialog;
-    } hits[] = {{geometry.autoTradeButton.center(), "autoTradeDialog"},
-                {geometry.messageButton.center(), "userMessageDialog"},
-                {geometry.locationWord.center(), "tradeLocationDialog"}};
+        const char *title;
+    } hits[] = {{geometry.autoTradeButton.center(), "autoTradeDialog", "Update User Details"},
+                {geometry.messageButton.center(), "userMessageDialog", "Edit User Message"},
+                {geometry.locationWord.center(), "tradeLocationDialog", "Update Trade Location"}};
     for (const auto &hit : hits) {
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, hit.at);
         QDialog *dialog = dialogNamed(page(), QString::fromLatin1(hit.dialog));
         QVERIFY2(dialog, hit.dialog);
-        QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("dialogTitle")) || dialog->windowTitle().size());
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QString::fromLatin1(hit.title));
         dialog->reject();
     }
     // A click elsewhere on the card opens nothing.
@@ -199,7 +326,7 @@ void TestUserReportPage::cardHitAreasOpenTheirDialogs()
         QTest::keyClick(view(), key.key);
         QDialog *dialog = dialogNamed(page(), QString::fromLatin1(key.dialog));
         QVERIFY2(dialog, key.dialog);
-        QCOMPARE(m_provider->isAutoModel().loginId, "LOGIN2");
+        QCOMPARE(m_provider->autoTrade().isAutoModel().loginId, "LOGIN2");
         dialog->reject();
     }
 }
@@ -216,7 +343,7 @@ void TestUserReportPage::autoTradeSendsOnlyTheTurnedSwitch()
     QVERIFY(!dialog->autoSwitch(1)->isChecked());
 
     click(dialog, QStringLiteral("switchNifty"));
-    QCOMPARE(m_provider->isAutoModel().NIsAuto, 1);
+    QCOMPARE(m_provider->autoTrade().isAutoModel().NIsAuto, 1);
     m_server.clearRequests();
     QPointer<AutoTradeDialog> guard(dialog);
     click(dialog, QStringLiteral("updateButton"));
@@ -251,8 +378,8 @@ void TestUserReportPage::autoTradeCancelSendsNothingButKeepsEditedPercent()
     QVERIFY(m_server.requests().isEmpty());
 
     // The edit stands in the record both lists hold, and the card shows it.
-    QCOMPARE(*m_provider->userDetailsList().first()->BANKNIFTY, "33");
-    QCOMPARE(*m_provider->allUserDetailsList().first()->BANKNIFTY, "33");
+    QCOMPARE(*directory().userDetailsList().first()->BANKNIFTY, "33");
+    QCOMPARE(*directory().allUserDetailsList().first()->BANKNIFTY, "33");
     const UserCardText card = UserCardText::of(*page()->listModel()->userAt(0), Clock::now());
     QCOMPARE(card.instruments[0].percent, "33 %");
 
@@ -262,8 +389,8 @@ void TestUserReportPage::autoTradeCancelSendsNothingButKeepsEditedPercent()
     QVERIFY(dialog);
     QCOMPARE(dialog->percentField(0)->text(), "33");
     QVERIFY(!dialog->autoSwitch(3)->isChecked());
-    QCOMPARE(m_provider->isAutoModel().BNPercent, "33");
-    QCOMPARE(m_provider->isAutoModel().MCIsAuto, 0);
+    QCOMPARE(m_provider->autoTrade().isAutoModel().BNPercent, "33");
+    QCOMPARE(m_provider->autoTrade().isAutoModel().MCIsAuto, 0);
     dialog->reject();
 }
 
@@ -279,19 +406,31 @@ void TestUserReportPage::autoTradeReloadFailureKeepsDialogOpen()
     QTRY_COMPARE(m_server.requests().size(), 2);
     QTRY_VERIFY(dialog->findChild<QPushButton *>(QStringLiteral("updateButton"))->isEnabled());
     QVERIFY(dialog->isVisible());
-    QVERIFY(m_prompts.notices.isEmpty());
+    // Not stored, then not reloaded: two red notices, never the green one.
+    QTRY_COMPARE(m_prompts.notices.size(), 2);
+    QCOMPARE(m_prompts.notices.at(0).text, notSavedText());
+    QCOMPARE(m_prompts.notices.at(0).colour, ColorManager::red());
+    QVERIFY(m_prompts.notices.at(1).text.startsWith(QStringLiteral("Could not load the users")));
     QCOMPARE(page()->listModel()->rowCount(), 1);
 }
 
+// The location change: 200 is stored, another success status is not, and a
+// failed request keeps the dialog open for another try.
 void TestUserReportPage::tradeLocation_data()
 {
-    addNotifiedOnlyOn200Rows();
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("200 stored") << 200 << "Updated Succesfully" << true;
+    QTest::newRow("204 not confirmed") << 204 << notSavedText() << true;
+    QTest::newRow("500 failed") << 500 << "Not saved: Failed to load API" << false;
 }
 
 void TestUserReportPage::tradeLocation()
 {
     QFETCH(int, status);
-    QFETCH(bool, notified);
+    QFETCH(QString, notice);
+    QFETCH(bool, closed);
     UserDetailsModel onServer = user(7, QStringLiteral("Kiran"));
     onServer.islocal.reset();
     openPage({onServer});
@@ -306,30 +445,37 @@ void TestUserReportPage::tradeLocation()
     m_server.clearRequests();
     QPointer<TradeLocationDialog> guard(dialog);
     click(dialog, QStringLiteral("updateButton"));
-    QTRY_VERIFY(!guard || !guard->isVisible()); // closed after the reload, whatever the answer
-
+    QTRY_COMPARE(m_prompts.notices.size(), 1);
+    QCOMPARE(m_prompts.notices.first().text, notice);
+    QCOMPARE(m_prompts.notices.first().colour.has_value(), status != 200); // the default colour on success
     QCOMPARE(countRequests(m_server, "PUT", path), 1);
-    QCOMPARE(countRequests(m_server, "GET", usersPath()), 1);
-    QCOMPARE(m_prompts.notices.size(), notified ? 1 : 0);
-    if (notified) {
-        QCOMPARE(m_prompts.notices.first().text, "Updated Succesfully");
-        QVERIFY(!m_prompts.notices.first().colour);
+    if (closed) {
+        QTRY_VERIFY(!guard || !guard->isVisible()); // closed after the reload
+        QCOMPARE(countRequests(m_server, "GET", usersPath()), 1);
+    } else {
+        QTRY_VERIFY(dialog->findChild<QPushButton *>(QStringLiteral("updateButton"))->isEnabled());
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->selectedLocation(), 1);
+        QCOMPARE(countRequests(m_server, "GET", usersPath()), 0);
+        dialog->reject();
     }
 }
 
 void TestUserReportPage::userMessage_data()
 {
     QTest::addColumn<int>("status");
-    QTest::addColumn<bool>("done");
-    QTest::newRow("200") << 200 << true;
-    QTest::newRow("204 counts as done") << 204 << true;
-    QTest::newRow("failure keeps both dialogs") << 500 << false;
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("200 stored") << 200 << "update successfully!" << true;
+    QTest::newRow("204 not confirmed") << 204 << notSavedText() << true;
+    QTest::newRow("failure keeps the dialog") << 500 << "Not saved: Failed to load API" << false;
 }
 
 void TestUserReportPage::userMessage()
 {
     QFETCH(int, status);
-    QFETCH(bool, done);
+    QFETCH(QString, notice);
+    QFETCH(bool, closed);
     UserDetailsModel kiran = user(7, QStringLiteral("Kiran"));
     kiran.Message = QStringLiteral("Old");
     openPage({kiran});
@@ -340,30 +486,21 @@ void TestUserReportPage::userMessage()
     QVERIFY(dialog);
     QCOMPARE(dialog->message(), "Old");
     dialog->field()->setText(QStringLiteral("Hello there/?"));
-    click(dialog, QStringLiteral("updateButton"));
-    QDialog *confirm = dialogNamed(dialog, QStringLiteral("confirmUpdateDialog"));
-    QVERIFY(confirm);
-    QCOMPARE(confirm->findChild<QLabel *>(QStringLiteral("promptText"))->text(), "Are you sure");
     m_server.clearRequests();
-    QPointer<QDialog> guardConfirm(confirm);
     QPointer<MessageDialog> guard(dialog);
-    click(confirm, QStringLiteral("sureButton"));
-    QTRY_COMPARE(countRequests(m_server, "PUT", path), 1);
-
-    if (done) {
+    updateAnswering(dialog, true);
+    QTRY_COMPARE(m_prompts.notices.size(), 1);
+    QCOMPARE(countRequests(m_server, "PUT", path), 1);
+    QCOMPARE(m_prompts.notices.first().text, notice);
+    QCOMPARE(m_prompts.notices.first().colour, status == 200 ? ColorManager::green() : ColorManager::red());
+    if (closed) {
         QTRY_VERIFY(!guard || !guard->isVisible());
-        QVERIFY(!guardConfirm || !guardConfirm->isVisible());
-        QCOMPARE(m_prompts.notices.size(), 1);
-        QCOMPARE(m_prompts.notices.first().text, "update successfully!");
-        QCOMPARE(m_prompts.notices.first().colour, QColor(0xFF4CAF50u));
         QTRY_COMPARE(countRequests(m_server, "GET", usersPath()), 1); // the reload
     } else {
-        QTRY_VERIFY(confirm->findChild<QPushButton *>(QStringLiteral("sureButton"))->isEnabled());
-        QVERIFY(dialog->isVisible() && confirm->isVisible());
+        QTRY_VERIFY(dialog->findChild<QPushButton *>(QStringLiteral("updateButton"))->isEnabled());
+        QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->message(), "Hello there/?");
-        QVERIFY(m_prompts.notices.isEmpty());
         QCOMPARE(countRequests(m_server, "GET", usersPath()), 0);
-        confirm->reject();
         dialog->reject();
     }
 }
@@ -376,22 +513,19 @@ void TestUserReportPage::userMessageBlankIsRefused()
     QCOMPARE(dialog->message(), QString()); // absent Message: an empty field
 
     click(dialog, QStringLiteral("updateButton"));
-    QDialog *refusal = dialogNamed(dialog, QStringLiteral("blankMessageDialog"));
-    QVERIFY(refusal);
-    QCOMPARE(refusal->findChild<QLabel *>(QStringLiteral("promptText"))->text(), "Blank message can not be updated");
-    QVERIFY(!refusal->findChild<QPushButton *>(QStringLiteral("sureButton")));
-    click(refusal, QStringLiteral("cancelButton"));
-    QVERIFY(!refusal->isVisible());
-    QVERIFY(dialog->isVisible()); // only the second dialog closes
+    QTRY_COMPARE(m_prompts.confirmations.size(), 1);
+    const Question refusal{QStringLiteral("Update"), QStringLiteral("Blank message can not be updated"), QString(),
+                           QStringLiteral("Cancel")};
+    QVERIFY(sameQuestion(m_prompts.confirmations.first(), refusal));
+    QVERIFY(dialog->isVisible()); // only the refusal closes
 
-    // Three blanks are a message: they go to the confirmation.
+    // Three blanks are a message: they go to the confirmation, whose Cancel
+    // empties the field and closes the dialog.
     dialog->field()->setText(QStringLiteral("   "));
-    click(dialog, QStringLiteral("updateButton"));
-    QDialog *confirm = dialogNamed(dialog, QStringLiteral("confirmUpdateDialog"));
-    QVERIFY(confirm);
-    click(confirm, QStringLiteral("cancelButton")); // empties the field and closes both
-    QVERIFY(!dialog->isVisible());
+    updateAnswering(dialog, false);
+    QTRY_VERIFY(!dialog->isVisible());
     QCOMPARE(dialog->message(), QString());
+    QCOMPARE(countRequests(m_server, "PUT", "/"), 0);
 }
 
 void TestUserReportPage::userMessageWithoutUserIdIsNotSent()
@@ -402,17 +536,13 @@ void TestUserReportPage::userMessageWithoutUserIdIsNotSent()
     auto *dialog = openFromCard<MessageDialog>(0, Qt::Key_M, QStringLiteral("userMessageDialog"));
     QVERIFY(dialog);
     dialog->field()->setText(QStringLiteral("Hi"));
-    click(dialog, QStringLiteral("updateButton"));
-    QDialog *confirm = dialogNamed(dialog, QStringLiteral("confirmUpdateDialog"));
-    QVERIFY(confirm);
     m_server.clearRequests();
-    click(confirm, QStringLiteral("sureButton"));
-    QTRY_VERIFY(confirm->findChild<QPushButton *>(QStringLiteral("sureButton"))->isEnabled());
+    updateAnswering(dialog, true);
+    QTRY_COMPARE(m_prompts.notices.size(), 1);
+    QCOMPARE(m_prompts.notices.first().text, "Not saved: The user has no id");
     QVERIFY(m_server.requests().isEmpty());
-    QVERIFY(m_prompts.notices.isEmpty());
-    QVERIFY(dialog->isVisible() && confirm->isVisible());
+    QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->message(), "Hi");
-    confirm->reject();
     dialog->reject();
 }
 
@@ -433,26 +563,33 @@ void TestUserReportPage::commonMessageFlow()
     dialog = dialogNamed<MessageDialog>(page(), QStringLiteral("commonMessageDialog"));
     QCOMPARE(dialog->message(), "   ");
 
-    // A failed send keeps both dialogs and the text.
+    // A failed send keeps the dialog and the text.
     m_server.setReply(path, {.status = 500});
-    click(dialog, QStringLiteral("updateButton"));
-    QDialog *confirm = dialogNamed(dialog, QStringLiteral("confirmUpdateDialog"));
-    QVERIFY(confirm);
     m_server.clearRequests();
-    click(confirm, QStringLiteral("sureButton"));
-    QTRY_VERIFY(confirm->findChild<QPushButton *>(QStringLiteral("sureButton"))->isEnabled());
+    updateAnswering(dialog, true);
+    QTRY_COMPARE(m_prompts.notices.size(), 1);
     QCOMPARE(countRequests(m_server, "PUT", path), 1);
-    QVERIFY(dialog->isVisible() && confirm->isVisible());
-    QVERIFY(m_prompts.notices.isEmpty());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->message(), "   ");
 
-    // 204 is success too: the notice, the text emptied, both dialogs closed.
+    // 204 is not a confirmation: a red notice, the dialog closes, the text stays for next time.
     m_server.setReply(path, {.status = 204});
     QPointer<QDialog> guard(dialog);
-    click(confirm, QStringLiteral("sureButton"));
+    updateAnswering(dialog, true);
     QTRY_VERIFY(!guard || !guard->isVisible());
-    QCOMPARE(countRequests(m_server, "PUT", path), 2);
-    QCOMPARE(m_prompts.notices.size(), 1);
-    QCOMPARE(m_prompts.notices.first().text, "update successfully!");
+    QCOMPARE(m_prompts.notices.last().text, notSavedText());
+    click(page(), QStringLiteral("infoButton"));
+    dialog = dialogNamed<MessageDialog>(page(), QStringLiteral("commonMessageDialog"));
+    QCOMPARE(dialog->message(), "   ");
+
+    // 200: the green notice, the text emptied, the dialog closed.
+    m_server.setReply(path, {.status = 200});
+    guard = dialog;
+    updateAnswering(dialog, true);
+    QTRY_VERIFY(!guard || !guard->isVisible());
+    QCOMPARE(countRequests(m_server, "PUT", path), 3);
+    QCOMPARE(m_prompts.notices.last().text, "update successfully!");
+    QCOMPARE(m_prompts.notices.last().colour, ColorManager::green());
     QCOMPARE(countRequests(m_server, "GET", usersPath()), 0); // the common message reloads nothing
 
     click(page(), QStringLiteral("infoButton"));

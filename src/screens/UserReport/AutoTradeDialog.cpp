@@ -1,14 +1,18 @@
 #include "AutoTradeDialog.h"
 
 #include "UserDialogHeader.h"
-#include "providers/DashboardProvider.h"
+#include "providers/AutoTradeDraft.h"
+#include "providers/UserDirectory.h"
+#include "resources/ColorManager.h"
+#include "services/BoundWork.h"
+#include "widgets/ChangeFlow.h"
+#include "widgets/DialogParts.h"
 #include "widgets/ToggleSwitch.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -45,14 +49,15 @@ QFrame *divider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
+    line->setProperty("kavroRole", QStringLiteral("divider"));
     return line;
 }
 
 } // namespace
 
-AutoTradeDialog::AutoTradeDialog(DashboardProvider &provider, UserDetailsPtr user, QWidget *parent)
-    : QDialog(parent), m_provider(provider), m_user(std::move(user))
+AutoTradeDialog::AutoTradeDialog(AutoTradeDraft &draft, UserDirectory &directory, UiPrompts &prompts,
+                                 UserDetailsPtr user, QWidget *parent)
+    : QDialog(parent), m_draft(draft), m_directory(directory), m_prompts(prompts), m_user(std::move(user))
 {
     setObjectName(QStringLiteral("autoTradeDialog"));
     setWindowTitle(QStringLiteral("Update User Details"));
@@ -70,14 +75,14 @@ AutoTradeDialog::AutoTradeDialog(DashboardProvider &provider, UserDetailsPtr use
     QPushButton *cancel = dialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), this);
     m_updateButton = dialogButton(QStringLiteral("Update"), QStringLiteral("updateButton"), this);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_updateButton, &QPushButton::clicked, this, [this] { submit(); });
+    connect(m_updateButton, &QPushButton::clicked, this, [this] { startBound(this, [this] { return submit(); }); });
 
     auto *layout = dialogLayout(this);
     layout->addLayout(userDialogHeader(QStringLiteral("Update User Details"), *m_user, this));
     layout->addWidget(scroll, 1);
     layout->addLayout(dialogButtonRow({cancel, m_updateButton}));
 
-    connect(&m_provider, &DashboardProvider::changed, this, &AutoTradeDialog::showPendingSwitches);
+    connect(&m_draft, &AutoTradeDraft::changed, this, &AutoTradeDialog::showPendingSwitches);
     updateAllocation();
 }
 
@@ -86,7 +91,7 @@ QWidget *AutoTradeDialog::buildTable()
     auto *table = new QWidget;
     table->setObjectName(QStringLiteral("allocationTable"));
     table->setAttribute(Qt::WA_StyledBackground);
-    table->setStyleSheet(QStringLiteral("#allocationTable { background: white; }"));
+    table->setProperty("kavroRole", QStringLiteral("whitePanel"));
     auto *grid = new QGridLayout(table);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
@@ -106,7 +111,7 @@ QWidget *AutoTradeDialog::buildTable()
         field->setAlignment(Qt::AlignCenter);
         field->setFrame(false);
         field->setFixedWidth(64);
-        field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: black; }"));
+        field->setProperty("kavroRole", QStringLiteral("plainField"));
         connect(field, &QLineEdit::textEdited, this, [this, row](const QString &text) { onPercentEdited(row, text); });
         m_percentFields[row] = field;
 
@@ -145,7 +150,7 @@ void AutoTradeDialog::onSwitchToggled(int row, bool on)
 {
     IsAutoSwitches changed;
     changed.*kInstruments[row].copyArgument = on ? 1 : 0;
-    m_provider.updateIsAutoModel(m_provider.isAutoModel().copyWith(changed));
+    m_draft.updateIsAutoModel(m_draft.isAutoModel().copyWith(changed));
 }
 
 void AutoTradeDialog::onPercentEdited(int row, const QString &text)
@@ -153,14 +158,15 @@ void AutoTradeDialog::onPercentEdited(int row, const QString &text)
     const InstrumentRow &instrument = kInstruments[row];
     // The shared record changes in place: the card shows it and a reopened dialog starts from it.
     (*m_user).*instrument.percent = text;
-    IsAutoModel pending = m_provider.isAutoModel();
+    IsAutoModel pending = m_draft.isAutoModel();
     pending.*instrument.pendingPercent = text;
-    m_provider.updateIsAutoModel(std::move(pending));
+    m_draft.updateIsAutoModel(std::move(pending));
+    m_directory.recordEdited();
 }
 
 void AutoTradeDialog::showPendingSwitches()
 {
-    const IsAutoModel &pending = m_provider.isAutoModel();
+    const IsAutoModel &pending = m_draft.isAutoModel();
     for (int row = 0; row < kRows; ++row) {
         const QSignalBlocker quiet(m_switches[row]);
         m_switches[row]->setChecked((pending.*kInstruments[row].pendingSwitch).value_or(0) == 1);
@@ -169,10 +175,13 @@ void AutoTradeDialog::showPendingSwitches()
 
 QCoro::Task<void> AutoTradeDialog::submit()
 {
-    QPointer<AutoTradeDialog> self(this);
-    DashboardProvider &provider = m_provider;
-    m_updateButton->setEnabled(false);
-    co_await provider.submitIsAuto(provider.isAutoModel());
-    if (self)
-        co_await reloadUsersThenClose(this, m_updateButton, provider);
+    Change change;
+    change.dialog = this;
+    change.button = m_updateButton;
+    change.call = [&draft = m_draft] { return draft.submitIsAuto(draft.isAutoModel()); };
+    change.doneText = QStringLiteral("update successfully!");
+    change.doneColour = ColorManager::green();
+    change.reload = [&directory = m_directory] { return directory.getUserDetailsListnew(); };
+    QCoro::Task<ChangeOutcome> changing = runChange(m_prompts, std::move(change));
+    co_await changing;
 }

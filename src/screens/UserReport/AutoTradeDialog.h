@@ -8,16 +8,19 @@
 
 #include <array>
 
-class DashboardProvider;
+class AutoTradeDraft;
 class QLineEdit;
 class QPushButton;
 class ToggleSwitch;
+class UiPrompts;
+class UserDirectory;
 
 // "Update User Details": per instrument the allocation percentage and the
-// auto-trade switch of one user. Switches change the provider's pending
-// record; a percentage edit changes the user's record in place (both user
-// lists see it) and the pending record. "Update" sends the pending record,
-// reloads the users and closes; "Cancel" closes and sends nothing.
+// auto-trade switch of one user. Switches change the pending record; a
+// percentage edit changes the user's record in place (both user lists see
+// it) and the pending record. "Update" sends the pending record as a
+// confirmed change (ChangeFlow: notice, reload, close); "Cancel" closes and
+// sends nothing.
 class AutoTradeDialog : public QDialog
 {
     Q_OBJECT
@@ -26,7 +29,8 @@ public:
     static constexpr int kRows = 5;
 
     // The caller has stored the pending record with getIsAutoModel first.
-    AutoTradeDialog(DashboardProvider &provider, UserDetailsPtr user, QWidget *parent);
+    AutoTradeDialog(AutoTradeDraft &draft, UserDirectory &directory, UiPrompts &prompts, UserDetailsPtr user,
+                    QWidget *parent);
 
     // Fills the percentage fields and the switches from the user's record.
     void updateAllocation();
@@ -41,7 +45,9 @@ private:
     void showPendingSwitches();
     QCoro::Task<void> submit();
 
-    DashboardProvider &m_provider;
+    AutoTradeDraft &m_draft;
+    UserDirectory &m_directory;
+    UiPrompts &m_prompts;
     UserDetailsPtr m_user;
     std::array<QLineEdit *, kRows> m_percentFields{};
     std::array<ToggleSwitch *, kRows> m_switches{};

@@ -1,37 +1,34 @@
 #include "MessageDialog.h"
 
-#include "UpdatePromptDialog.h"
-#include "UserDialogHeader.h"
 #include "resources/ColorManager.h"
+#include "services/BoundWork.h"
 #include "services/UiPrompts.h"
+#include "widgets/ChangeFlow.h"
+#include "widgets/DialogParts.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-MessageDialog::MessageDialog(const QString &title, const QString &text, Sender sender, UiPrompts &prompts,
-                             QWidget *parent)
-    : QDialog(parent), m_sender(std::move(sender)), m_prompts(prompts), m_field(new QLineEdit(text, this))
+MessageDialog::MessageDialog(const QString &title, const QString &text, Sender sender, Reload reload,
+                             UiPrompts &prompts, QWidget *parent)
+    : QDialog(parent), m_sender(std::move(sender)), m_reload(std::move(reload)), m_prompts(prompts),
+      m_field(new QLineEdit(text, this)),
+      m_updateButton(dialogButton(QStringLiteral("Update"), QStringLiteral("updateButton"), this))
 {
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumWidth(420);
 
-    QLabel *titleLabel = dialogTitle(title, this);
-
     auto *fieldLabel = new QLabel(QStringLiteral("Message"), this);
     m_field->setObjectName(QStringLiteral("messageField"));
     m_field->setAccessibleName(QStringLiteral("Message"));
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { color: black; background: white; border: 1px solid #9e9e9e;"
-                                          " border-radius: 10px; padding: 8px; selection-background-color: %1; }"
-                                          "QLineEdit:focus { border: 2px solid %1; }")
-                               .arg(ColorManager::deepOrange().name()));
+    m_field->setProperty("kavroRole", QStringLiteral("dialogField"));
     connect(m_field, &QLineEdit::textChanged, this, &MessageDialog::messageChanged);
 
-    QPushButton *update = dialogButton(QStringLiteral("Update"), QStringLiteral("updateButton"), this);
     QPushButton *cancel = dialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), this);
-    connect(update, &QPushButton::clicked, this, &MessageDialog::onUpdate);
+    connect(m_updateButton, &QPushButton::clicked, this, &MessageDialog::onUpdate);
     connect(cancel, &QPushButton::clicked, this, [this] {
         clearMessage();
         reject();
@@ -39,12 +36,12 @@ MessageDialog::MessageDialog(const QString &title, const QString &text, Sender s
 
     auto *layout = dialogLayout(this);
     layout->setSpacing(10);
-    layout->addWidget(titleLabel);
+    layout->addWidget(dialogTitle(title, this));
     layout->addSpacing(6);
     layout->addWidget(fieldLabel);
     layout->addWidget(m_field);
     layout->addSpacing(6);
-    layout->addLayout(dialogButtonRow({update, cancel}));
+    layout->addLayout(dialogButtonRow({m_updateButton, cancel}));
 }
 
 QString MessageDialog::message() const
@@ -59,44 +56,44 @@ void MessageDialog::clearMessage()
 
 void MessageDialog::onUpdate()
 {
-    if (m_field->text().isEmpty()) {
-        auto *refusal = new UpdatePromptDialog(UpdatePromptDialog::Kind::BlankRefused, this);
-        connect(refusal, &UpdatePromptDialog::cancelClicked, this, [this, refusal] {
-            clearMessage();
-            refusal->reject();
-        });
-        refusal->open();
-        return;
-    }
-    auto *confirm = new UpdatePromptDialog(UpdatePromptDialog::Kind::Confirm, this);
-    connect(confirm, &UpdatePromptDialog::cancelClicked, this, [this, confirm] {
-        clearMessage();
-        confirm->reject();
-        reject();
-    });
-    connect(confirm, &UpdatePromptDialog::sureClicked, this, [this, confirm] { send(confirm); });
-    confirm->open();
+    if (m_field->text().isEmpty())
+        startBound(this, [this] { return refuseBlank(); });
+    else
+        startBound(this, [this] { return send(); });
 }
 
-QCoro::Task<void> MessageDialog::send(QPointer<UpdatePromptDialog> confirm)
+QCoro::Task<void> MessageDialog::refuseBlank()
 {
-    QPointer<MessageDialog> self(this);
-    UiPrompts &prompts = m_prompts;
-    confirm->sureButton()->setEnabled(false); // one send per confirmation
-    try {
-        co_await m_sender(m_field->text());
-    } catch (const std::exception &) {
-        // Not sent: both dialogs stay open and the text is kept.
-        if (confirm)
-            confirm->sureButton()->setEnabled(true);
-        co_return;
-    }
-    prompts.notice(QStringLiteral("update successfully!"), ColorManager::green(), NoticeKind::Replace);
-    if (!self)
-        co_return;
-    Q_EMIT sent();
+    Question refusal{QStringLiteral("Update"), QStringLiteral("Blank message can not be updated"), QString(),
+                     QStringLiteral("Cancel")};
+    QCoro::Task<bool> answer = m_prompts.confirm(std::move(refusal));
+    co_await whileAlive(this, std::move(answer));
     clearMessage();
-    if (confirm)
-        confirm->accept();
-    accept();
+}
+
+QCoro::Task<void> MessageDialog::send()
+{
+    Change change;
+    change.dialog = this;
+    change.button = m_updateButton;
+    change.question = Question{QStringLiteral("Update"), QStringLiteral("Are you sure"), QStringLiteral("Sure"),
+                               QStringLiteral("Cancel")};
+    change.call = [this] { return m_sender(m_field->text()); };
+    change.doneText = QStringLiteral("update successfully!");
+    change.doneColour = ColorManager::green();
+    change.reload = m_reload;
+    change.waitForReload = false;
+    QCoro::Task<ChangeOutcome> changing = runChange(m_prompts, std::move(change));
+    switch (co_await changing) {
+    case ChangeOutcome::Declined: // "Cancel" on the question empties the field and closes
+        clearMessage();
+        reject();
+        break;
+    case ChangeOutcome::Done: // a message that went out leaves the field empty for the next one
+        clearMessage();
+        break;
+    case ChangeOutcome::Failed:
+    case ChangeOutcome::Unconfirmed: // the text stays for another try
+        break;
+    }
 }

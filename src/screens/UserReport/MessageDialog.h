@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 #include <QCoro/QCoroTask>
 
@@ -10,24 +9,28 @@
 class QLineEdit;
 class QPushButton;
 class UiPrompts;
-class UpdatePromptDialog;
 
 // A dialog with one "Message" field and "Update"/"Cancel": the common message
 // to all users and a user's personal message both go through it.
 // "Update" refuses the empty text (blanks are text) and otherwise asks "Are
-// you sure"; "Sure" sends the text and, when the back end took it (any success
-// status), shows "update successfully!", empties the field and closes both
-// dialogs. A failed send keeps both dialogs open with the text.
-// "Cancel" empties the field; Escape closes a dialog and keeps the text.
+// you sure"; "Sure" sends the text as a confirmed change (ChangeFlow): the
+// notice, the reload when there is one, and the dialog closed; the field is
+// emptied only when the back end stored the text. A failed send keeps the
+// dialog open with the text.
+// "Cancel" empties the field; Escape closes the dialog and keeps the text.
 class MessageDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    // Sends the text; throws when the request failed.
-    using Sender = std::function<QCoro::Task<void>(QString)>;
+    // Sends the text: true when stored, false for another success status;
+    // raises when the request failed.
+    using Sender = std::function<QCoro::Task<bool>(QString)>;
+    // Started after a change, not waited for; may be empty.
+    using Reload = std::function<QCoro::Task<void>()>;
 
-    MessageDialog(const QString &title, const QString &text, Sender sender, UiPrompts &prompts, QWidget *parent);
+    MessageDialog(const QString &title, const QString &text, Sender sender, Reload reload, UiPrompts &prompts,
+                  QWidget *parent);
 
     QString message() const;
     QLineEdit *field() const { return m_field; }
@@ -35,15 +38,16 @@ public:
 Q_SIGNALS:
     // The field's text changed, including when it was emptied.
     void messageChanged(const QString &text);
-    // The message was sent, just before the dialogs close.
-    void sent();
 
 private:
     void onUpdate();
     void clearMessage();
-    QCoro::Task<void> send(QPointer<UpdatePromptDialog> confirm);
+    QCoro::Task<void> refuseBlank();
+    QCoro::Task<void> send();
 
     Sender m_sender;
+    Reload m_reload;
     UiPrompts &m_prompts;
     QLineEdit *m_field;
+    QPushButton *m_updateButton;
 };

@@ -1,18 +1,21 @@
 #include "TradeLocationDialog.h"
 
 #include "UserDialogHeader.h"
-#include "providers/DashboardProvider.h"
+#include "providers/UserDirectory.h"
+#include "services/BoundWork.h"
+#include "widgets/ChangeFlow.h"
+#include "widgets/DialogParts.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TradeLocationDialog::TradeLocationDialog(DashboardProvider &provider, UserDetailsPtr user, QWidget *parent)
-    : QDialog(parent), m_provider(provider), m_user(std::move(user)),
+TradeLocationDialog::TradeLocationDialog(UserDirectory &directory, UiPrompts &prompts, UserDetailsPtr user,
+                                         QWidget *parent)
+    : QDialog(parent), m_directory(directory), m_prompts(prompts), m_user(std::move(user)),
       m_selectedLocation(int(m_user->islocal.value_or(0))), m_choices(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("tradeLocationDialog"));
@@ -38,7 +41,7 @@ TradeLocationDialog::TradeLocationDialog(DashboardProvider &provider, UserDetail
     QPushButton *cancel = dialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), this);
     m_updateButton = dialogButton(QStringLiteral("Update"), QStringLiteral("updateButton"), this);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_updateButton, &QPushButton::clicked, this, [this] { submit(); });
+    connect(m_updateButton, &QPushButton::clicked, this, [this] { startBound(this, [this] { return submit(); }); });
 
     auto *layout = dialogLayout(this);
     layout->addLayout(userDialogHeader(QStringLiteral("Update Trade Location"), *m_user, this));
@@ -62,10 +65,13 @@ void TradeLocationDialog::setSelectedLocation(int location)
 
 QCoro::Task<void> TradeLocationDialog::submit()
 {
-    QPointer<TradeLocationDialog> self(this);
-    DashboardProvider &provider = m_provider;
-    m_updateButton->setEnabled(false);
-    co_await provider.updateIsLocal(m_user->userId.value_or(0), m_selectedLocation);
-    if (self)
-        co_await reloadUsersThenClose(this, m_updateButton, provider);
+    Change change;
+    change.dialog = this;
+    change.button = m_updateButton;
+    // A record without an id is sent for user 0, as the back end expects.
+    change.call = [this] { return m_directory.updateIsLocal(m_user->userId.value_or(0), m_selectedLocation); };
+    change.doneText = QStringLiteral("Updated Succesfully");
+    change.reload = [&directory = m_directory] { return directory.getUserDetailsListnew(); };
+    QCoro::Task<ChangeOutcome> changing = runChange(m_prompts, std::move(change));
+    co_await changing;
 }

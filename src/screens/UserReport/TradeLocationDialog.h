@@ -6,19 +6,21 @@
 
 #include <QCoro/QCoroTask>
 
-class DashboardProvider;
 class QButtonGroup;
 class QPushButton;
+class UiPrompts;
+class UserDirectory;
 
 // "Update Trade Location": whether the user's engine trades on the user's own
 // machine ("On Local", 1) or on the server ("On Server", 0). "Update" sends the
-// choice, reloads the users and closes; "Cancel" closes.
+// choice as a confirmed change (ChangeFlow: notice, reload, close); "Cancel"
+// closes.
 class TradeLocationDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    TradeLocationDialog(DashboardProvider &provider, UserDetailsPtr user, QWidget *parent);
+    TradeLocationDialog(UserDirectory &directory, UiPrompts &prompts, UserDetailsPtr user, QWidget *parent);
 
     int selectedLocation() const { return m_selectedLocation; }
     void setSelectedLocation(int location);
@@ -26,7 +28,8 @@ public:
 private:
     QCoro::Task<void> submit();
 
-    DashboardProvider &m_provider;
+    UserDirectory &m_directory;
+    UiPrompts &m_prompts;
     UserDetailsPtr m_user;
     int m_selectedLocation;
     QButtonGroup *m_choices;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "NewestRequest.h"
+#include "models/UserDetailsModel.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class UiPrompts;
+
+// The user directory: every user of the last successful fetch, the users
+// shown on USER REPORT, and the changes an operator makes to users. Both
+// lists hold the same record objects, so an in-place edit shows in both.
+class UserDirectory : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit UserDirectory(UiPrompts *prompts, QObject *parent = nullptr);
+
+    // Every user of the last successful fetch, in the back end's order.
+    const QList<UserDetailsPtr> &allUserDetailsList() const { return m_allUserDetailsList; }
+    // The users shown: all of them, or the last search's result.
+    const QList<UserDetailsPtr> &userDetailsList() const { return m_userDetailsList; }
+
+    // Fetches all users; the newest fetch's answer becomes both lists. A
+    // failure leaves both lists as they were, shows a red notice and
+    // propagates, so a dialog awaiting the reload stays open.
+    QCoro::Task<void> getUserDetailsListnew();
+    void updateTradeData(QList<UserDetailsPtr> users);
+    // A record of the lists was edited in place: listeners redraw it.
+    void recordEdited() { Q_EMIT changed(); }
+    // Shows the users whose name contains the query, ignoring case; always
+    // searches all users, so the empty query brings every user back.
+    void searchUser(const QString &query);
+    // The fetches of the list: busy while the newest one runs.
+    const NewestRequest &fetches() const { return m_fetches; }
+
+    // Changes: true when the back end confirmed with 200, false for another
+    // success status; a failed request raises.
+    QCoro::Task<bool> updateCommanMsg(QString message);
+    // A record without an id addresses nobody: raises without sending.
+    QCoro::Task<bool> updateUserMsg(std::optional<qint64> userId, QString message);
+    QCoro::Task<bool> updateIsLocal(qint64 userId, int location);
+
+Q_SIGNALS:
+    // Either list changed, or a record in them was edited in place.
+    void changed();
+
+private:
+    UiPrompts *m_prompts;
+    NewestRequest m_fetches;
+    QList<UserDetailsPtr> m_allUserDetailsList;
+    // The names of m_allUserDetailsList lower-cased once per fetch, so a
+    // search over many users compares without converting every name again.
+    QStringList m_allLowerNames;
+    QList<UserDetailsPtr> m_userDetailsList;
+};

@@ -1,0 +1,19 @@
+#include "BusyBar.h"
+
+#include "providers/NewestRequest.h"
+
+BusyBar::BusyBar(const NewestRequest &fetches, QWidget *parent) : QProgressBar(parent)
+{
+    setObjectName(QStringLiteral("busyBar"));
+    setAccessibleName(QStringLiteral("Loading"));
+    setProperty("kavroRole", QStringLiteral("busyBar"));
+    setRange(0, 0); // no known end: the bar moves to and fro
+    setTextVisible(false);
+    setFixedHeight(3);
+    // The bar keeps its room when hidden, so the page below never jumps.
+    QSizePolicy keepRoom = sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    setSizePolicy(keepRoom);
+    setVisible(fetches.busy());
+    connect(&fetches, &NewestRequest::busyChanged, this, &QWidget::setVisible);
+}

@@ -1,0 +1,70 @@
+#include "CardDelegate.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QToolTip>
+
+const CardAction *CardDelegate::actionAt(const QRect &itemRect, const QModelIndex &index, QPoint at) const
+{
+    for (const CardAction &action : m_actions) {
+        if (action.hitArea(itemRect, index).contains(at))
+            return &action;
+    }
+    return nullptr;
+}
+
+bool CardDelegate::triggerKey(const QModelIndex &index, int key)
+{
+    if (!index.isValid())
+        return false;
+    for (const CardAction &action : m_actions) {
+        if (action.keys.contains(key)) {
+            Q_EMIT actionRequested(action.id, index);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString CardDelegate::keyHelp() const
+{
+    QStringList parts;
+    for (const CardAction &action : m_actions) {
+        QStringList keys;
+        for (int key : action.keys)
+            keys << QKeySequence(key).toString();
+        parts << keys.join(QStringLiteral(" or ")) + QStringLiteral(": ") + action.accessibleText;
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+bool CardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                               const QModelIndex &index)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const CardAction *action = actionAt(option.rect, index, mouse->position().toPoint());
+    if (!action)
+        return false;
+    Q_EMIT actionRequested(action->id, index);
+    return true;
+}
+
+bool CardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                             const QModelIndex &index)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const CardAction *action = actionAt(option.rect, index, event->pos());
+    if (!action) {
+        QToolTip::hideText();
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), action->tooltip, view);
+    return true;
+}

@@ -1,0 +1,59 @@
+#include "DialogParts.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroSignal>
+
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QLabel *dialogTitle(const QString &text, QWidget *parent)
+{
+    QLabel *title = boldLabel(text, parent);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    QFont font = title->font();
+    font.setPointSize(font.pointSize() + 4);
+    title->setFont(font);
+    return title;
+}
+
+QVBoxLayout *dialogLayout(QWidget *dialog)
+{
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 16);
+    return layout;
+}
+
+QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+QPushButton *dialogButton(const QString &label, const QString &objectName, QWidget *parent)
+{
+    auto *button = new QPushButton(label, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QCoro::Task<bool> waitAccepted(QDialog *dialog)
+{
+    dialog->open();
+    const int result = co_await qCoro(dialog, &QDialog::finished);
+    co_return result == QDialog::Accepted;
+}

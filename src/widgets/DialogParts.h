@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <initializer_list>
+
+class QDialog;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+// The parts every dialog of the console is built from, so dialogs share one look.
+
+// A label in the dialog's font, bold.
+QLabel *boldLabel(const QString &text, QWidget *parent);
+
+// A dialog's bold heading, larger than its text (objectName "dialogTitle").
+QLabel *dialogTitle(const QString &text, QWidget *parent);
+
+// The dialog's main column, with the margins all dialogs share.
+QVBoxLayout *dialogLayout(QWidget *dialog);
+
+// The dialog's buttons at the right end, in the order given (the platform's
+// usual order is not applied: the texts and their order are fixed).
+QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons);
+
+// A button of a dialog's button row; Enter does not press it.
+QPushButton *dialogButton(const QString &label, const QString &objectName, QWidget *parent);
+
+// Opens the dialog window-modal and waits until it closes; true when it was
+// accepted. The caller keeps the dialog alive until the answer is read.
+QCoro::Task<bool> waitAccepted(QDialog *dialog);
