@@ -2,12 +2,18 @@
 
 #include "services/UiPrompts.h"
 
+#include <QFuture>
 #include <QList>
 #include <QPair>
 #include <QQueue>
 
-// Answers the operator's questions from a script (no answer left: "no") and
-// records what was asked and which notices were shown. The pickers give nothing.
+#include <QCoro/QCoroFuture>
+
+#include <utility>
+
+// Answers the operator's questions from a script (no answer left: "no", a
+// cancelled picker) and records what was asked and which notices were shown.
+// The time and file pickers give nothing.
 class ScriptedPrompts : public UiPrompts
 {
 public:
@@ -17,11 +23,32 @@ public:
         std::optional<QColor> colour;
     };
 
+    struct DatePick
+    {
+        QDate initial;
+        QDate first;
+        QDate last;
+    };
+
     QQueue<bool> confirmAnswers;
     QList<Question> confirmations;
     QList<Notice> notices;
 
-    QCoro::Task<std::optional<QDate>> pickDate(QDate, QDate, QDate) override { co_return std::nullopt; }
+    QQueue<std::optional<QDate>> dateAnswers; // std::nullopt: the picker is cancelled
+    QList<DatePick> datePicks;
+    // When set, the next date pick stays open until this future finishes (an
+    // operator who has not answered yet), then takes its answer as usual.
+    std::optional<QFuture<void>> holdNextDatePick;
+
+    QCoro::Task<std::optional<QDate>> pickDate(QDate initial, QDate first, QDate last) override
+    {
+        datePicks.append({initial, first, last});
+        if (holdNextDatePick) {
+            const QFuture<void> open = *std::exchange(holdNextDatePick, std::nullopt);
+            co_await open;
+        }
+        co_return dateAnswers.isEmpty() ? std::nullopt : dateAnswers.dequeue();
+    }
     QCoro::Task<std::optional<QTime>> pickTime(QTime) override { co_return std::nullopt; }
     QCoro::Task<QStringList> pickFiles() override { co_return QStringList{}; }
     QCoro::Task<bool> confirm(Question question) override
