@@ -4,6 +4,7 @@
 #include "NoPrinter.h"
 #include "ScriptedPrompts.h"
 #include "providers/DashboardProvider.h"
+#include "widgets/CardListView.h"
 #include "resources/ThemeManager.h"
 #include "resources/ColorManager.h"
 #include "screens/UserReport/UserReportScren.h"
