@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QSortFilterProxyModel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void pageDeletedWhileChangePendingAbortsQuietly();
     void refreshEmptiesSearchAtOnceListWaitsForFetch();
     void cardHitAreasOpenTheirDialogs();
+    void cardsWorkUnderAProxy();
     void autoTradeSendsOnlyTheTurnedSwitch();
     void autoTradeCancelSendsNothingButKeepsEditedPercent();
     void autoTradeReloadFailureKeepsDialogOpen();
@@ -329,6 +331,30 @@ void TestUserReportPage::cardHitAreasOpenTheirDialogs()
         QCOMPARE(m_provider->autoTrade().isAutoModel().loginId, "LOGIN2");
         dialog->reject();
     }
+}
+
+// Cards read their record through the model's record role, so a sorting
+// proxy between the list and the view changes which record a row shows.
+void TestUserReportPage::cardsWorkUnderAProxy()
+{
+    openPage({user(1, QStringLiteral("Anil")), user(2, QStringLiteral("Bina")), user(3, QStringLiteral("Chetan"))});
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(page()->listModel());
+    proxy.sort(0, Qt::DescendingOrder);
+    view()->setModel(&proxy);
+    view()->setFocus();
+    view()->setCurrentIndex(proxy.index(0, 0));
+    QTest::keyClick(view(), Qt::Key_A);
+    auto *dialog = dialogNamed<AutoTradeDialog>(page(), QStringLiteral("autoTradeDialog"));
+    QVERIFY(dialog);
+    QCOMPARE(m_provider->autoTrade().isAutoModel().loginId, "LOGIN3"); // Chetan, first when sorted down
+    dialog->reject();
+    // The card is painted: its dark face shows inside the left padding.
+    const QImage shown = view()->viewport()->grab().toImage();
+    const QRect row = view()->visualRect(proxy.index(0, 0));
+    const QPoint insideCard(row.left() + UserDetailTile::kGap + 4, row.top() + UserDetailTile::kCardHeight / 2);
+    QCOMPARE(shown.pixelColor(insideCard * shown.devicePixelRatio()), ColorManager::balck255());
+    view()->setModel(page()->listModel());
 }
 
 void TestUserReportPage::autoTradeSendsOnlyTheTurnedSwitch()
