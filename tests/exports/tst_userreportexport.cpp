@@ -1,5 +1,5 @@
+#include "ExportReaders.h"
 #include "services/Clock.h"
-#include "services/PrintService.h"
 #include "services/ReportError.h"
 #include "services/ReportsFolder.h"
 #include "services/UserReportExport.h"
@@ -7,11 +7,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPdfDocument>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,7 +17,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-using Rows = QList<QStringList>;
+using namespace ExportReaders;
 
 namespace {
 
@@ -92,85 +88,6 @@ QStringList unreadableSheetRow(const QString &number)
 {
     return {number, " Sita & <Zoë> ", "", "0.0", "0.49999", "", "", "", "INACTIVE", "", "OFF", "OFF", "OFF", "OFF",
             "OFF", "", "", "", "", "", ""};
-}
-
-class RecordingPrintService : public PrintService
-{
-public:
-    QCoro::Task<bool> printPdf(QByteArray pdf, QString title) override
-    {
-        printed.append(pdf);
-        titles.append(title);
-        co_return true;
-    }
-
-    QList<QByteArray> printed;
-    QStringList titles;
-};
-
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qWarning().noquote() << program << "failed:" << process.readAllStandardError();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// What openpyxl reads: sheet names, and the cells of the one sheet as texts
-// (an empty cell as an empty text) together with their cell types.
-struct SheetContent
-{
-    QStringList sheetNames;
-    Rows rows;
-    QSet<QString> cellTypes;
-};
-
-// Cells trimmed of trailing blanks, as a reader sees them.
-QStringList trimmed(QStringList cells)
-{
-    while (!cells.isEmpty() && cells.last().isEmpty())
-        cells.removeLast();
-    return cells;
-}
-
-SheetContent readXlsx(const QString &path)
-{
-    const QString json = runTool(QStringLiteral("/usr/bin/python3"),
-                                 {QStringLiteral(EXPORTS_TEST_DIR "/read_xlsx.py"), path});
-    const QJsonObject root = QJsonDocument::fromJson(json.toUtf8()).object();
-    SheetContent content;
-    for (const QJsonValue &name : root["sheets"].toArray())
-        content.sheetNames.append(name.toString());
-    const QJsonObject sheets = root["rows"].toObject();
-    for (const QJsonValue &row : sheets.begin()->toArray()) {
-        QStringList cells;
-        for (const QJsonValue &cell : row.toArray()) {
-            const QJsonArray valueAndType = cell.toArray();
-            cells.append(valueAndType[0].toString());
-            if (!valueAndType[0].isNull())
-                content.cellTypes.insert(valueAndType[1].toString());
-        }
-        content.rows.append(trimmed(cells));
-    }
-    return content;
-}
-
-// The text of a PDF page (all pages when page is 0), as pdftotext reads it,
-// with runs of white space made single spaces.
-QString pdfText(const QString &path, int page = 0)
-{
-    QStringList arguments;
-    if (page > 0)
-        arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
-    arguments << path << "-";
-    return runTool(QStringLiteral("pdftotext"), arguments).simplified();
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QList<UserDetailsPtr> numberedUsers(int count)
@@ -266,6 +183,18 @@ private Q_SLOTS:
         QVERIFY(result.ok());
         QCOMPARE(readXlsx(result.filePath).rows, (Rows{kHeader, trimmed(sparseSheetRow("1"))}));
         QCOMPARE(QDir(reportsFolder()).entryList(QDir::Files), QStringList{"UserReport.xlsx"});
+    }
+
+    // The shown records are copied when the export starts: an edit made
+    // while it runs on its worker does not reach the file.
+    void excelExport_keepsUsersAsTheyWereAtTheStart()
+    {
+        const UserDetailsPtr user = fullUser();
+        QCoro::Task<ExportResult> exporting = UserReportExport::exportToExcel({user, nullptr});
+        user->Name = QStringLiteral("Edited Meanwhile");
+        const ExportResult result = QCoro::waitFor(std::move(exporting));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(readXlsx(result.filePath).rows, (Rows{kHeader, fullSheetRow("1")}));
     }
 
     void marginCells_data()
