@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDebug>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -93,6 +94,36 @@ inline QString pdfText(const QString &path, int page = 0)
         arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
     arguments << path << "-";
     return runTool(QStringLiteral("pdftotext"), arguments).simplified();
+}
+
+// How often each word occurs in the texts, times `times`.
+inline QHash<QString, int> wordCounts(const QStringList &texts, int times = 1)
+{
+    QHash<QString, int> counts;
+    for (const QString &text : texts)
+        for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            counts[word] += times;
+    return counts;
+}
+
+// The words of a PDF's text that are not whole: every expected word found
+// fewer times than expected (a word broken across lines is read as pieces),
+// and every word found that is neither expected nor a piece of the texts that
+// may break. pdftotext joins a line ending in a hyphen to the next one without
+// the hyphen, so pieces are compared without hyphens.
+inline QStringList wordsNotWhole(const QString &text, const QHash<QString, int> &expected, QString mayBreak)
+{
+    const QHash<QString, int> found = wordCounts({text});
+    QStringList faults;
+    for (auto [word, count] : expected.asKeyValueRange())
+        if (found.value(word) < count)
+            faults.append(QStringLiteral("%1 (%2 of %3)").arg(word).arg(found.value(word)).arg(count));
+    mayBreak.remove(QLatin1Char('-'));
+    for (auto [word, count] : found.asKeyValueRange())
+        if (!expected.contains(word) && !mayBreak.contains(QString(word).remove(QLatin1Char('-'))))
+            faults.append(QStringLiteral("piece %1").arg(word));
+    faults.sort();
+    return faults;
 }
 
 inline QByteArray fileBytes(const QString &path)

@@ -4,6 +4,7 @@
 #include "services/ReportsFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,7 +36,8 @@ ReportTable<Payment> paymentTable()
             {
                 PaymentColumn::rowNumber(QStringLiteral("No.")),
                 {QStringLiteral("Payee"), [](const Payment &payment) { return payment.payee; }},
-                {QStringLiteral("Amount"), [](const Payment &payment) { return QString::number(payment.amount, 'f', 2); },
+                {QStringLiteral("Amount"),
+                 [](const Payment &payment) { return QString::number(payment.amount, 'f', 2); },
                  [](const Payment &payment) { return QString::number(qRound(payment.amount)); }},
                 {QStringLiteral("State"), [](const Payment &payment, const ReportRow &row) {
                      return payment.due < row.now.date() ? QStringLiteral("LATE") : QStringLiteral("OPEN");
@@ -94,6 +96,28 @@ private Q_SLOTS:
         QCOMPARE(printer.titles, QStringList{"Payment Report"});
         QCOMPARE(pdfText(pdf.filePath), "Payment Report 10 Jan-2025 14:05:09 PM No. Payee Amount State "
                                         "1 Kaveri Traders 1235 LATE 2 Tapti Mills 80 OPEN");
+    }
+
+    // A table whose words cannot all be whole on the page, even in condensed
+    // type: the longest words break, every shorter one stays whole.
+    void pdfTable_tooNarrowBreaksTheLongestWordsOnly()
+    {
+        PdfTableReport table{QStringLiteral("Crowded"), QStringLiteral("today"), {}, {{}}};
+        for (int column = 1; column <= 24; ++column) {
+            table.header.append(QStringLiteral("C%1").arg(column));
+            table.rows[0].append(column <= 8 ? QStringLiteral("Brahmaputravalleyltd") : QStringLiteral("Kaveri"));
+        }
+        QFile file(m_home.filePath(QStringLiteral("crowded.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(table.render());
+        file.close();
+
+        const QString text = pdfText(file.fileName());
+        QHash<QString, int> expected = wordCounts(table.header);
+        expected.insert({{"Crowded", 1}, {"today", 1}, {"Kaveri", 16}});
+        const QStringList faults = wordsNotWhole(text, expected, QStringLiteral("Brahmaputravalleyltd"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(", ")));
+        QVERIFY2(!text.contains("Brahmaputravalleyltd"), qPrintable(text)); // at 6 pt these do not fit whole
     }
 };
 
