@@ -1,5 +1,6 @@
 #include "PdfTableReport.h"
 
+#include "PdfColumnLayout.h"
 #include "ReportError.h"
 
 #include <QBuffer>
@@ -13,7 +14,6 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr qreal kCellPt = 6.0;
 constexpr qreal kPaddingPt = 5.0;
 constexpr qreal kHeadingGapPt = 15.0;
 constexpr qreal kBorderPt = 0.5;
-constexpr qreal kLongestWordShare = 0.12; // of the page width
+constexpr qreal kLongWordShare = 0.12; // of the page width: a longer word may break anywhere
 
 QFont reportFont(qreal pointSize)
 {
@@ -42,8 +42,11 @@ public:
         : m_writer(writer)
         , m_report(report)
         , m_painter(&writer)
-        , m_cellFont(reportFont(kCellPt))
-        , m_metrics(m_cellFont, &writer)
+        , m_columns(PdfColumnLayout::fit(report, reportFont(kCellPt), &writer,
+                                          {.tableWidth = qreal(writer.width()),
+                                           .cellChrome = pt(2 * kPaddingPt + kBorderPt),
+                                           .longWord = writer.width() * kLongWordShare}))
+        , m_metrics(m_columns.font, &writer)
     {
     }
 
@@ -51,7 +54,6 @@ public:
 
     void paint()
     {
-        m_widths = columnWidths();
         paintHeading();
         m_header = rowLayout(m_report.header);
         paintRow(m_report.header, m_header);
@@ -74,80 +76,22 @@ private:
 
     qreal pt(qreal points) const { return points * m_writer.resolution() / 72.0; }
 
-    qsizetype columnCount() const
-    {
-        qsizetype count = m_report.header.size();
-        for (const QStringList &row : m_report.rows)
-            count = std::max(count, row.size());
-        return count;
-    }
-
-    // Column widths the way a browser sizes a table: every column gets at least
-    // its longest word (up to a share of the page), so words break only when
-    // the page is too narrow even for that, and then all columns shrink alike;
-    // the room left goes to the columns whose texts would otherwise
-    // wrap, in proportion to what they lack. A table narrower than the page is
-    // stretched to its width.
-    QList<qreal> columnWidths() const
-    {
-        const qsizetype count = columnCount();
-        QList<qreal> least(count, 0.0);
-        QList<qreal> natural(count, 0.0);
-        const auto measure = [&](const QStringList &row) {
-            for (qsizetype i = 0; i < row.size(); ++i) {
-                const qreal whole = m_metrics.horizontalAdvance(row[i]);
-                natural[i] = std::max(natural[i], whole);
-                least[i] = std::max(least[i], longestWord(row[i], whole));
-            }
-        };
-        measure(m_report.header);
-        for (const QStringList &row : m_report.rows)
-            measure(row);
-        const qreal available = m_writer.width();
-        const qreal chrome = 2 * pt(kPaddingPt) + pt(kBorderPt);
-        for (qsizetype i = 0; i < count; ++i) {
-            // One very long word (a device id) may not squeeze every other column.
-            least[i] = std::min(least[i] + chrome, available * kLongestWordShare);
-            natural[i] = std::max(natural[i] + chrome, least[i]);
-        }
-
-        const qreal leastTotal = std::accumulate(least.cbegin(), least.cend(), 0.0);
-        const qreal naturalTotal = std::accumulate(natural.cbegin(), natural.cend(), 0.0);
-        QList<qreal> widths(count);
-        for (qsizetype i = 0; i < count; ++i) {
-            if (leastTotal >= available)
-                widths[i] = least[i] * available / leastTotal;
-            else if (naturalTotal <= available)
-                widths[i] = natural[i] * available / naturalTotal;
-            else
-                widths[i] = least[i] + (natural[i] - least[i]) * (available - leastTotal) / (naturalTotal - leastTotal);
-        }
-        return widths;
-    }
-
-    qreal longestWord(const QString &text, qreal wholeWidth) const
-    {
-        if (!text.contains(QLatin1Char(' ')))
-            return wholeWidth;
-        qreal longest = 0;
-        for (const QStringView word : QStringView(text).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            longest = std::max(longest, m_metrics.horizontalAdvance(word.toString()));
-        return longest;
-    }
-
-    qreal textWidth(qsizetype column) const { return std::max(m_widths[column] - 2 * pt(kPaddingPt), pt(1)); }
+    qreal textWidth(qsizetype column) const { return std::max(m_columns.widths[column] - 2 * pt(kPaddingPt), pt(1)); }
 
     bool fitsOnOneLine(const QString &text, qsizetype column) const
     {
         return m_metrics.horizontalAdvance(text) <= textWidth(column);
     }
 
-    // Breaks at spaces where it can and inside a word where it must. The layout
-    // must have been made for the writer, so its font is measured at the PDF's resolution.
+    // Breaks at spaces where it can and inside a word where it must; a text of
+    // one word too long for its column (a device id) fills each line instead
+    // of breaking early at its hyphens. The layout must have been made for the
+    // writer, so its font is measured at the PDF's resolution.
     qreal layOut(QTextLayout &layout, qreal width) const
     {
         QTextOption option(Qt::AlignHCenter);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setWrapMode(layout.text().contains(QLatin1Char(' ')) ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                                    : QTextOption::WrapAnywhere);
         layout.setTextOption(option);
         qreal y = 0;
         layout.beginLayout();
@@ -170,7 +114,7 @@ private:
             const bool wraps = !fitsOnOneLine(cells[i], i);
             row.wraps.append(wraps);
             if (wraps) {
-                QTextLayout layout(cells[i], m_cellFont, &m_writer);
+                QTextLayout layout(cells[i], m_columns.font, &m_writer);
                 height = std::max(height, layOut(layout, textWidth(i)));
             }
         }
@@ -205,15 +149,15 @@ private:
         const qreal height = row.height;
         QPen border(Qt::black);
         border.setWidthF(pt(kBorderPt));
-        m_painter.setFont(m_cellFont);
+        m_painter.setFont(m_columns.font);
         qreal x = 0;
-        for (qsizetype i = 0; i < m_widths.size(); ++i) {
-            const QRectF cell(x, m_y, m_widths[i], height);
+        for (qsizetype i = 0; i < m_columns.widths.size(); ++i) {
+            const QRectF cell(x, m_y, m_columns.widths[i], height);
             m_painter.setPen(border);
             m_painter.drawRect(cell);
             if (i < cells.size() && !cells[i].isEmpty())
                 paintText(cells[i], cell, row.wraps[i]);
-            x += m_widths[i];
+            x += m_columns.widths[i];
         }
         m_y += height;
     }
@@ -226,7 +170,7 @@ private:
             m_painter.drawText(inner, Qt::AlignCenter, text);
             return;
         }
-        QTextLayout layout(text, m_cellFont, &m_writer);
+        QTextLayout layout(text, m_columns.font, &m_writer);
         const qreal height = layOut(layout, inner.width());
         m_painter.save();
         m_painter.setClipRect(cell);
@@ -237,9 +181,8 @@ private:
     QPdfWriter &m_writer;
     const PdfTableReport &m_report;
     QPainter m_painter;
-    QFont m_cellFont;
+    PdfColumnLayout m_columns; // the cell font and the column widths
     QFontMetricsF m_metrics;
-    QList<qreal> m_widths;
     qreal m_y = 0;
     RowLayout m_header; // repeated at the top of every page
 };

@@ -9,8 +9,10 @@
 // the first page a heading with the title on the left and a date text on the
 // right, 15 pt above the table. Table cells are 6 pt text, centred, with 5 pt
 // of inner space on every side and thin borders; a text too wide for its
-// column wraps. A table longer than a page continues on further pages, each
-// starting with the header row again, so no row is ever left out.
+// column wraps. Columns are sized from their texts so that words stay whole
+// and rows short; the cells may be set in condensed type for that (see
+// PdfColumnLayout). A table longer than a page continues on further pages,
+// each starting with the header row again, so no row is ever left out.
 struct PdfTableReport
 {
     QString title;

@@ -1,6 +1,7 @@
 #include "ReportExport.h"
 
 #include "ConsoleLog.h"
+#include "DateText.h"
 #include "PrintService.h"
 #include "ReportError.h"
 #include "ReportsFolder.h"
@@ -58,6 +59,11 @@ QCoro::Task<ExportResult> ReportExport::printPdf(QString fileName, QString jobTi
         co_await printing;
     }
     co_return result;
+}
+
+QString ReportExport::exportTimeText(const QDateTime &now)
+{
+    return DateText::format(now, QStringLiteral("dd MMM-yyyy HH:mm:ss a"));
 }
 
 QCoro::Task<ExportResult> ReportExport::run(QString fileName, std::function<QByteArray()> encode)

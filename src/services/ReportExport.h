@@ -3,6 +3,7 @@
 #include "ExportResult.h"
 #include "PdfTableReport.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,9 @@ public:
     static QCoro::Task<ExportResult> printPdf(QString fileName, QString jobTitle,
                                               std::function<PdfTableReport()> buildReport,
                                               PrintService &printService);
+
+    // The time of export as the PDF heading shows it: "10 Jan-2025 14:05:09 PM".
+    static QString exportTimeText(const QDateTime &now);
 
 private:
     static QCoro::Task<ExportResult> run(QString fileName, std::function<QByteArray()> encode);

@@ -1,8 +1,6 @@
 #include "UserReportExport.h"
 
-#include "Clock.h"
-#include "DateText.h"
-#include "ReportExport.h"
+#include "ReportTable.h"
 #include "UserCardText.h"
 #include "models/IsoDateTime.h"
 
@@ -12,14 +10,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kTitle = QStringLiteral("User Report");
-const QString kSheetFile = QStringLiteral("UserReport.xlsx");
-const QString kSheetName = QStringLiteral("UserReportList");
-const QString kPdfFile = QStringLiteral("user_report.pdf");
-
-// The spreadsheet and the PDF differ in a few cells.
-enum class Target { Sheet, Pdf };
 
 QString text(const std::optional<QString> &value)
 {
@@ -69,120 +59,108 @@ QString rowDateText(const QDateTime &moment, const QString &pattern)
     return QLocale::c().toString(moment, pattern);
 }
 
-QString lastLoginText(const std::optional<QString> &lastLogin)
+QString lastLoginText(const UserDetailsModel &user)
 {
-    const std::optional<QDateTime> moment = parseOptionalDateTime(lastLogin);
+    const std::optional<QDateTime> moment = parseOptionalDateTime(user.LastLogin);
     return moment ? rowDateText(indianWallClock(*moment), QStringLiteral("dd-MMM-yyyy hh:mm:ss AP")) : QString();
 }
 
-QStringList userCells(qsizetype number, const UserDetailsModel &user, const QDateTime &now, Target target)
+QString subscriptionDateText(const UserDetailsModel &user)
 {
-    // A missing or unreadable subscription date leaves the date cell empty and
-    // counts as no running subscription.
     const std::optional<QDateTime> subscription = parseOptionalDateTime(user.SubscriptionDate);
-    const bool sheet = target == Target::Sheet;
-    return {
-        QString::number(number),
-        text(user.Name),
-        text(user.Broker),
-        user.InvestLimit.value_or(sheet ? QStringLiteral("0.0") : QString()),
-        sheet ? decimalText(user.margin) : wholeText(user.margin),
-        text(user.MobileNo),
-        text(user.LoginId),
-        subscription ? rowDateText(*subscription, QStringLiteral("dd-MMM-yyyy")) : QString(),
-        UserCardText::isRunning(subscription, now) ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE"),
-        lastLoginText(user.LastLogin),
-        onOff(user.isAuto),
-        onOff(user.isNiftyOn),
-        onOff(user.isFinNiftyOn),
-        onOff(user.isMidCapOn),
-        onOff(user.isEquityOn),
-        text(user.BANKNIFTY),
-        text(user.NIFTY),
-        text(user.NIFTYFIN),
-        text(user.MIDCAP),
-        text(user.EQUITY),
-        UserCardText::deviceText(user.DeviceId),
-    };
+    return subscription ? rowDateText(*subscription, QStringLiteral("dd-MMM-yyyy")) : QString();
 }
 
-QList<QStringList> userRows(const QList<UserDetailsModel> &users, const QDateTime &now, Target target)
+// A missing or unreadable subscription date counts as no running subscription.
+QString statusText(const UserDetailsModel &user, const ReportRow &row)
 {
-    QList<QStringList> rows;
-    rows.reserve(users.size());
-    const QDateTime nowUtc = now.toUTC(); // compared once per row: spare the time-zone lookups
-    for (qsizetype i = 0; i < users.size(); ++i)
-        rows.append(userCells(i + 1, users[i], nowUtc, target));
-    return rows;
+    const bool running = UserCardText::isRunning(parseOptionalDateTime(user.SubscriptionDate), row.now);
+    return running ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE");
 }
 
-// A copy of the shown records, so the export on its worker thread never
-// reads a record that the page edits meanwhile.
-QList<UserDetailsModel> snapshot(const QList<UserDetailsPtr> &users)
+using User = UserDetailsModel;
+using UserColumn = ReportColumn<User>;
+
+auto textOf(std::optional<QString> User::*field)
 {
-    QList<UserDetailsModel> copy;
-    copy.reserve(users.size());
-    for (const UserDetailsPtr &user : users)
-        if (user)
-            copy.append(*user);
-    return copy;
+    return [field](const User &user) { return text(user.*field); };
 }
 
-std::function<PdfTableReport()> pdfBuilder(const QList<UserDetailsPtr> &users)
+auto onOffOf(std::optional<qint64> User::*flag)
 {
-    return [records = snapshot(users), now = Clock::now()] {
-        return UserReportExport::_buildPdfTable(records, now);
-    };
+    return [flag](const User &user) { return onOff(user.*flag); };
+}
+
+// The 21 columns. The spreadsheet keeps the margin's decimals and writes 0.0
+// for a missing limit; the PDF rounds the margin and leaves the limit blank.
+const ReportTable<User> &userTable()
+{
+    static const ReportTable<User> table(
+        {.title = QStringLiteral("User Report"),
+         .sheetFile = QStringLiteral("UserReport.xlsx"),
+         .sheetName = QStringLiteral("UserReportList"),
+         .pdfFile = QStringLiteral("user_report.pdf")},
+        {
+            UserColumn::rowNumber(QStringLiteral("Sr.No.")),
+            {QStringLiteral("Name"), textOf(&User::Name)},
+            {QStringLiteral("Broker"), textOf(&User::Broker)},
+            {QStringLiteral("Limit"), [](const User &user) { return user.InvestLimit.value_or(QStringLiteral("0.0")); },
+             textOf(&User::InvestLimit)},
+            {QStringLiteral("Margin"), [](const User &user) { return decimalText(user.margin); },
+             [](const User &user) { return wholeText(user.margin); }},
+            {QStringLiteral("Mobile no."), textOf(&User::MobileNo)},
+            {QStringLiteral("LoginId"), textOf(&User::LoginId)},
+            {QStringLiteral("Subscription Date"), subscriptionDateText},
+            {QStringLiteral("Status"), statusText},
+            {QStringLiteral("Last Login"), lastLoginText},
+            {QStringLiteral("BankNifty Auto"), onOffOf(&User::isAuto)},
+            {QStringLiteral("Nifty Auto"), onOffOf(&User::isNiftyOn)},
+            {QStringLiteral("FinNifty Auto"), onOffOf(&User::isFinNiftyOn)},
+            {QStringLiteral("MidCap Auto"), onOffOf(&User::isMidCapOn)},
+            {QStringLiteral("Equity Auto"), onOffOf(&User::isEquityOn)},
+            {QStringLiteral("BankNifty %"), textOf(&User::BANKNIFTY)},
+            {QStringLiteral("Nifty %"), textOf(&User::NIFTY)},
+            {QStringLiteral("FinNifty %"), textOf(&User::NIFTYFIN)},
+            {QStringLiteral("MidCap %"), textOf(&User::MIDCAP)},
+            {QStringLiteral("Equity %"), textOf(&User::EQUITY)},
+            {QStringLiteral("DeviceId"), [](const User &user) { return UserCardText::deviceText(user.DeviceId); }},
+        });
+    return table;
 }
 
 } // namespace
 
 QStringList UserReportExport::_pwbuildHeader()
 {
-    return {
-        QStringLiteral("Sr.No."),         QStringLiteral("Name"),           QStringLiteral("Broker"),
-        QStringLiteral("Limit"),          QStringLiteral("Margin"),         QStringLiteral("Mobile no."),
-        QStringLiteral("LoginId"),        QStringLiteral("Subscription Date"), QStringLiteral("Status"),
-        QStringLiteral("Last Login"),     QStringLiteral("BankNifty Auto"), QStringLiteral("Nifty Auto"),
-        QStringLiteral("FinNifty Auto"),  QStringLiteral("MidCap Auto"),    QStringLiteral("Equity Auto"),
-        QStringLiteral("BankNifty %"),    QStringLiteral("Nifty %"),        QStringLiteral("FinNifty %"),
-        QStringLiteral("MidCap %"),       QStringLiteral("Equity %"),       QStringLiteral("DeviceId"),
-    };
+    return userTable().header();
 }
 
 QStringList UserReportExport::sheetRow(const QList<UserDetailsModel> &users, qsizetype row, const QDateTime &now)
 {
-    return row == 0 ? _pwbuildHeader() : userCells(row, users[row - 1], now, Target::Sheet);
+    return userTable().sheetRow(users, row, now);
 }
 
 QList<QStringList> UserReportExport::sheetRows(const QList<UserDetailsModel> &users, const QDateTime &now)
 {
-    QList<QStringList> rows;
-    const QDateTime nowUtc = now.toUTC();
-    for (qsizetype row = 0; row <= users.size(); ++row)
-        rows.append(sheetRow(users, row, nowUtc));
-    return rows;
+    return userTable().sheetRows(users, now);
 }
 
 PdfTableReport UserReportExport::_buildPdfTable(const QList<UserDetailsModel> &users, const QDateTime &now)
 {
-    return {kTitle, DateText::format(now, QStringLiteral("dd MMM-yyyy HH:mm:ss a")), _pwbuildHeader(),
-            userRows(users, now, Target::Pdf)};
+    return userTable().pdfTable(users, now);
 }
 
 QCoro::Task<ExportResult> UserReportExport::exportToExcel(QList<UserDetailsPtr> users)
 {
-    const QList<UserDetailsModel> records = snapshot(users);
-    return ReportExport::writeXlsx(kSheetFile, kSheetName, records.size() + 1,
-                                   [records, now = Clock::now().toUTC()](qsizetype row) { return sheetRow(records, row, now); });
+    return userTable().exportToExcel(ReportTable<User>::snapshot(users));
 }
 
 QCoro::Task<ExportResult> UserReportExport::exportToPdf(QList<UserDetailsPtr> users)
 {
-    return ReportExport::writePdf(kPdfFile, pdfBuilder(users));
+    return userTable().exportToPdf(ReportTable<User>::snapshot(users));
 }
 
 QCoro::Task<ExportResult> UserReportExport::exportToPrint(QList<UserDetailsPtr> users, PrintService &printService)
 {
-    return ReportExport::printPdf(kPdfFile, kTitle, pdfBuilder(users), printService);
+    return userTable().exportToPrint(ReportTable<User>::snapshot(users), printService);
 }

@@ -16,7 +16,8 @@ class PrintService;
 // spreadsheet ("UserReport.xlsx", sheet "UserReportList"), a PDF
 // ("user_report.pdf") or a printout of that PDF, all in the reports folder.
 // The list is read once, when an export starts; later edits do not reach it.
-// The time of export comes from Clock.
+// The time of export comes from Clock. Titles and cells come from one column
+// list (a ReportTable), so they cannot drift apart.
 class UserReportExport
 {
 public:

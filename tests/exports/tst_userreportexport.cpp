@@ -1,5 +1,5 @@
+#include "ExportReaders.h"
 #include "services/Clock.h"
-#include "services/PrintService.h"
 #include "services/ReportError.h"
 #include "services/ReportsFolder.h"
 #include "services/UserReportExport.h"
@@ -7,11 +7,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPdfDocument>
-#include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,7 +20,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-using Rows = QList<QStringList>;
+using namespace ExportReaders;
 
 namespace {
 
@@ -94,85 +93,6 @@ QStringList unreadableSheetRow(const QString &number)
             "OFF", "", "", "", "", "", ""};
 }
 
-class RecordingPrintService : public PrintService
-{
-public:
-    QCoro::Task<bool> printPdf(QByteArray pdf, QString title) override
-    {
-        printed.append(pdf);
-        titles.append(title);
-        co_return true;
-    }
-
-    QList<QByteArray> printed;
-    QStringList titles;
-};
-
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qWarning().noquote() << program << "failed:" << process.readAllStandardError();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// What openpyxl reads: sheet names, and the cells of the one sheet as texts
-// (an empty cell as an empty text) together with their cell types.
-struct SheetContent
-{
-    QStringList sheetNames;
-    Rows rows;
-    QSet<QString> cellTypes;
-};
-
-// Cells trimmed of trailing blanks, as a reader sees them.
-QStringList trimmed(QStringList cells)
-{
-    while (!cells.isEmpty() && cells.last().isEmpty())
-        cells.removeLast();
-    return cells;
-}
-
-SheetContent readXlsx(const QString &path)
-{
-    const QString json = runTool(QStringLiteral("/usr/bin/python3"),
-                                 {QStringLiteral(EXPORTS_TEST_DIR "/read_xlsx.py"), path});
-    const QJsonObject root = QJsonDocument::fromJson(json.toUtf8()).object();
-    SheetContent content;
-    for (const QJsonValue &name : root["sheets"].toArray())
-        content.sheetNames.append(name.toString());
-    const QJsonObject sheets = root["rows"].toObject();
-    for (const QJsonValue &row : sheets.begin()->toArray()) {
-        QStringList cells;
-        for (const QJsonValue &cell : row.toArray()) {
-            const QJsonArray valueAndType = cell.toArray();
-            cells.append(valueAndType[0].toString());
-            if (!valueAndType[0].isNull())
-                content.cellTypes.insert(valueAndType[1].toString());
-        }
-        content.rows.append(trimmed(cells));
-    }
-    return content;
-}
-
-// The text of a PDF page (all pages when page is 0), as pdftotext reads it,
-// with runs of white space made single spaces.
-QString pdfText(const QString &path, int page = 0)
-{
-    QStringList arguments;
-    if (page > 0)
-        arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
-    arguments << path << "-";
-    return runTool(QStringLiteral("pdftotext"), arguments).simplified();
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QList<UserDetailsPtr> numberedUsers(int count)
 {
     QList<UserDetailsPtr> users;
@@ -183,6 +103,78 @@ QList<UserDetailsPtr> numberedUsers(int count)
         users.append(user);
     }
     return users;
+}
+
+// Users as the development back end's demo data set has them: Indian names,
+// five brokers, limits and margins up to six digits, ten-digit mobile
+// numbers, login and subscription dates, device ids of 32 hex digits in
+// braces; a few values missing. The same users on every run.
+QList<UserDetailsPtr> realisticUsers(int count)
+{
+    static const char *const firstNames[] = {"Aarav", "Vivaan", "Aditya", "Reyansh", "Krishna", "Ishaan",
+                                             "Rajesh", "Sanjay", "Karthik", "Pranav", "Ananya", "Saanvi",
+                                             "Lakshmi", "Nandini", "Shreya", "Meera", "Prakash", "Harish"};
+    static const char *const surnames[] = {"Sharma", "Iyer", "Nair", "Patel", "Reddy", "Kulkarni",
+                                           "Deshpande", "Chatterjee", "Banerjee", "Mukherjee", "Agarwal",
+                                           "Malhotra", "Pillai", "Shetty", "Gowda", "Saxena"};
+    static const char *const brokers[][2] = {{"Sahyadri Securities", "SS"}, {"Narmada Broking", "NB"},
+                                             {"Indus Capital", "IC"}, {"Ganga Stock Broking", "GS"},
+                                             {"Vindhya Finserv", "VF"}};
+    static const char *const limits[] = {"25000", "50000", "100000", "200000", "300000", "500000"};
+    static const char *const percents[] = {"0", "25", "50", "75", "100"};
+    QRandomGenerator random(20250110u);
+    const auto pick = [&random](const auto &items) {
+        return QString::fromLatin1(items[random.bounded(int(std::size(items)))]);
+    };
+    const auto flag = [&random](int percent) { return qint64(random.bounded(100) < percent); };
+
+    QList<UserDetailsPtr> users;
+    for (int id = 1; id <= count; ++id) {
+        auto user = std::make_shared<UserDetailsModel>();
+        const auto &broker = brokers[id % std::size(brokers)];
+        user->userId = id;
+        user->Name = pick(firstNames) + u' ' + pick(surnames);
+        user->Broker = QString::fromLatin1(broker[0]);
+        if (id % 20 != 0)
+            user->InvestLimit = pick(limits);
+        user->margin = id % 3 == 0 ? 5000.0 * random.bounded(2, 61) : random.bounded(1000000, 60000000) / 100.0;
+        user->MobileNo = QString::number(random.bounded(6000000000LL, 9999999999LL));
+        user->LoginId = QString::fromLatin1(broker[1]) + QString::number(10000 + id * 97 % 89999);
+        if (id % 30 != 0)
+            user->LastLogin = QDateTime(QDate(2025, 1, 10).addDays(-random.bounded(60)),
+                                        QTime(3, 0).addSecs(random.bounded(6 * 3600)), Qt::UTC)
+                                  .toString(Qt::ISODateWithMs);
+        if (id % 50 != 0)
+            user->SubscriptionDate = QDate(2025, 1, 10).addDays(random.bounded(-200, 365)).toString(Qt::ISODate)
+                                     + QStringLiteral("T00:00:00.000Z");
+        if (id % 20 != 7) {
+            QString hex;
+            for (int i = 0; i < 32; ++i)
+                hex += QString::number(random.bounded(16), 16).toUpper();
+            user->DeviceId = QStringLiteral("{%1-%2-%3-%4-%5}")
+                                 .arg(hex.mid(0, 8), hex.mid(8, 4), hex.mid(12, 4), hex.mid(16, 4), hex.mid(20));
+        }
+        user->isAuto = flag(70);
+        user->isNiftyOn = flag(50);
+        user->isFinNiftyOn = flag(30);
+        user->isMidCapOn = flag(20);
+        user->isEquityOn = flag(25);
+        user->BANKNIFTY = pick(percents);
+        user->NIFTY = pick(percents);
+        user->NIFTYFIN = pick(percents);
+        user->MIDCAP = pick(percents);
+        user->EQUITY = pick(percents);
+        users.append(user);
+    }
+    return users;
+}
+
+QList<UserDetailsModel> copies(const QList<UserDetailsPtr> &users)
+{
+    QList<UserDetailsModel> records;
+    for (const UserDetailsPtr &user : users)
+        records.append(*user);
+    return records;
 }
 
 // Limits the size of any file this process writes, for the length of a test.
@@ -266,6 +258,18 @@ private Q_SLOTS:
         QVERIFY(result.ok());
         QCOMPARE(readXlsx(result.filePath).rows, (Rows{kHeader, trimmed(sparseSheetRow("1"))}));
         QCOMPARE(QDir(reportsFolder()).entryList(QDir::Files), QStringList{"UserReport.xlsx"});
+    }
+
+    // The shown records are copied when the export starts: an edit made
+    // while it runs on its worker does not reach the file.
+    void excelExport_keepsUsersAsTheyWereAtTheStart()
+    {
+        const UserDetailsPtr user = fullUser();
+        QCoro::Task<ExportResult> exporting = UserReportExport::exportToExcel({user, nullptr});
+        user->Name = QStringLiteral("Edited Meanwhile");
+        const ExportResult result = QCoro::waitFor(std::move(exporting));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(readXlsx(result.filePath).rows, (Rows{kHeader, fullSheetRow("1")}));
     }
 
     void marginCells_data()
@@ -370,6 +374,59 @@ private Q_SLOTS:
             QCOMPARE(allPages.count(name), 1);
         }
         QVERIFY(allPages.indexOf("User0001") < allPages.indexOf("User0150"));
+    }
+
+    // A realistic report of 300 users: every word of a name, broker, number,
+    // date and title stays whole on its line (only a device id, longer than
+    // any sensible column, may break), and the report takes few pages. In the
+    // font of the system and in the application's own (Poppins).
+    void pdfExport_realisticReportKeepsWordsWhole_data()
+    {
+        QTest::addColumn<QString>("fontFile");
+        QTest::addColumn<int>("maxPages");
+        // Measured: 16 and 19 pages (28 in both before the columns were sized to keep words whole).
+        QTest::newRow("system font") << QString() << 17;
+        QTest::newRow("Poppins") << ":/assets/fonts/Poppins_400Regular.ttf" << 20;
+    }
+
+    void pdfExport_realisticReportKeepsWordsWhole()
+    {
+        QFETCH(QString, fontFile);
+        QFETCH(int, maxPages);
+        const QFont systemFont = QGuiApplication::font();
+        const auto restoreFont = qScopeGuard([&] { QGuiApplication::setFont(systemFont); });
+        if (!fontFile.isEmpty()) {
+            const int id = QFontDatabase::addApplicationFont(fontFile);
+            QVERIFY(id >= 0);
+            QGuiApplication::setFont(QFont(QFontDatabase::applicationFontFamilies(id).first(), 10));
+        }
+
+        const QList<UserDetailsPtr> users = realisticUsers(300);
+        const ExportResult result = QCoro::waitFor(UserReportExport::exportToPdf(users));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QPdfDocument document;
+        QCOMPARE(document.load(result.filePath), QPdfDocument::Error::None);
+        const int pages = document.pageCount();
+        qInfo("%d users on %d pages", int(users.size()), pages);
+        QVERIFY2(pages <= maxPages, qPrintable(QString::number(pages)));
+
+        // Every word of the table, counted: titles once per page, the cells
+        // once per user. A device id may break.
+        const PdfTableReport table = UserReportExport::_buildPdfTable(copies(users), kNow);
+        const qsizetype deviceColumn = table.header.indexOf("DeviceId");
+        QStringList texts{table.title, table.dateText};
+        QStringList deviceIds;
+        for (const QStringList &row : table.rows) {
+            QStringList cells = row;
+            deviceIds.append(cells.takeAt(deviceColumn));
+            texts.append(cells);
+        }
+        QHash<QString, int> expected = wordCounts(table.header, pages);
+        for (auto [word, count] : wordCounts(texts).asKeyValueRange())
+            expected[word] += count;
+        const QStringList faults = wordsNotWhole(pdfText(result.filePath), expected, deviceIds.join(' '));
+        QVERIFY2(faults.isEmpty(),
+                 qPrintable(QStringLiteral("%1 words not whole: %2").arg(faults.size()).arg(faults.join(", "))));
     }
 
     // A cell text far too long for its column wraps inside the cell instead of

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "Clock.h"
+#include "ExportResult.h"
+#include "PdfTableReport.h"
+#include "ReportColumn.h"
+#include "ReportExport.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+class PrintService;
+
+// The names one report is known by.
+struct ReportNames
+{
+    QString title;     // heading of the PDF and title of the print job
+    QString sheetFile; // the workbook in the reports folder, e.g. "UserReport.xlsx"
+    QString sheetName; // its one sheet
+    QString pdfFile;   // the PDF in the reports folder, also written before printing
+};
+
+// A table report made from one list of columns: the spreadsheet (a title row,
+// then one row per record, every cell text), the PDF table (title, time of
+// export, the title row repeated on every page) and the printout of that PDF,
+// so titles and cells cannot drift apart. A new report needs only its names
+// and its columns.
+//
+// Exports work as ReportExport's do: the records given are the export's own
+// copy (see snapshot), "now" is read from Clock when the export starts, and
+// the rows are made and encoded on a worker thread.
+template<typename Record>
+class ReportTable
+{
+public:
+    using Column = ReportColumn<Record>;
+
+    ReportTable(ReportNames names, QList<Column> columns)
+        : m_names(std::move(names))
+        , m_columns(std::move(columns))
+    {
+    }
+
+    const ReportNames &names() const { return m_names; }
+
+    QStringList header() const
+    {
+        QStringList titles;
+        titles.reserve(m_columns.size());
+        for (const Column &column : m_columns)
+            titles.append(column.title());
+        return titles;
+    }
+
+    // A row of the spreadsheet: row 0 the titles, row n the n-th record.
+    QStringList sheetRow(const QList<Record> &records, qsizetype row, const QDateTime &now) const
+    {
+        return row == 0 ? header() : sheetCells(records[row - 1], {row, now.toUTC()});
+    }
+
+    QList<QStringList> sheetRows(const QList<Record> &records, const QDateTime &now) const
+    {
+        QList<QStringList> rows{header()};
+        rows.reserve(records.size() + 1);
+        const QDateTime nowUtc = now.toUTC(); // compared once per row: spare the time-zone lookups
+        for (qsizetype i = 0; i < records.size(); ++i)
+            rows.append(sheetCells(records[i], {i + 1, nowUtc}));
+        return rows;
+    }
+
+    PdfTableReport pdfTable(const QList<Record> &records, const QDateTime &now) const
+    {
+        QList<QStringList> rows;
+        rows.reserve(records.size());
+        const QDateTime nowUtc = now.toUTC();
+        for (qsizetype i = 0; i < records.size(); ++i)
+            rows.append(pdfCells(records[i], {i + 1, nowUtc}));
+        return {m_names.title, ReportExport::exportTimeText(now), header(), std::move(rows)};
+    }
+
+    QCoro::Task<ExportResult> exportToExcel(QList<Record> records) const
+    {
+        const qsizetype rowCount = records.size() + 1;
+        return ReportExport::writeXlsx(m_names.sheetFile, m_names.sheetName, rowCount,
+                                       [table = *this, records = std::move(records),
+                                        now = Clock::now().toUTC()](qsizetype row) {
+                                           return table.sheetRow(records, row, now);
+                                       });
+    }
+
+    QCoro::Task<ExportResult> exportToPdf(QList<Record> records) const
+    {
+        return ReportExport::writePdf(m_names.pdfFile, pdfBuilder(std::move(records)));
+    }
+
+    // Writes the PDF, then hands the same bytes to the print service (not when
+    // the file could not be written). The print service must outlive the task.
+    QCoro::Task<ExportResult> exportToPrint(QList<Record> records, PrintService &printService) const
+    {
+        return ReportExport::printPdf(m_names.pdfFile, m_names.title, pdfBuilder(std::move(records)), printService);
+    }
+
+    // A copy of the shown records, so an export on its worker thread never
+    // reads a record that the page edits meanwhile. Empty pointers are skipped.
+    static QList<Record> snapshot(const QList<std::shared_ptr<Record>> &records)
+    {
+        QList<Record> copy;
+        copy.reserve(records.size());
+        for (const std::shared_ptr<Record> &record : records)
+            if (record)
+                copy.append(*record);
+        return copy;
+    }
+
+private:
+    QStringList sheetCells(const Record &record, const ReportRow &row) const
+    {
+        QStringList cells;
+        cells.reserve(m_columns.size());
+        for (const Column &column : m_columns)
+            cells.append(column.sheetText(record, row));
+        return cells;
+    }
+
+    QStringList pdfCells(const Record &record, const ReportRow &row) const
+    {
+        QStringList cells;
+        cells.reserve(m_columns.size());
+        for (const Column &column : m_columns)
+            cells.append(column.pdfText(record, row));
+        return cells;
+    }
+
+    std::function<PdfTableReport()> pdfBuilder(QList<Record> records) const
+    {
+        return [table = *this, records = std::move(records), now = Clock::now()] {
+            return table.pdfTable(records, now);
+        };
+    }
+
+    ReportNames m_names;
+    QList<Column> m_columns;
+};
