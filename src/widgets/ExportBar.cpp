@@ -10,7 +10,6 @@ ExportBar::ExportBar(QWidget *parent) : QWidget(parent), m_layout(new QHBoxLayou
 {
     setObjectName(QStringLiteral("exportBar"));
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
     const QString images = QStringLiteral(":/assets/images/");
     connect(addBox(QStringLiteral("Excel"), QStringLiteral("excelButton"),
                    svgIcon(images + "execlicon.svg", ColorManager::green())),
