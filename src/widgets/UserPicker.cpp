@@ -122,7 +122,7 @@ private:
 } // namespace
 
 UserPicker::UserPicker(UserDirectory &directory, QWidget *parent)
-    : QComboBox(parent), m_directory(directory), m_search(new QCompleter(this))
+    : QComboBox(parent), m_search(new QCompleter(this))
 {
     setObjectName(QStringLiteral("userPicker"));
     setAccessibleName(QStringLiteral("User"));
@@ -157,7 +157,8 @@ UserPicker::UserPicker(UserDirectory &directory, QWidget *parent)
         Q_EMIT loginIdChosen(*m_shown);
     });
     // Typed text that chose nobody gives way to the shown choice again.
-    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { QTimer::singleShot(0, this, [this] { restoreText(); }); });
+    connect(lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { QTimer::singleShot(0, this, [this] { restoreText(); }); });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { showLoginId(m_shown); });
     setCurrentIndex(-1);
 }

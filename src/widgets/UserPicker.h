@@ -46,7 +46,6 @@ Q_SIGNALS:
 private:
     void restoreText();
 
-    UserDirectory &m_directory;
     QCompleter *m_search;
     std::optional<QString> m_shown;
 };

@@ -1,4 +1,5 @@
 #include "LoginFixtures.h"
+#include "RunTask.h"
 #include "ScriptedPrompts.h"
 #include "providers/DashboardProvider.h"
 #include "resources/ColorManager.h"

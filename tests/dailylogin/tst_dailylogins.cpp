@@ -202,7 +202,9 @@ void TestDailyLogins::datePickerGivesTheDayAsFieldText()
     QCOMPARE(runTask(m_logins->showCustomDatePicker()), std::nullopt);
     QCOMPARE(m_prompts.datePicks.size(), 0);
 
-    m_prompts.dateAnswers = {QDate(2025, 3, 10), std::nullopt, QDate(2025, 3, 20)};
+    m_prompts.dateAnswers.enqueue(QDate(2025, 3, 10));
+    m_prompts.dateAnswers.enqueue(std::nullopt);
+    m_prompts.dateAnswers.enqueue(QDate(2025, 3, 20));
     QCOMPARE(runTask(m_logins->showCustomDatePicker(true)), std::optional<QString>("10-03-2025"));
     QCOMPARE(m_logins->toDate(), kTo);
     QCOMPARE(runTask(m_logins->showCustomDatePicker()), std::nullopt); // closed without a choice
