@@ -38,6 +38,7 @@ void HeaderBand::paintEvent(QPaintEvent *)
     painter.fillPath(shape.united(lower), ColorManager::deepOrange());
 
     QFont bold = font();
+    bold.setPixelSize(16);
     bold.setBold(true);
     painter.setFont(bold);
     painter.setPen(Qt::white);

@@ -12,6 +12,7 @@
 #include "widgets/DateRangeFields.h"
 #include "widgets/UserPicker.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
