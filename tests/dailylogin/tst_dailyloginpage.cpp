@@ -127,6 +127,13 @@ void TestDailyLoginPage::pageShowsItsParts()
     QCOMPARE(picker->itemText(1), "Suresh (LOGIN8)");
     QCOMPARE(picker->itemData(1, UserPicker::LoginIdRole).toString(), "LOGIN8");
     QCOMPARE(picker->shownLoginId(), std::nullopt);
+
+    // A user but no days yet: nothing is sent and the page asks for the days.
+    chooseUser(0);
+    pressSearch();
+    QCOMPARE(hint()->text(), "Pick the From Date and the To Date, then press Search.");
+    QTest::qWait(100);
+    QCOMPARE(m_server.requests().size(), 0);
 }
 
 void TestDailyLoginPage::rangeRuleAndPickerLimits_data()
