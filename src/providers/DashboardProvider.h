@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AutoTradeDraft.h"
+#include "DailyLogins.h"
 #include "UserDirectory.h"
 
 #include <QObject>
@@ -11,7 +12,8 @@ class UiPrompts;
 // announce their own changes: a page listens only to the part it shows.
 // - the shown page (pageIndex);
 // - the user directory (userDirectory());
-// - the pending auto-trade record (autoTrade()).
+// - the pending auto-trade record (autoTrade());
+// - the daily login report (dailyLogins()).
 class DashboardProvider : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,7 @@ public:
 
     UserDirectory &userDirectory() { return m_userDirectory; }
     AutoTradeDraft &autoTrade() { return m_autoTrade; }
+    DailyLogins &dailyLogins() { return m_dailyLogins; }
 
 Q_SIGNALS:
     void pageIndexChanged(int index);
@@ -33,4 +36,5 @@ private:
     int m_pageIndex = 0;
     UserDirectory m_userDirectory;
     AutoTradeDraft m_autoTrade;
+    DailyLogins m_dailyLogins;
 };

@@ -2,6 +2,7 @@
 
 #include "MyApp.h"
 #include "PlaceholderPage.h"
+#include "DailyLogin/DailyLoginReportScreen.h"
 #include "UserReport/UserReportScren.h"
 #include "providers/DashboardProvider.h"
 
@@ -13,6 +14,12 @@ PageEntry placeholder(const QString &label)
     return {label, [title = label.toUpper()](MyApp &, QWidget *parent) -> QWidget * {
                 return new PlaceholderPage(title, parent);
             }};
+}
+
+QWidget *dailyLoginReport(MyApp &app, QWidget *parent)
+{
+    DashboardProvider &provider = app.dashboardProvider();
+    return new DailyLoginReportScreen(provider.dailyLogins(), provider.userDirectory(), app.prompts(), parent);
 }
 
 QWidget *userReport(MyApp &app, QWidget *parent)
@@ -28,7 +35,7 @@ QList<PageEntry> pageList()
 {
     return {
         {QStringLiteral("USER REPORT"), userReport},
-        placeholder(QStringLiteral("Daily Login report")),
+        {QStringLiteral("Daily Login report"), dailyLoginReport},
         placeholder(QStringLiteral("Trade report")),
         placeholder(QStringLiteral("LTP Tracker")),
         placeholder(QStringLiteral("User Log File")),

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "DateRange.h"
+#include "NewestRequest.h"
+#include "models/DailyLoginModel.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class UiPrompts;
+
+// The DAILY LOGIN REPORT's state: the chosen user, the From/To range and the
+// rows of the last search. It lives as long as the application, so the range
+// and the rows are still there when the operator comes back to the page; the
+// page unsets the chosen user each time it opens (pageOpened()).
+class DailyLogins : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DailyLogins(UiPrompts *prompts, QObject *parent = nullptr);
+
+    const QList<DailyLoginModel> &dailyLoginList() const { return m_dailyLoginList; }
+    // LoginId of the user chosen in the drop-down; unset until one is chosen.
+    const std::optional<QString> &selectedLoginId() const { return m_selectedLoginId; }
+    // True when a search can name a user: an unset or empty id names nobody.
+    bool hasUser() const { return m_selectedLoginId && !m_selectedLoginId->isEmpty(); }
+    const std::optional<QDateTime> &fromDate() const { return m_range.from(); }
+    const std::optional<QDateTime> &toDate() const { return m_range.to(); }
+    DateRange &range() { return m_range; }
+
+    // Stores the chosen user's LoginId (empty for a user without one) and notifies.
+    void updateSelectedLoginId(std::optional<QString> loginId);
+    // A fresh page: no user is chosen, the range and the rows stay.
+    void pageOpened();
+
+    // Loads the logins of the chosen user over the range. Sends nothing while
+    // an end of the range is unset or no user is chosen (the back end would be
+    // asked about a user called "null"). The newest search's answer becomes
+    // the list; a failure leaves the list as it was, shows a red notice and
+    // propagates.
+    QCoro::Task<void> getDailyLoginDetailsListnew();
+    void updateDailyLoginData(QList<DailyLoginModel> logins);
+
+    // Asks for the From day (isFirstDate) or the To day with the range's
+    // limits and applies it; gives the picked day as "dd-MM-yyyy", or nothing
+    // when the picker was closed without a choice.
+    QCoro::Task<std::optional<QString>> showCustomDatePicker(bool isFirstDate = false);
+    // Stores each end that is given; an omitted end stays.
+    void updateDate(std::optional<QDateTime> from = std::nullopt, std::optional<QDateTime> to = std::nullopt);
+
+    // The searches: busy while the newest one runs.
+    const NewestRequest &fetches() const { return m_fetches; }
+
+Q_SIGNALS:
+    // The rows or the chosen user changed.
+    void changed();
+
+private:
+    UiPrompts *m_prompts;
+    NewestRequest m_fetches;
+    DateRange m_range;
+    std::optional<QString> m_selectedLoginId;
+    QList<DailyLoginModel> m_dailyLoginList;
+};
