@@ -214,6 +214,14 @@ void TestDailyLoginPage::noRequestWithoutAUser()
     pressSearch();
     QTRY_COMPARE(m_server.requests().size(), 1);
     QCOMPARE(m_server.requests().first().rawPath, historyPath("LOGIN8", "2025-03-10", "2025-04-08"));
+
+    // An empty answer is said in words, until another user is chosen.
+    m_server.setReply({.status = 200, .body = R"({"data":[]})"});
+    pressSearch();
+    QTRY_COMPARE(hint()->text(), "No logins of this user between these days.");
+    QVERIFY(hint()->isVisible());
+    chooseUser(0);
+    QVERIFY(!hint()->isVisible());
 }
 
 void TestDailyLoginPage::comingBackKeepsRowsAndRangeButNotTheUser()

@@ -55,7 +55,10 @@ QWidget *DailyLoginReportScreen::buildControls(UserDirectory &directory, UiPromp
     m_picker = new UserPicker(directory, row);
     m_picker->setMinimumHeight(55);
     connect(m_picker, &UserPicker::loginIdChosen, this,
-            [this](const QString &loginId) { m_logins.updateSelectedLoginId(loginId); });
+            [this](const QString &loginId) {
+                m_answerWasEmpty = false; // that answer was about another user
+                m_logins.updateSelectedLoginId(loginId);
+            });
     m_dates = new DateRangeFields(&m_logins.range(), &prompts, row);
     QPushButton *searchButton = actionButton(QStringLiteral("Search"), QStringLiteral("searchButton"), row);
     connect(searchButton, &QPushButton::clicked, this, &DailyLoginReportScreen::search);
@@ -83,7 +86,17 @@ void DailyLoginReportScreen::search()
         m_picker->setFocus();
         return;
     }
-    startBound(this, [&logins = m_logins] { return logins.getDailyLoginDetailsListnew(); });
+    startBound(this, [this] { return searchAndTell(); });
+}
+
+QCoro::Task<void> DailyLoginReportScreen::searchAndTell()
+{
+    m_answerWasEmpty = false;
+    QCoro::Task<void> searching = m_logins.getDailyLoginDetailsListnew();
+    co_await whileAlive(this, std::move(searching));
+    // An empty answer looks like a page that did nothing: say so.
+    m_answerWasEmpty = m_logins.dailyLoginList().isEmpty();
+    showChoice();
 }
 
 void DailyLoginReportScreen::showChoice()
@@ -93,6 +106,8 @@ void DailyLoginReportScreen::showChoice()
         m_hint->setText(QStringLiteral("Choose a user, then press Search."));
     else if (m_askForDays && (!m_logins.fromDate() || !m_logins.toDate()))
         m_hint->setText(QStringLiteral("Pick the From Date and the To Date, then press Search."));
+    else if (m_answerWasEmpty)
+        m_hint->setText(QStringLiteral("No logins of this user between these days."));
     else
         m_hint->clear();
     m_hint->setVisible(!m_hint->text().isEmpty());

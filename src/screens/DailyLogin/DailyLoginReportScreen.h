@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 class CardListView;
 class DailyLoginListModel;
 class DailyLoginTile;
@@ -38,6 +40,7 @@ public:
 
     // What "Search" does: searches, or says what is missing.
     void search();
+    QCoro::Task<void> searchAndTell();
 
 private:
     QWidget *buildControls(UserDirectory &directory, UiPrompts &prompts);
@@ -53,4 +56,5 @@ private:
     DailyLoginTile *m_tile = nullptr;
     // "Search" was pressed without both days: the hint asks for them.
     bool m_askForDays = false;
+    bool m_answerWasEmpty = false; // the last search found no logins
 };
