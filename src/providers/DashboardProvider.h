@@ -2,6 +2,7 @@
 
 #include "AutoTradeDraft.h"
 #include "UserDirectory.h"
+#include "UserLogs.h"
 
 #include <QObject>
 
@@ -11,7 +12,8 @@ class UiPrompts;
 // announce their own changes: a page listens only to the part it shows.
 // - the shown page (pageIndex);
 // - the user directory (userDirectory());
-// - the pending auto-trade record (autoTrade()).
+// - the pending auto-trade record (autoTrade());
+// - the user log file (userLogs()).
 class DashboardProvider : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,7 @@ public:
 
     UserDirectory &userDirectory() { return m_userDirectory; }
     AutoTradeDraft &autoTrade() { return m_autoTrade; }
+    UserLogs &userLogs() { return m_userLogs; }
 
 Q_SIGNALS:
     void pageIndexChanged(int index);
@@ -33,4 +36,5 @@ private:
     int m_pageIndex = 0;
     UserDirectory m_userDirectory;
     AutoTradeDraft m_autoTrade;
+    UserLogs m_userLogs; // after m_userDirectory, which it reads
 };
