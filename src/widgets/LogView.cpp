@@ -255,6 +255,8 @@ void LogView::updateScrollBars()
 void LogView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
+    // Painted here: the application's style sheet would otherwise fill the viewport white.
+    painter.fillRect(viewport()->rect(), ColorManager::pageBackground());
     const int height = lineHeight();
     const int ascent = fontMetrics().ascent();
     const int gutter = gutterWidth();

@@ -61,7 +61,7 @@ private Q_SLOTS:
     void downloadFollowsTheSegmentButKeepsTheName();
     void hostileFirstNameStaysInTheFolder_data();
     void hostileFirstNameStaysInTheFolder();
-    void failedDownloadKeepsTheOlderFile();
+    void failedDownloadSaysSoAndLeavesNoPartialFile();
     void datePickerEndsToday();
 
 private:
@@ -288,7 +288,7 @@ void TestUserLogs::hostileFirstNameStaysInTheFolder()
              QStringList{u"NIFTY"_qs});
 }
 
-void TestUserLogs::failedDownloadKeepsTheOlderFile()
+void TestUserLogs::failedDownloadSaysSoAndLeavesNoPartialFile()
 {
     m_logs->updateSelectedSecrionType(QStringLiteral("STOCK"));
     fetchRaviLog(quoted("first version"));

@@ -88,6 +88,11 @@ LogUserPicker::LogUserPicker(UserDirectory &directory, QWidget *parent)
     setObjectName(QStringLiteral("logUserPicker"));
     setAccessibleName(QStringLiteral("User"));
     setEditable(true);
+    setStyleSheet(QStringLiteral(
+        "QComboBox { color: white; background: transparent; border: 1px solid white; border-radius: 5px;"
+        " padding: 4px 8px; }"
+        "QComboBox QLineEdit { color: white; background: transparent; }"
+        "QAbstractItemView { background: #1d1e22; color: white; selection-background-color: #FF5722; }"));
     setInsertPolicy(QComboBox::NoInsert);
     lineEdit()->setPlaceholderText(QStringLiteral("Select User"));
     // Measuring every item for the width would walk all users.
