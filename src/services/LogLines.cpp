@@ -36,7 +36,10 @@ qsizetype LogPattern::indexIn(const QString &text, qsizetype from, qsizetype *le
         *length = m_text.size();
         return m_matcher.indexIn(QStringView(text), from);
     }
-    const QRegularExpressionMatch match = m_expression.match(text, from);
+    // The log text is valid UTF-16 (it was decoded from checked UTF-8): PCRE
+    // would otherwise check the whole text again on every call.
+    const QRegularExpressionMatch match = m_expression.match(text, from, QRegularExpression::NormalMatch,
+                                                             QRegularExpression::DontCheckSubjectStringMatchOption);
     if (!match.hasMatch())
         return -1;
     *length = match.capturedLength();
