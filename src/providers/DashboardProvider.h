@@ -3,6 +3,7 @@
 #include "AutoTradeDraft.h"
 #include "DailyLogins.h"
 #include "UserDirectory.h"
+#include "UserLogs.h"
 
 #include <QObject>
 
@@ -14,6 +15,7 @@ class UiPrompts;
 // - the user directory (userDirectory());
 // - the pending auto-trade record (autoTrade());
 // - the daily login report (dailyLogins()).
+// - the user log file (userLogs()).
 class DashboardProvider : public QObject
 {
     Q_OBJECT
@@ -28,6 +30,7 @@ public:
     UserDirectory &userDirectory() { return m_userDirectory; }
     AutoTradeDraft &autoTrade() { return m_autoTrade; }
     DailyLogins &dailyLogins() { return m_dailyLogins; }
+    UserLogs &userLogs() { return m_userLogs; }
 
 Q_SIGNALS:
     void pageIndexChanged(int index);
@@ -37,4 +40,5 @@ private:
     UserDirectory m_userDirectory;
     AutoTradeDraft m_autoTrade;
     DailyLogins m_dailyLogins;
+    UserLogs m_userLogs; // after m_userDirectory, which it reads
 };

@@ -3,6 +3,7 @@
 #include "MyApp.h"
 #include "PlaceholderPage.h"
 #include "DailyLogin/DailyLoginReportScreen.h"
+#include "UserLogFile/UserLogFile.h"
 #include "UserReport/UserReportScren.h"
 #include "providers/DashboardProvider.h"
 
@@ -29,6 +30,12 @@ QWidget *userReport(MyApp &app, QWidget *parent)
                                parent);
 }
 
+QWidget *userLogFile(MyApp &app, QWidget *parent)
+{
+    DashboardProvider &provider = app.dashboardProvider();
+    return new UserLogFile(provider.userLogs(), provider.userDirectory(), parent);
+}
+
 } // namespace
 
 QList<PageEntry> pageList()
@@ -38,7 +45,7 @@ QList<PageEntry> pageList()
         {QStringLiteral("Daily Login report"), dailyLoginReport},
         placeholder(QStringLiteral("Trade report")),
         placeholder(QStringLiteral("LTP Tracker")),
-        placeholder(QStringLiteral("User Log File")),
+        {QStringLiteral("User Log File"), userLogFile},
         placeholder(QStringLiteral("Mail Section")),
         placeholder(QStringLiteral("Zerozo Dararud")),
         placeholder(QStringLiteral("Configuration")),

@@ -393,22 +393,33 @@ QCoro::Task<bool> updateAutoTrade(nlohmann::ordered_json map)
 
 // ---- log-file server --------------------------------------------------------
 
-QCoro::Task<QString> GetPDFbyPath(QString fileName, QString broker, QString section)
+namespace {
+
+// The log server's URL of one user's log file; empty when a part is not one
+// path component (it could reach other files) or no server is configured.
+QUrl logFileUrl(const QString &fileName, const QString &broker, const QString &section)
 {
     const QString base = ApiConfig::current().logServerBaseUrl;
-    // Each part names one folder or file: a part with separators or ".." could reach other files.
     if (base.isEmpty() || !isSinglePathComponent(fileName) || !isSinglePathComponent(broker)
         || !isSinglePathComponent(section))
-        co_return QString();
-
+        return {};
     const QString logPath = QStringLiteral("C:\\ORVIX\\Velmora\\") + section + u'\\' + broker
                             + QStringLiteral("\\Logs\\") + fileName + QStringLiteral(".txt");
     const QUrl url = QUrl::fromEncoded(base.toUtf8() + "/api/Image/GetImage?imgPath="
                                            + QUrl::toPercentEncoding(logPath),
                                        QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
-        co_return QString();
+        return {};
+    return url;
+}
 
+} // namespace
+
+QCoro::Task<QString> GetPDFbyPath(QString fileName, QString broker, QString section)
+{
+    const QUrl url = logFileUrl(fileName, broker, section);
+    if (url.isEmpty())
+        co_return QString();
     const QByteArray method = "GET";
     const HttpResult result = co_await httpExchange(method, url, HeaderList(), std::nullopt);
     if (result.error != QNetworkReply::NoError || result.status != 200)
@@ -416,6 +427,22 @@ QCoro::Task<QString> GetPDFbyPath(QString fileName, QString broker, QString sect
     QStringDecoder utf8(QStringConverter::Utf8);
     const QString text = utf8.decode(result.body);
     co_return utf8.hasError() ? QString() : text;
+}
+
+QCoro::Task<QByteArray> getLogFileBody(QString fileName, QString broker, QString section)
+{
+    const QUrl url = logFileUrl(fileName, broker, section);
+    if (url.isEmpty())
+        co_return QByteArray();
+    const QByteArray method = "GET";
+    HttpResult result = co_await httpExchange(method, url, HeaderList(), std::nullopt);
+    if (result.aborted)
+        throw RequestAborted();
+    if (result.status == 404)
+        co_return QByteArray();
+    if (result.error != QNetworkReply::NoError || result.status != 200)
+        throw ApiException("Failed to Load API");
+    co_return std::move(result.body);
 }
 
 } // namespace api_services

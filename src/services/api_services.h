@@ -77,6 +77,13 @@ QCoro::Task<bool> updateAutoTrade(nlohmann::ordered_json map);
 // 200, else the empty text. Never raises, prints nothing.
 QCoro::Task<QString> GetPDFbyPath(QString fileName, QString broker, QString section);
 
+// The same request, for callers that tell a missing file from a failure and
+// keep the answer as bytes (a log may be tens of megabytes): the body on 200,
+// empty on 404 (no such file) and for parts that are not one path component
+// (nothing is sent). No answer or another status raises ApiException
+// "Failed to Load API".
+QCoro::Task<QByteArray> getLogFileBody(QString fileName, QString broker, QString section);
+
 // Decodes a plain GET answer of the user list (charset rule, envelope and
 // records), as getUserDetailsList does. Throws RecordError on any fault.
 QList<UserDetailsPtr> decodeUserDetailsList(QByteArray body, QByteArray contentType);

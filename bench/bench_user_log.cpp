@@ -1,0 +1,140 @@
+// USER LOG FILE on a 50 MB log: answer to the first painted frame, memory of
+// the decode, and the line filter over its ~500,000 lines.
+//   QT_QPA_PLATFORM=offscreen bench_user_log [megabytes]
+#include "ProcessUsage.h"
+#include "ScriptedPrompts.h"
+#include "RunTask.h"
+#include "TestHttpsServer.h"
+#include "UserFixtures.h"
+#include "models/MemoryPages.h"
+#include "providers/DashboardProvider.h"
+#include "providers/UserLogs.h"
+#include "resources/ThemeManager.h"
+#include "screens/UserLogFile/UserLogFile.h"
+#include "services/ApiConfig.h"
+#include "services/LogLines.h"
+#include "services/LogText.h"
+#include "widgets/LogView.h"
+#include "widgets/LogViewer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+long residentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * 4 : 0;
+}
+
+QByteArray makeLog(qsizetype bytes)
+{
+    static const char *const levels[] = {"INFO ", "INFO ", "DEBUG", "WARN ", "INFO ", "ERROR", "INFO "};
+    QByteArray log;
+    log.reserve(bytes + 200);
+    for (int i = 0; log.size() < bytes; ++i) {
+        log += "2025-01-10 09:";
+        log += QByteArray::number(15 + (i / 60) % 45).rightJustified(2, '0') + ':'
+               + QByteArray::number(i % 60).rightJustified(2, '0') + ' ';
+        log += levels[i % 7];
+        log += " [BANKNIFTY] order ";
+        log += QByteArray::number(100000 + i);
+        log += i % 7 == 5 ? " rejected: margin shortfall on 48210.55 CE\n" : " placed at 48210.55 qty 15 by engine \xE2\x82\xB9\n";
+    }
+    return log;
+}
+
+double millis(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    returnLargeBuffersAtOnce();
+    QApplication app(argc, argv);
+    ThemeManager::apply(app);
+    const qsizetype megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 50;
+    const QByteArray log = makeLog(megabytes * 1000 * 1000);
+    const QByteArray answer = '"' + log.toBase64() + '"';
+    std::printf("log %.1f MB, answer %.1f MB\n", log.size() / 1e6, answer.size() / 1e6);
+
+    // 1. Decode and index alone: the memory the client itself needs.
+    {
+        QByteArray copy = answer;
+        copy.detach();
+        const long before = residentKiB();
+        QElapsedTimer timer;
+        timer.start();
+        QString text = LogText::decode(std::move(copy));
+        const double decoded = millis(timer);
+        LogLines lines(text);
+        std::printf("decode %.0f ms, index %.0f ms (%lld lines); resident growth %.2fx the log"
+                    " (answer, then the text and its line offsets)\n",
+                    decoded, millis(timer) - decoded, (long long)lines.lineCount(),
+                    (residentKiB() - before) * 1024.0 / log.size());
+
+        // 2. The filter over all lines.
+        struct Case { const char *name; LogPattern pattern; };
+        const Case cases[] = {
+            {"plain \"error\" (any case)", LogPattern(QStringLiteral("error"), false, false)},
+            {"plain \"order 1000\"", LogPattern(QStringLiteral("order 1000"), false, false)},
+            {"plain \"placed\" (most lines)", LogPattern(QStringLiteral("placed"), false, false)},
+            {"regex \"^\\S+ 09:2\\d.*WARN\"", LogPattern(QStringLiteral("^\\S+ 09:2\\d.*WARN"), true, false)},
+            {"regex \"rejected|WARN\"", LogPattern(QStringLiteral("rejected|WARN"), true, true)},
+        };
+        for (const Case &c : cases) {
+            double best = 1e9;
+            qsizetype found = 0;
+            for (int run = 0; run < 3; ++run) {
+                timer.restart();
+                found = lines.matchingLines(c.pattern).size();
+                best = std::min(best, millis(timer));
+            }
+            std::printf("filter %-32s %7lld lines  best %.0f ms\n", c.name, (long long)found, best);
+        }
+    }
+
+    // 3. Through the log server to the first painted frame.
+    TestHttpsServer server;
+    server.trustInThisProcess();
+    server.setReply({.status = 200, .contentType = "application/json", .body = answer});
+    ApiConfig::setCurrent({server.baseUrl(), QStringLiteral("tok"), QString(), server.baseUrl()});
+    ScriptedPrompts prompts;
+    DashboardProvider holder(&prompts);
+    UserLogs &logs = holder.userLogs();
+    UserLogFile page(logs, holder.userDirectory());
+    page.resize(1100, 800);
+    page.show();
+    QTest::qWait(50);
+    UserDetailsModel ravi = UserFixtures::user(17, QStringLiteral("Ravi Kumar"));
+    ravi.FirstName = QStringLiteral("Ravi");
+    ravi.LoginId = QStringLiteral("R17");
+    server.setReply("/allusers/tok", {.status = 200, .body = UserFixtures::body({ravi})});
+    runTask(holder.userDirectory().getUserDetailsListnew());
+    logs.updateSelectedLoguser(QStringLiteral("R17"));
+    logs.updateselectedDate(QDate(2025, 1, 10));
+
+    QElapsedTimer timer;
+    timer.start();
+    runTask(logs.get());
+    const double fetched = millis(timer);
+    page.viewer()->view()->viewport()->repaint();
+    std::printf("answer to first painted frame %.0f ms (fetch and decode %.0f ms), %lld lines shown\n",
+                millis(timer), fetched, (long long)page.viewer()->view()->shownLineCount());
+    std::printf("peak resident memory of the whole process %.0f MB (includes the generated log, the"
+                " server's copy of the answer and its TLS buffers)\n",
+                ProcessUsage::peakRssKiB() / 1024.0);
+    return 0;
+}

@@ -1,0 +1,196 @@
+#include "UserLogs.h"
+
+#include "UserDirectory.h"
+#include "resources/ColorManager.h"
+#include "services/Clock.h"
+#include "services/ConsoleLog.h"
+#include "services/LogText.h"
+#include "services/ReportError.h"
+#include "services/ReportsFolder.h"
+#include "services/UiPrompts.h"
+#include "services/api_services.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+bool isFolderName(const QString &name)
+{
+    return !name.isEmpty() && UserLogs::safeFileName(name) == name && name != u"." && name.trimmed() == name;
+}
+
+} // namespace
+
+UserLogs::UserLogs(UserDirectory &directory, UiPrompts *prompts, QObject *parent)
+    : QObject(parent), m_directory(directory), m_prompts(prompts)
+{
+}
+
+bool UserLogs::canDownload() const
+{
+    return LogText::isDownloadable(m_logText);
+}
+
+void UserLogs::updateSelectedSecrionType(QString section)
+{
+    m_selectedSectionType = std::move(section);
+    Q_EMIT changed();
+}
+
+void UserLogs::updateSelectedLoguser(QString loginId)
+{
+    m_selectedLogUser = loginId;
+    m_logUserPrefix.reset();
+    m_logUserBroker.reset();
+    for (const UserDetailsPtr &user : m_directory.allUserDetailsList()) {
+        if (user->LoginId.value_or(QString()) != loginId)
+            continue;
+        // Absent values read as "null", as the text of an absent value would.
+        const QString id = user->userId ? QString::number(*user->userId) : QStringLiteral("null");
+        m_logUserPrefix = id + u'_' + user->FirstName.value_or(QStringLiteral("null"));
+        m_logUserBroker = user->Broker.value_or(QStringLiteral("null"));
+        break;
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> UserLogs::selectDateNow()
+{
+    const QDate today = Clock::now().date();
+    const QDate initial = m_selectedDate.value_or(today);
+    const QDate first(2000, 1, 1);
+    QCoro::Task<std::optional<QDate>> picking = m_prompts->pickDate(initial, first, today);
+    const std::optional<QDate> picked = co_await std::move(picking);
+    if (picked)
+        updateselectedDate(*picked);
+}
+
+void UserLogs::updateselectedDate(QDate date)
+{
+    m_selectedDate = date;
+    Q_EMIT changed();
+}
+
+void UserLogs::updateFileName(QString name)
+{
+    m_fileName = std::move(name);
+    Q_EMIT changed();
+}
+
+QCoro::Task<bool> UserLogs::getUserLogFileString()
+{
+    const QString name = m_fileName.value_or(QString());
+    consolePrint(QStringLiteral("User log file: %1").arg(name));
+    if (!m_logUserBroker)
+        co_return false;
+    std::optional<QByteArray> answer;
+    try {
+        QCoro::Task<QByteArray> fetching =
+            api_services::getLogFileBody(name, *m_logUserBroker, m_selectedSectionType);
+        answer = co_await m_fetches.run(std::move(fetching));
+    } catch (const RequestAborted &) {
+        throw;
+    } catch (const std::exception &) {
+        m_prompts->notice(QStringLiteral("Could not load the log; the page shows what it held before."),
+                          ColorManager::red(), NoticeKind::Replace);
+        co_return false;
+    }
+    if (!answer)
+        co_return false; // a newer fetch decides what is shown
+    m_logResponse = std::move(*answer);
+    m_hasLogResponse = true;
+    co_return true;
+}
+
+void UserLogs::updateLogText(std::optional<QByteArray> response)
+{
+    m_logText = response ? LogText::decode(std::move(*response)) : QString();
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> UserLogs::get()
+{
+    if (!m_selectedDate)
+        co_return;
+    updateFileName(m_logUserPrefix.value_or(QStringLiteral("null")) + u'_' + m_selectedDate->toString(kDateFormat));
+    const bool answered = co_await getUserLogFileString();
+    if (!answered && m_logUserBroker)
+        co_return; // failed or overtaken: the shown text stays
+    // The answer is handed over, not copied: only the decoded text remains.
+    std::optional<QByteArray> response = std::exchange(m_logResponse, std::nullopt);
+    updateLogText(std::move(response));
+}
+
+QString UserLogs::safeFileName(QString name)
+{
+    static const QString refused = QStringLiteral("/\\:<>\"|?*");
+    for (QChar &c : name) {
+        if (refused.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control)
+            c = u'_';
+    }
+    while (name.contains(QStringLiteral("..")))
+        name.replace(QStringLiteral(".."), QStringLiteral("_"));
+    return name;
+}
+
+QString UserLogs::logFolder() const
+{
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    // The segment names a folder: one that is not a plain name is refused.
+    if (downloads.isEmpty() || !isFolderName(m_selectedSectionType))
+        return {};
+    return QDir(downloads).filePath(QStringLiteral("ORVIX/User Logs/") + m_selectedSectionType);
+}
+
+QCoro::Task<bool> UserLogs::save(QString name, QString text)
+{
+    // The folder follows the segment selected now; the name was fixed by GET.
+    const QString folder = logFolder();
+    if (folder.isEmpty() || !m_fileName)
+        co_return false;
+    const QString safeName = safeFileName(std::move(name));
+    // Encoding and writing tens of megabytes run off the interface thread.
+    QFuture<bool> writing = QtConcurrent::run([folder, safeName, text = std::move(text)] {
+        try {
+            ReportsFolder::save(folder, safeName, text.toUtf8());
+            return true;
+        } catch (const ReportError &error) {
+            consolePrint(error.reason());
+            return false;
+        }
+    });
+    co_return co_await writing;
+}
+
+QCoro::Task<bool> UserLogs::writeJsonToFile(QString text)
+{
+    QString name = m_fileName.value_or(QString()) + QStringLiteral(".txt");
+    co_return co_await save(std::move(name), std::move(text));
+}
+
+QCoro::Task<void> UserLogs::saveWithNotice(QString name, QString text)
+{
+    const bool saved = co_await save(std::move(name), std::move(text));
+    if (saved)
+        m_prompts->notice(QStringLiteral("Download successfully!"), ColorManager::green(), NoticeKind::Replace);
+    else
+        m_prompts->notice(QStringLiteral("Download failed!"), ColorManager::red(), NoticeKind::Replace);
+}
+
+QCoro::Task<void> UserLogs::download()
+{
+    QString name = m_fileName.value_or(QString()) + QStringLiteral(".txt");
+    co_await saveWithNotice(std::move(name), m_logText);
+}
+
+QCoro::Task<void> UserLogs::downloadLines(QString lines)
+{
+    QString name = m_fileName.value_or(QString()) + QStringLiteral("_filtered.txt");
+    co_await saveWithNotice(std::move(name), std::move(lines));
+}

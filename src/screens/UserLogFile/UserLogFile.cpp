@@ -1,0 +1,114 @@
+#include "UserLogFile.h"
+
+#include "LogUserPicker.h"
+#include "providers/UserLogs.h"
+#include "services/BoundWork.h"
+#include "widgets/BusyBar.h"
+#include "widgets/ChipRow.h"
+#include "widgets/CustomTextField.h"
+#include "widgets/LogView.h"
+#include "widgets/LogViewer.h"
+#include "widgets/PageParts.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+const QList<std::pair<QString, QString>> &UserLogFile::segments()
+{
+    static const QList<std::pair<QString, QString>> list{
+        {QStringLiteral("BANKNIFTY"), QStringLiteral("BANKNIFTY")},
+        {QStringLiteral("NIFTY"), QStringLiteral("NIFTY")},
+        {QStringLiteral("NIFTY-FIN"), QStringLiteral("NIFTY-FIN")},
+        {QStringLiteral("MID-CAP"), QStringLiteral("MID-CAP")},
+        {QStringLiteral("STOCK OPTIONS"), QStringLiteral("STOCK")},
+        {QStringLiteral("EQUITY"), QStringLiteral("EQUITY")},
+    };
+    return list;
+}
+
+UserLogFile::UserLogFile(UserLogs &logs, UserDirectory &directory, QWidget *parent)
+    : QWidget(parent), m_logs(logs), m_directory(directory)
+{
+    setObjectName(QStringLiteral("userLogFile"));
+    setAccessibleName(QStringLiteral("USER LOG FILE"));
+
+    QList<ChipRow::Chip> chips;
+    for (const auto &[label, value] : segments())
+        chips.append({label, value});
+    m_chips = new ChipRow(chips, this);
+    m_chips->setObjectName(QStringLiteral("segmentChips"));
+    connect(m_chips, &ChipRow::chipTapped, &m_logs, &UserLogs::updateSelectedSecrionType);
+
+    m_viewer = new LogViewer(this);
+    connect(m_viewer, &LogViewer::saveShownRequested, this, [this] {
+        startBound(this, [&logs = m_logs, lines = m_viewer->view()->shownText()] {
+            return logs.downloadLines(lines);
+        });
+    });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(15, 15, 15, 15);
+    layout->setSpacing(10);
+    layout->addWidget(m_chips);
+    layout->addWidget(buildControls());
+    layout->addWidget(new BusyBar(m_logs.fetches(), this));
+    layout->addWidget(m_viewer, 1);
+
+    connect(&m_logs, &UserLogs::changed, this, &UserLogFile::sync);
+    sync();
+    // The shown log starts empty on every visit; the answer itself stays known.
+    QTimer::singleShot(0, this, [this] { m_logs.updateLogText(std::nullopt); });
+}
+
+QWidget *UserLogFile::buildControls()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    m_userPicker = new LogUserPicker(m_directory, row);
+    m_userPicker->setMinimumHeight(50);
+    connect(m_userPicker, &LogUserPicker::userChosen, &m_logs, &UserLogs::updateSelectedLoguser);
+
+    m_dateField = new CustomTextField(QStringLiteral("Select Date"),
+                                      [this] { startBound(this, [this] { return pickDate(); }); },
+                                      QColor(Qt::white), row);
+    m_dateField->setObjectName(QStringLiteral("selectDateField"));
+
+    m_getButton = actionButton(QStringLiteral("GET"), QStringLiteral("getButton"), row);
+    connect(m_getButton, &QPushButton::clicked, this,
+            [this] { startBound(this, [&logs = m_logs] { return logs.get(); }); });
+    m_downloadButton = actionButton(QStringLiteral("Download"), QStringLiteral("downloadButton"), row);
+    connect(m_downloadButton, &QPushButton::clicked, this,
+            [this] { startBound(this, [&logs = m_logs] { return logs.download(); }); });
+
+    layout->addWidget(m_userPicker, 2);
+    layout->addWidget(m_dateField, 1);
+    layout->addWidget(m_getButton);
+    layout->addWidget(m_downloadButton);
+    return row;
+}
+
+QCoro::Task<void> UserLogFile::pickDate()
+{
+    co_await whileAlive(this, m_logs.selectDateNow());
+    if (const std::optional<QDate> date = m_logs.selectedDate())
+        m_dateField->setText(date->toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void UserLogFile::sync()
+{
+    m_chips->setSelectedValue(m_logs.selectedSectionType());
+    m_userPicker->setSelectedLoginId(m_logs.selectedLogUser());
+    m_downloadButton->setVisible(m_logs.canDownload());
+    m_viewer->setVisible(m_logs.hasLogResponse());
+    // Only a new text is indexed again; a segment or user change keeps the view.
+    const QString &text = m_logs.logText();
+    if (!text.isSharedWith(m_shownText) || text.size() != m_shownText.size()) {
+        m_shownText = text;
+        m_viewer->setText(text);
+    }
+}
