@@ -1,6 +1,5 @@
 #include "UserLogFile.h"
 
-#include "LogUserPicker.h"
 #include "providers/UserLogs.h"
 #include "services/BoundWork.h"
 #include "widgets/BusyBar.h"
@@ -9,6 +8,7 @@
 #include "widgets/LogView.h"
 #include "widgets/LogViewer.h"
 #include "widgets/PageParts.h"
+#include "widgets/UserPicker.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -69,9 +69,10 @@ QWidget *UserLogFile::buildControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
 
-    m_userPicker = new LogUserPicker(m_directory, row);
+    m_userPicker = new UserPicker(m_directory, row);
+    m_userPicker->setObjectName(QStringLiteral("logUserPicker"));
     m_userPicker->setMinimumHeight(50);
-    connect(m_userPicker, &LogUserPicker::userChosen, &m_logs, &UserLogs::updateSelectedLoguser);
+    connect(m_userPicker, &UserPicker::loginIdChosen, &m_logs, &UserLogs::updateSelectedLoguser);
 
     m_dateField = new CustomTextField(QStringLiteral("Select Date"),
                                       [this] { startBound(this, [this] { return pickDate(); }); },
@@ -102,7 +103,7 @@ QCoro::Task<void> UserLogFile::pickDate()
 void UserLogFile::sync()
 {
     m_chips->setSelectedValue(m_logs.selectedSectionType());
-    m_userPicker->setSelectedLoginId(m_logs.selectedLogUser());
+    m_userPicker->showLoginId(m_logs.selectedLogUser());
     m_downloadButton->setVisible(m_logs.canDownload());
     m_viewer->setVisible(m_logs.hasLogResponse());
     // Only a new text is indexed again; a segment or user change keeps the view.

@@ -7,7 +7,7 @@
 
 class ChipRow;
 class CustomTextField;
-class LogUserPicker;
+class UserPicker;
 class LogViewer;
 class QPushButton;
 class UserDirectory;
@@ -37,7 +37,7 @@ private:
     UserLogs &m_logs;
     UserDirectory &m_directory;
     ChipRow *m_chips = nullptr;
-    LogUserPicker *m_userPicker = nullptr;
+    UserPicker *m_userPicker = nullptr;
     CustomTextField *m_dateField = nullptr;
     QPushButton *m_getButton = nullptr;
     QPushButton *m_downloadButton = nullptr;
