@@ -55,6 +55,9 @@ UserLogFile::UserLogFile(UserLogs &logs, UserDirectory &directory, QWidget *pare
     layout->addWidget(buildControls());
     layout->addWidget(new BusyBar(m_logs.fetches(), this));
     layout->addWidget(m_viewer, 1);
+    // Holds the controls at the top while no log is shown.
+    m_bottomSpace = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    layout->addItem(m_bottomSpace);
 
     connect(&m_logs, &UserLogs::changed, this, &UserLogFile::sync);
     sync();
@@ -106,6 +109,9 @@ void UserLogFile::sync()
     m_userPicker->showLoginId(m_logs.selectedLogUser());
     m_downloadButton->setVisible(m_logs.canDownload());
     m_viewer->setVisible(m_logs.hasLogResponse());
+    m_bottomSpace->changeSize(0, 0, QSizePolicy::Minimum,
+                              m_logs.hasLogResponse() ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    layout()->invalidate();
     // Only a new text is indexed again; a segment or user change keeps the view.
     const QString &text = m_logs.logText();
     if (!text.isSharedWith(m_shownText) || text.size() != m_shownText.size()) {

@@ -7,6 +7,7 @@
 
 class ChipRow;
 class CustomTextField;
+class QSpacerItem;
 class UserPicker;
 class LogViewer;
 class QPushButton;
@@ -38,6 +39,7 @@ private:
     UserDirectory &m_directory;
     ChipRow *m_chips = nullptr;
     UserPicker *m_userPicker = nullptr;
+    QSpacerItem *m_bottomSpace = nullptr;
     CustomTextField *m_dateField = nullptr;
     QPushButton *m_getButton = nullptr;
     QPushButton *m_downloadButton = nullptr;
