@@ -1,31 +1,17 @@
 #pragma once
 
+#include "RecordListModel.h"
 #include "models/UserDetailsModel.h"
-
-#include <QAbstractListModel>
-#include <QList>
 
 class UserDirectory;
 
 // The users shown on USER REPORT (the directory's userDetailsList), one row
-// per user, each record under RecordRole. Rows are painted on demand by
-// UserDetailTile.
-class UserListModel : public QAbstractListModel
+// per user, named by the user's name. UserDetailTile paints them.
+class UserListModel : public RecordListModel<UserDetailsPtr>
 {
-    Q_OBJECT
-
 public:
     explicit UserListModel(UserDirectory &directory, QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-
     // The record of a row; null for a row out of range.
-    UserDetailsPtr userAt(int row) const;
-
-private:
-    void follow();
-
-    UserDirectory &m_directory;
-    QList<UserDetailsPtr> m_users;
+    UserDetailsPtr userAt(int row) const { return recordAt(row); }
 };
