@@ -5,6 +5,7 @@
 #include "Utils.h"
 #include "services/DeleteLater.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -38,9 +39,18 @@ GuiPrompts::GuiPrompts(QObject *parent) : QObject(parent)
 {
 }
 
+QWidget *GuiPrompts::dialogParent() const
+{
+    // A question asked from a dialog stands over that dialog, so the dialog
+    // waits for the answer instead of taking a second press meanwhile.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return m_window;
+}
+
 QCoro::Task<std::optional<QDate>> GuiPrompts::pickDate(QDate initial, QDate first, QDate last)
 {
-    DialogPtr<QDialog> dialog(new QDialog(m_window));
+    DialogPtr<QDialog> dialog(new QDialog(dialogParent()));
     dialog->setObjectName(QStringLiteral("datePickerDialog"));
     dialog->setWindowTitle(QStringLiteral("Select date"));
     auto *layout = new QVBoxLayout(dialog.get());
@@ -65,7 +75,7 @@ QCoro::Task<std::optional<QDate>> GuiPrompts::pickDate(QDate initial, QDate firs
 
 QCoro::Task<std::optional<QTime>> GuiPrompts::pickTime(QTime initial)
 {
-    DialogPtr<QDialog> dialog(new QDialog(m_window));
+    DialogPtr<QDialog> dialog(new QDialog(dialogParent()));
     dialog->setObjectName(QStringLiteral("timePickerDialog"));
     dialog->setWindowTitle(QStringLiteral("Select time"));
     auto *layout = new QVBoxLayout(dialog.get());
@@ -83,7 +93,7 @@ QCoro::Task<std::optional<QTime>> GuiPrompts::pickTime(QTime initial)
 
 QCoro::Task<QStringList> GuiPrompts::pickFiles()
 {
-    DialogPtr<QFileDialog> dialog(new QFileDialog(m_window, QStringLiteral("Select files")));
+    DialogPtr<QFileDialog> dialog(new QFileDialog(dialogParent(), QStringLiteral("Select files")));
     dialog->setObjectName(QStringLiteral("filePickerDialog"));
     dialog->setFileMode(QFileDialog::ExistingFiles);
     QCoro::Task<bool> answer = waitAccepted(dialog.get());
@@ -94,7 +104,7 @@ QCoro::Task<QStringList> GuiPrompts::pickFiles()
 
 QCoro::Task<bool> GuiPrompts::confirm(Question question)
 {
-    DialogPtr<ConfirmDialog> dialog(new ConfirmDialog(question, m_window));
+    DialogPtr<ConfirmDialog> dialog(new ConfirmDialog(question, dialogParent()));
     QCoro::Task<bool> answer = waitAccepted(dialog.get());
     co_return co_await answer;
 }

@@ -27,5 +27,7 @@ public:
     void notice(QString text, std::optional<QColor> colour, NoticeKind kind) override;
 
 private:
+    QWidget *dialogParent() const;
+
     QPointer<QWidget> m_window;
 };

@@ -4,6 +4,7 @@
 #include "widgets/GuiPrompts.h"
 #include "widgets/SnackBarHost.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -116,6 +117,19 @@ private Q_SLOTS:
             QCOMPARE(dialog->yesButton()->text(), yesLabel);
         QTest::mouseClick(pressYes ? dialog->yesButton() : dialog->noButton(), Qt::LeftButton);
         QCOMPARE(runTask(std::move(answer)), pressYes);
+    }
+
+    void questionFromADialogStandsOverIt()
+    {
+        auto *asking = new QDialog(m_window.get());
+        asking->open(); // window-modal, as the console's dialogs are
+        QTRY_VERIFY(QApplication::activeModalWidget() == asking);
+        auto answer = m_prompts->confirm({u"Update"_qs, u"Are you sure"_qs, u"Sure"_qs, u"Cancel"_qs});
+        auto *dialog = asking->findChild<ConfirmDialog *>(u"confirmDialog"_qs);
+        QVERIFY(dialog); // a child of the dialog that asked, not of the window
+        QTest::mouseClick(dialog->noButton(), Qt::LeftButton);
+        QCOMPARE(runTask(std::move(answer)), false);
+        delete asking;
     }
 
     void noticesGoToTheWindow()
