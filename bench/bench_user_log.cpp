@@ -4,7 +4,7 @@
 #include "ProcessUsage.h"
 #include "ScriptedPrompts.h"
 #include "RunTask.h"
-#include "TestHttpsServer.h"
+#include "DevServerProcess.h"
 #include "UserFixtures.h"
 #include "models/MemoryPages.h"
 #include "providers/DashboardProvider.h"
@@ -18,6 +18,11 @@
 #include "widgets/LogViewer.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -106,11 +111,24 @@ int main(int argc, char **argv)
         }
     }
 
-    // 3. Through the log server to the first painted frame.
-    TestHttpsServer server;
-    server.trustInThisProcess();
-    server.setReply({.status = 200, .contentType = "application/json", .body = answer});
-    ApiConfig::setCurrent({server.baseUrl(), QStringLiteral("tok"), QString(), server.baseUrl()});
+    // 3. Through the development log server, a process of its own, to the
+    // first painted frame; memory is the client's growth during the fetch.
+    QTemporaryDir data;
+    DevServerProcess server(data.path());
+    server.start();
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!server.isListening() && !server.hasExited() && waiting.elapsed() < 180000)
+        QTest::qWait(100);
+    if (!server.isListening()) {
+        std::printf("the development server did not start\n");
+        return 1;
+    }
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(QSslCertificate::fromPath(server.caFile()));
+    QSslConfiguration::setDefaultConfiguration(tls);
+    ApiConfig::setCurrent({server.backEndUrl(), server.token(), server.cookie(), server.logServerUrl()});
+
     ScriptedPrompts prompts;
     DashboardProvider holder(&prompts);
     UserLogs &logs = holder.userLogs();
@@ -118,13 +136,22 @@ int main(int argc, char **argv)
     page.resize(1100, 800);
     page.show();
     QTest::qWait(50);
-    UserDetailsModel ravi = UserFixtures::user(17, QStringLiteral("Ravi Kumar"));
-    ravi.FirstName = QStringLiteral("Ravi");
-    ravi.LoginId = QStringLiteral("R17");
-    server.setReply("/allusers/tok", {.status = 200, .body = UserFixtures::body({ravi})});
     runTask(holder.userDirectory().getUserDetailsListnew());
-    logs.updateSelectedLoguser(QStringLiteral("R17"));
+    const UserDetailsPtr user = holder.userDirectory().allUserDetailsList().first();
+    logs.updateSelectedLoguser(user->LoginId.value_or(QString()));
     logs.updateselectedDate(QDate(2025, 1, 10));
+    // The log of that user, day and segment, where the log server looks for it.
+    const QString folder = data.filePath(QStringLiteral("logs/ORVIX/Velmora/%1/%2/Logs")
+                                             .arg(logs.selectedSectionType(), logs.logUserBroker().value_or(QString())));
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/%1_2025-01-10.txt").arg(logs.logUserPrefix().value_or(QString())));
+    if (!file.open(QIODevice::WriteOnly) || file.write(log) != log.size()) {
+        std::printf("cannot write the log file\n");
+        return 1;
+    }
+    file.close();
+    const long before = residentKiB();
+    const long peakBefore = ProcessUsage::peakRssKiB();
 
     QElapsedTimer timer;
     timer.start();
@@ -133,8 +160,9 @@ int main(int argc, char **argv)
     page.viewer()->view()->viewport()->repaint();
     std::printf("answer to first painted frame %.0f ms (fetch and decode %.0f ms), %lld lines shown\n",
                 millis(timer), fetched, (long long)page.viewer()->view()->shownLineCount());
-    std::printf("peak resident memory of the whole process %.0f MB (includes the generated log, the"
-                " server's copy of the answer and its TLS buffers)\n",
-                ProcessUsage::peakRssKiB() / 1024.0);
+    std::printf("client memory during the fetch: peak %.2fx the log above the %.0f MB before it"
+                " (process peak before the fetch %.0f MB, after %.0f MB)\n",
+                (ProcessUsage::peakRssKiB() - before) * 1024.0 / log.size(), before / 1024.0,
+                peakBefore / 1024.0, ProcessUsage::peakRssKiB() / 1024.0);
     return 0;
 }
