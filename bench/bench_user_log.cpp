@@ -12,6 +12,7 @@
 #include "resources/ThemeManager.h"
 #include "screens/UserLogFile/UserLogFile.h"
 #include "services/ApiConfig.h"
+#include "services/api_services.h"
 #include "services/LogLines.h"
 #include "services/LogText.h"
 #include "widgets/LogView.h"
@@ -153,16 +154,27 @@ int main(int argc, char **argv)
     const long before = residentKiB();
     const long peakBefore = ProcessUsage::peakRssKiB();
 
+    // The answer as the holder's fetch gets it, then from the answer to the
+    // first painted frame: decoding, indexing and painting.
+    const QString fileName = logs.logUserPrefix().value_or(QString()) + QStringLiteral("_2025-01-10");
     QElapsedTimer timer;
     timer.start();
-    runTask(logs.get());
-    const double fetched = millis(timer);
+    QByteArray body = runTask(api_services::getLogFileBody(fileName, logs.logUserBroker().value_or(QString()),
+                                                           logs.selectedSectionType()));
+    const double transfer = millis(timer);
+    const long peakAfterTransfer = ProcessUsage::peakRssKiB();
+    timer.restart();
+    logs.updateFileName(fileName);
+    logs.updateLogText(std::move(body));
     page.viewer()->view()->viewport()->repaint();
-    std::printf("answer to first painted frame %.0f ms (fetch and decode %.0f ms), %lld lines shown\n",
-                millis(timer), fetched, (long long)page.viewer()->view()->shownLineCount());
-    std::printf("client memory during the fetch: peak %.2fx the log above the %.0f MB before it"
-                " (process peak before the fetch %.0f MB, after %.0f MB)\n",
-                (ProcessUsage::peakRssKiB() - before) * 1024.0 / log.size(), before / 1024.0,
-                peakBefore / 1024.0, ProcessUsage::peakRssKiB() / 1024.0);
+    const double answerToFrame = millis(timer);
+    std::printf("answer (%.1f MB) arrived in %.0f ms; answer to first painted frame %.0f ms, %lld lines shown\n",
+                log.size() * 4.0 / 3 / 1e6, transfer, answerToFrame,
+                (long long)page.viewer()->view()->shownLineCount());
+    std::printf("client memory above the %.0f MB before the fetch: peak %.2fx the log while the answer"
+                " arrived, %.2fx up to the first frame\n",
+                before / 1024.0, (peakAfterTransfer - before) * 1024.0 / log.size(),
+                (ProcessUsage::peakRssKiB() - before) * 1024.0 / log.size());
+    (void)peakBefore;
     return 0;
 }

@@ -9,10 +9,15 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
+#include <algorithm>
 #include <coroutine>
 #include <memory>
 
 namespace {
+
+// A Content-Length beyond this reserves no more: a server's word alone never
+// takes more memory than this ahead of the bytes themselves.
+constexpr qint64 kLargestReservation = 256 * 1024 * 1024;
 
 QPointer<QNetworkAccessManager> &sharedManager()
 {
@@ -92,6 +97,17 @@ QCoro::Task<HttpResult> httpExchange(QByteArray method, QUrl url, HeaderList hea
             },
             Qt::QueuedConnection);
     }
+    // The answer is taken as it arrives, into one buffer sized from its
+    // Content-Length: the reply never holds a second whole copy of a large answer.
+    auto answer = std::make_shared<QByteArray>();
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [reply = reply.get(), answer] {
+        if (answer->isEmpty()) {
+            const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            answer->reserve(qsizetype(std::clamp<qint64>(announced, 0, kLargestReservation)));
+        }
+        answer->append(reply->readAll());
+    });
+
     // Named first: g++ 12 destroys an aggregate's members twice inside co_await
     // (tests/toolchain/coawait_aggregates.cpp).
     Finished finished{reply.get(), owner};
@@ -105,7 +121,8 @@ QCoro::Task<HttpResult> httpExchange(QByteArray method, QUrl url, HeaderList hea
     result.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
     result.contentType = reply->rawHeader("Content-Type");
     if (reply->isOpen()) // an aborted reply has nothing to read
-        result.body = reply->readAll();
+        answer->append(reply->readAll());
+    result.body = std::move(*answer);
     result.errorText = reply->errorString();
     co_return result;
 }
