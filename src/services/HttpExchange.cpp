@@ -18,6 +18,7 @@ namespace {
 // A Content-Length beyond this reserves no more: a server's word alone never
 // takes more memory than this ahead of the bytes themselves.
 constexpr qint64 kLargestReservation = 256 * 1024 * 1024;
+constexpr qint64 kReadAhead = 4 * 1024 * 1024;
 
 QPointer<QNetworkAccessManager> &sharedManager()
 {
@@ -99,6 +100,9 @@ QCoro::Task<HttpResult> httpExchange(QByteArray method, QUrl url, HeaderList hea
     }
     // The answer is taken as it arrives, into one buffer sized from its
     // Content-Length: the reply never holds a second whole copy of a large answer.
+    // Qt keeps at most this much of the answer waiting for us, so a large
+    // answer moves straight into our buffer instead of piling up in Qt's.
+    reply->setReadBufferSize(kReadAhead);
     auto answer = std::make_shared<QByteArray>();
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [reply = reply.get(), answer] {
         if (answer->isEmpty()) {
