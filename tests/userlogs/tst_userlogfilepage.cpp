@@ -42,6 +42,23 @@ QStringList shownLines(const LogView &view)
     return lines;
 }
 
+// The page over a holder whose directory has fetched the served users, shown.
+struct ShownPage
+{
+    ScriptedPrompts prompts;
+    UserDirectory directory{&prompts};
+    UserLogs logs{directory, &prompts};
+    std::unique_ptr<UserLogFile> page;
+
+    ShownPage()
+    {
+        runTask(directory.getUserDetailsListnew());
+        page = std::make_unique<UserLogFile>(logs, directory);
+        page->resize(1000, 600);
+        page->show();
+    }
+};
+
 } // namespace
 
 // The log viewer on a fixture log, and the USER LOG FILE page with its holder
@@ -228,13 +245,10 @@ void TestUserLogFilePage::pageGetShowsLogAndDownload()
     UserDetailsModel ravi = user(17, u"Ravi Kumar"_qs);
     ravi.FirstName = u"Ravi"_qs;
     serve(m_server, {ravi});
-    ScriptedPrompts prompts;
-    UserDirectory directory(&prompts);
-    runTask(directory.getUserDetailsListnew());
-    UserLogs logs(directory, &prompts);
-    UserLogFile page(logs, directory);
-    page.resize(1000, 600);
-    page.show();
+    ShownPage shown;
+    ScriptedPrompts &prompts = shown.prompts;
+    UserLogs &logs = shown.logs;
+    UserLogFile &page = *shown.page;
     auto *download = page.findChild<QPushButton *>(u"downloadButton"_qs);
     auto *date = page.findChild<CustomTextField *>(u"selectDateField"_qs);
     QVERIFY(!download->isVisible());
@@ -301,13 +315,9 @@ void TestUserLogFilePage::pickerFindsAUserAmongMany()
     for (qint64 id = 1; id <= 100000; ++id)
         many.append(user(id, QStringLiteral("User %1").arg(id)));
     serve(m_server, many);
-    ScriptedPrompts prompts;
-    UserDirectory directory(&prompts);
-    runTask(directory.getUserDetailsListnew());
-    UserLogs logs(directory, &prompts);
-    UserLogFile page(logs, directory);
-    page.resize(1000, 600);
-    page.show();
+    ShownPage shown;
+    UserLogs &logs = shown.logs;
+    UserLogFile &page = *shown.page;
     auto *picker = page.findChild<UserPicker *>(u"logUserPicker"_qs);
     QCOMPARE(picker->count(), 100000);
 
