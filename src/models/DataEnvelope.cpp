@@ -109,7 +109,11 @@ QList<UserDetailsPtr> readUserList(QByteArray json)
     RecordBlocks<UserDetailsModel> blocks;
     readDataArray(
         json, [&] { users.clear(); },
-        [&](Value &element) { users.append(blocks.add(UserDetailsModel::fromJson({element}))); });
+        [&](Value &element) {
+            UserDetailsPtr user = blocks.add();
+            UserDetailsModel::readInto({element}, *user);
+            users.append(std::move(user));
+        });
     return users;
 }
 
