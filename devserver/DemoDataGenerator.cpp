@@ -6,6 +6,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -231,8 +232,8 @@ Json tradeRecord(const QString &instrument, const QDateTime &buy, const QDateTim
 
 } // namespace
 
-DemoDataGenerator::DemoDataGenerator(DemoStore &store, QString logsRoot, QDate today)
-    : m_store(store), m_logsRoot(std::move(logsRoot)), m_today(today), m_random(20240131u)
+DemoDataGenerator::DemoDataGenerator(DemoStore &store, QString logsRoot, QDate today, int userCount)
+    : m_store(store), m_logsRoot(std::move(logsRoot)), m_today(today), m_userCount(userCount), m_random(20240131u)
 {
 }
 
@@ -341,14 +342,15 @@ void DemoDataGenerator::addCompanies()
 void DemoDataGenerator::addUsers()
 {
     int loginRecordId = 0;
-    for (int userId = 1; userId <= kUserCount; ++userId) {
+    for (int userId = 1; userId <= m_userCount; ++userId) {
         // Most users log in on most trading days; some stopped a while ago.
         const bool active = chance(0.8);
         const int lastActiveDaysAgo = active ? 0 : between(1, 45);
         const double loginChance = active ? 0.85 : 0.6;
+        const int historyDays = userId <= kUserCount ? 59 : lastActiveDaysAgo;
         struct Login { QDate day; QTime time; };
         QList<Login> logins;
-        for (int back = 59; back >= lastActiveDaysAgo; --back) {
+        for (int back = historyDays; back >= lastActiveDaysAgo; --back) {
             const QDate day = m_today.addDays(-back);
             if (isTradingDay(day) && (back == 0 ? active : chance(loginChance)))
                 logins.append({day, QTime(8, 40).addSecs(between(0, 45 * 60))});
@@ -581,7 +583,10 @@ std::optional<QString> DemoDataGenerator::writeLogFiles()
         if (isTradingDay(day))
             days.prepend(day);
     const QDir root(m_logsRoot);
-    for (const Json &user : m_users) {
+    // The users of a large data set beyond the demo's own have no engine logs.
+    const auto withLogs = std::min<std::size_t>(m_users.size(), kUserCount);
+    for (std::size_t i = 0; i < withLogs; ++i) {
+        const Json &user = m_users[i];
         const QString userId = QString::number(user["userId"].get<int>());
         const QString first = QString::fromStdString(user["FirstName"].get<std::string>());
         const QString broker = QString::fromStdString(user["Broker"].get<std::string>());

@@ -17,7 +17,9 @@ class DemoStore;
 class DemoDataGenerator
 {
 public:
-    DemoDataGenerator(DemoStore &store, QString logsRoot, QDate today);
+    // `userCount` users; beyond the first kUserCount each has only its last login,
+    // so a data set for scale work stays quick to make.
+    DemoDataGenerator(DemoStore &store, QString logsRoot, QDate today, int userCount = kUserCount);
 
     // Returns the error text when a log file cannot be written.
     std::optional<QString> generate();
@@ -50,6 +52,7 @@ private:
     DemoStore &m_store;
     QString m_logsRoot;
     QDate m_today;
+    int m_userCount;
     QRandomGenerator m_random;
     Json m_users = Json::array();
 };

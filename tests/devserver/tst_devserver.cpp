@@ -67,6 +67,7 @@ private Q_SLOTS:
 
     void scriptedFaultsReachTheClient();
     void changesSurviveARestart();
+    void largeDataSetForScaleWork();
 
 private:
     void waitUntilListening();
@@ -517,6 +518,31 @@ void TestDevServer::changesSurviveARestart()
     waitUntilListening();
     QVERIFY(!m_server->token().isEmpty() && m_server->token() != token);
     QCOMPARE(users().size(), userCount);
+}
+
+// --users makes a larger data set; its answer (over a megabyte) goes out in
+// pieces as the connection drains and arrives whole.
+void TestDevServer::largeDataSetForScaleWork()
+{
+    DevServerProcess large(m_dir.filePath(QStringLiteral("large")), {QStringLiteral("--users"), QStringLiteral("3000")});
+    large.start();
+    QTRY_VERIFY_WITH_TIMEOUT(large.isListening() || large.hasExited(), 240000);
+    QVERIFY2(large.isListening(), large.output().constData());
+    QVERIFY(!TrustStore::addFile(large.caFile()));
+    ApiConfig::setCurrent({large.backEndUrl(), large.token(), large.cookie(), large.logServerUrl()});
+
+    const RawReply answer = raw("GET", large.backEndUrl() + "/allusers/" + large.token());
+    QCOMPARE(answer.status, 200);
+    QVERIFY(answer.body.size() > 1024 * 1024);
+    const QList<UserDetailsPtr> list = users();
+    QCOMPARE(list.size(), 3000);
+    QSet<QString> loginIds;
+    for (const UserDetailsPtr &user : list)
+        loginIds.insert(user->LoginId.value_or(QString()));
+    QCOMPARE(loginIds.size(), 3000);
+
+    large.stop();
+    ApiConfig::setCurrent({m_server->backEndUrl(), m_server->token(), m_server->cookie(), m_server->logServerUrl()});
 }
 
 QTEST_GUILESS_MAIN(TestDevServer)
