@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kFigureCount = 9;
-constexpr int kFiguresPerLine = 3;
+constexpr int kFiguresPerLine = 4;
 
 QLabel *cell(bool bold, QWidget *parent)
 {
@@ -40,7 +40,7 @@ QTableWidget *newDayTable(QWidget *parent)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);
-    table->setMaximumHeight(150);
+    table->setMaximumHeight(130);
     table->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; color: white; gridline-color: #3a3b40;"
                                         " border: none; }"
                                         "QHeaderView::section { background: %1; color: white; border: none;"
@@ -75,8 +75,16 @@ MoreStatisticsPanel::MoreStatisticsPanel(QWidget *parent) : QFrame(parent)
         QLabel *label = cell(false, m_body);
         QLabel *value = cell(true, m_body);
         value->setObjectName(QStringLiteral("moreStatistic_%1").arg(i));
-        m_grid->addWidget(label, i / kFiguresPerLine, (i % kFiguresPerLine) * 2);
-        m_grid->addWidget(value, i / kFiguresPerLine, (i % kFiguresPerLine) * 2 + 1);
+        if (i == kFigureCount - 1) {
+            // The drawdown's line is long: it gets a line of its own and wraps.
+            value->setWordWrap(true);
+            value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            m_grid->addWidget(label, i / kFiguresPerLine, 0);
+            m_grid->addWidget(value, i / kFiguresPerLine, 1, 1, kFiguresPerLine * 2 - 1);
+        } else {
+            m_grid->addWidget(label, i / kFiguresPerLine, (i % kFiguresPerLine) * 2);
+            m_grid->addWidget(value, i / kFiguresPerLine, (i % kFiguresPerLine) * 2 + 1);
+        }
         m_figures.append(std::make_pair(label, value));
     }
     m_days = newDayTable(m_body);
