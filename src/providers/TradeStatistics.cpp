@@ -98,7 +98,18 @@ QList<TradeStatistics::Day> byDay(const QList<TradeHistoryModel> &trades)
 
 QDate TradeStatistics::tradeDay(const TradeHistoryModel &trade)
 {
-    return trade.BUY_TIME ? trade.BUY_TIME->addSecs(kIndiaOffsetSeconds).date() : QDate();
+    if (!trade.BUY_TIME)
+        return {};
+    const QDateTime &buy = *trade.BUY_TIME;
+    if (buy.timeSpec() != Qt::UTC)
+        return buy.addSecs(kIndiaOffsetSeconds).date();
+    // The back end's UTC instants, the usual case: day arithmetic on the
+    // milliseconds, without building a shifted date-time per trade.
+    constexpr qint64 msPerDay = 86400000;
+    constexpr qint64 unixEpochJulianDay = 2440588;
+    const qint64 ms = buy.toMSecsSinceEpoch() + kIndiaOffsetSeconds * 1000;
+    const qint64 days = ms >= 0 ? ms / msPerDay : (ms - msPerDay + 1) / msPerDay;
+    return QDate::fromJulianDay(unixEpochJulianDay + days);
 }
 
 TradeStatistics TradeStatistics::of(const QList<TradeHistoryModel> &trades, double startingBalance)
