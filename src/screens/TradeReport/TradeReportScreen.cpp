@@ -30,8 +30,7 @@
 
 namespace {
 
-// Pages of the report area and of its content stack.
-enum Area { ReportArea, NoDataArea };
+// Pages of the content stack.
 enum Content { LoadingContent, EmptyContent, ListContent, TrendContent, CurveContent };
 
 const QList<ChipRow::Chip> kChips = {
@@ -133,9 +132,11 @@ TradeReportScreen::TradeReportScreen(TradeBookProvider &book, UiPrompts &prompts
     noData->setAlignment(Qt::AlignCenter);
     noData->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
 
+    m_reportPanel = report;
+    m_noData = noData;
     m_area = new QStackedWidget(this);
-    m_area->insertWidget(ReportArea, report);
-    m_area->insertWidget(NoDataArea, noData);
+    m_area->addWidget(report);
+    m_area->addWidget(noData);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 15, 15, 10);
@@ -285,9 +286,14 @@ void TradeReportScreen::startFetch(const QString &section)
     startBound(this, [book, section] { return book->fetchSection(section); });
 }
 
+QWidget *TradeReportScreen::_getReportWidget(const QString &section) const
+{
+    return TradeBookProvider::hasReport(section) ? m_reportPanel : m_noData;
+}
+
 QString TradeReportScreen::shownContent() const
 {
-    if (m_area->currentIndex() == NoDataArea)
+    if (m_area->currentWidget() == m_noData)
         return QStringLiteral("none");
     static const QStringList names = {QStringLiteral("loading"), QStringLiteral("empty"), QStringLiteral("report"),
                                       QStringLiteral("trend"), QStringLiteral("curve")};
@@ -298,11 +304,9 @@ void TradeReportScreen::refresh()
 {
     const QString section = m_book.selectedSectionType();
     m_chips->setSelectedValue(section);
-    if (!TradeBookProvider::hasReport(section)) {
-        m_area->setCurrentIndex(NoDataArea);
+    m_area->setCurrentWidget(_getReportWidget(section));
+    if (!TradeBookProvider::hasReport(section))
         return;
-    }
-    m_area->setCurrentIndex(ReportArea);
     if (m_book.tradeHistoryList().constData() != m_seenList || m_report == 0) {
         m_seenList = m_book.tradeHistoryList().constData();
         ++m_report;

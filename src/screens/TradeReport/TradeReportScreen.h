@@ -58,6 +58,10 @@ public:
 
     // What the search button does: fetches the chip's report, or asks for the dates.
     void search();
+    // The report area of a section (a value of selectedSectionType): the date
+    // row, radios, content and summary for BANKNIFTY, NIFTY and EQUITY (laid
+    // out for the section by refresh()), "No Data Available" for the others.
+    QWidget *_getReportWidget(const QString &section) const;
 
 private:
     QWidget *buildDateRow();
@@ -75,6 +79,8 @@ private:
     int m_selectedDays = 1;
     ChipRow *m_chips = nullptr;
     QStackedWidget *m_area = nullptr;
+    QWidget *m_reportPanel = nullptr;
+    QWidget *m_noData = nullptr;
     DateRangeFields *m_dates = nullptr;
     QToolButton *m_search = nullptr;
     QWidget *m_radioRow = nullptr;
