@@ -3,6 +3,7 @@
 #include "MyApp.h"
 #include "PlaceholderPage.h"
 #include "DailyLogin/DailyLoginReportScreen.h"
+#include "TradeReport/TradeReportScreen.h"
 #include "UserLogFile/UserLogFile.h"
 #include "UserReport/UserReportScren.h"
 #include "providers/DashboardProvider.h"
@@ -21,6 +22,11 @@ QWidget *dailyLoginReport(MyApp &app, QWidget *parent)
 {
     DashboardProvider &provider = app.dashboardProvider();
     return new DailyLoginReportScreen(provider.dailyLogins(), provider.userDirectory(), app.prompts(), parent);
+}
+
+QWidget *tradeReport(MyApp &app, QWidget *parent)
+{
+    return new TradeReportScreen(app.tradeBookProvider(), app.prompts(), parent);
 }
 
 QWidget *userReport(MyApp &app, QWidget *parent)
@@ -43,7 +49,7 @@ QList<PageEntry> pageList()
     return {
         {QStringLiteral("USER REPORT"), userReport},
         {QStringLiteral("Daily Login report"), dailyLoginReport},
-        placeholder(QStringLiteral("Trade report")),
+        {QStringLiteral("Trade report"), tradeReport},
         placeholder(QStringLiteral("LTP Tracker")),
         {QStringLiteral("User Log File"), userLogFile},
         placeholder(QStringLiteral("Mail Section")),
