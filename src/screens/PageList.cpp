@@ -3,9 +3,11 @@
 #include "MyApp.h"
 #include "PlaceholderPage.h"
 #include "DailyLogin/DailyLoginReportScreen.h"
+#include "PriceTracker/PriceTrackerScreen.h"
 #include "UserLogFile/UserLogFile.h"
 #include "UserReport/UserReportScren.h"
 #include "providers/DashboardProvider.h"
+#include "providers/TradeProvider.h"
 
 namespace {
 
@@ -30,6 +32,11 @@ QWidget *userReport(MyApp &app, QWidget *parent)
                                parent);
 }
 
+QWidget *priceTracker(MyApp &app, QWidget *parent)
+{
+    return new PriceTrackerScreen(app.tradeProvider(), app.prompts(), app.printService(), parent);
+}
+
 QWidget *userLogFile(MyApp &app, QWidget *parent)
 {
     DashboardProvider &provider = app.dashboardProvider();
@@ -44,7 +51,7 @@ QList<PageEntry> pageList()
         {QStringLiteral("USER REPORT"), userReport},
         {QStringLiteral("Daily Login report"), dailyLoginReport},
         placeholder(QStringLiteral("Trade report")),
-        placeholder(QStringLiteral("LTP Tracker")),
+        {QStringLiteral("LTP Tracker"), priceTracker},
         {QStringLiteral("User Log File"), userLogFile},
         placeholder(QStringLiteral("Mail Section")),
         placeholder(QStringLiteral("Zerozo Dararud")),

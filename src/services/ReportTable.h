@@ -22,6 +22,7 @@ struct ReportNames
     QString sheetFile; // the workbook in the reports folder, e.g. "UserReport.xlsx"
     QString sheetName; // its one sheet
     QString pdfFile;   // the PDF in the reports folder, also written before printing
+    QString pdfDate;   // the date at the right of the PDF heading; empty: the time of export
 };
 
 // A table report made from one list of columns: the spreadsheet (a title row,
@@ -79,7 +80,8 @@ public:
         const QDateTime nowUtc = now.toUTC();
         for (qsizetype i = 0; i < records.size(); ++i)
             rows.append(pdfCells(records[i], {i + 1, nowUtc}));
-        return {m_names.title, ReportExport::exportTimeText(now), header(), std::move(rows)};
+        const QString date = m_names.pdfDate.isEmpty() ? ReportExport::exportTimeText(now) : m_names.pdfDate;
+        return {m_names.title, date, header(), std::move(rows)};
     }
 
     QCoro::Task<ExportResult> exportToExcel(QList<Record> records) const
