@@ -7,7 +7,6 @@
 #include "UserLogFile/UserLogFile.h"
 #include "UserReport/UserReportScren.h"
 #include "providers/DashboardProvider.h"
-#include "providers/TradeProvider.h"
 
 namespace {
 

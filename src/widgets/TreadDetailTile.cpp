@@ -23,7 +23,8 @@ struct Cell
 };
 
 // Lays a row out as SimpleRow does: the first cell at the start, the last at
-// the end, the free space shared equally between neighbours.
+// the end, the free space shared equally between neighbours. Texts are cut
+// short only when the row cannot hold them all.
 void paintRow(QPainter *painter, const QRect &row, const QList<Cell> &cells)
 {
     QList<int> widths;
@@ -32,20 +33,22 @@ void paintRow(QPainter *painter, const QRect &row, const QList<Cell> &cells)
         widths.append(QFontMetrics(*cell.font).horizontalAdvance(cell.text));
         used += widths.last();
     }
+    const bool crowded = used > row.width();
     const int gaps = std::max<int>(1, int(cells.size()) - 1);
-    const int gap = std::max(0, row.width() - used) / gaps;
+    const int gap = crowded ? 0 : (row.width() - used) / gaps;
     int x = row.left();
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const Cell &cell = cells.at(i);
-        if (cells.size() > 1 && i == cells.size() - 1)
-            x = row.right() + 1 - widths.at(i); // the last one ends at the end
+        const bool last = cells.size() > 1 && i == cells.size() - 1;
+        const int room = last ? row.right() + 1 - x
+                              : std::min(row.right() + 1 - x, crowded ? row.width() / int(cells.size()) : widths.at(i) + gap);
+        const QRect slot(x, row.top(), std::max(0, room), row.height());
         painter->setFont(*cell.font);
         painter->setPen(cell.colour);
-        const QFontMetrics metrics(*cell.font);
-        const int room = std::max(0, row.right() + 1 - x);
-        painter->drawText(QRect(x, row.top(), room, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          metrics.elidedText(cell.text, Qt::ElideRight, room));
-        x += widths.at(i) + gap;
+        const QString text = crowded ? QFontMetrics(*cell.font).elidedText(cell.text, Qt::ElideRight, slot.width())
+                                     : cell.text;
+        painter->drawText(slot, (last ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
+        x += crowded ? slot.width() : widths.at(i) + gap;
     }
 }
 

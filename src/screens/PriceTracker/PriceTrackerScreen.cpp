@@ -112,7 +112,7 @@ QComboBox *PriceTrackerScreen::_buildDropdownButton(QWidget *parent)
     box->setPlaceholderText(QStringLiteral("Instrument"));
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(10);
-    box->setMinimumHeight(44);
+    box->setMinimumHeight(48);
     box->setCursor(Qt::PointingHandCursor);
     box->setStyleSheet(QStringLiteral("QComboBox { color: white; background: transparent; border: 1px solid white;"
                                       " border-radius: 5px; padding: 6px 10px; margin: 5px; }"
