@@ -26,8 +26,9 @@ struct ReportNames
 };
 
 // A table report made from one list of columns: the spreadsheet (a title row,
-// then one row per record, every cell text), the PDF table (title, time of
-// export, the title row repeated on every page) and the printout of that PDF,
+// then one row per record, every cell text), the PDF table (title, a date —
+// the time of export unless the names give one —, the title row repeated on
+// every page) and the printout of that PDF,
 // so titles and cells cannot drift apart. A new report needs only its names
 // and its columns.
 //
