@@ -24,6 +24,11 @@ public:
     // Returns the error text when a log file cannot be written.
     std::optional<QString> generate();
 
+    // Adds the engine's trades of today, with their option prices, when today
+    // is a trading day without trades yet; the last of them is still open.
+    // The same trades for the same day. False when they cannot be stored.
+    bool addTodaysTrades();
+
     static constexpr int kUserCount = 300;
 
     // Weekdays that are not market holidays.
@@ -41,6 +46,7 @@ private:
     void addPlTrades();
     void addEquityTrades();
     void addDayTrades();
+    void addDayTradesOf(QDate day, int &tradeId, bool lastStillOpen);
     std::optional<QString> writeLogFiles();
 
     double uniform(double low, double high);

@@ -197,6 +197,12 @@ DemoStore::Json DemoStore::dayTrades(const QString &day) const
     return jsonColumn(QStringLiteral("SELECT record FROM day_trades WHERE day = ? ORDER BY Id"), {day});
 }
 
+int DemoStore::dayTradeCount() const
+{
+    QSqlQuery query = run(QStringLiteral("SELECT COUNT(*) FROM day_trades"));
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
 DemoStore::Json DemoStore::holidays() const
 {
     Json list = Json::array();

@@ -51,6 +51,7 @@ public:
     QByteArray usersAnswer() const;
     Json logins(const QString &loginId, const QString &fromDay, const QString &toDay) const;
     Json dayTrades(const QString &day) const;
+    int dayTradeCount() const;
     Json holidays() const;
     Json expiries(const QString &instrument) const;
     std::optional<Json> lotSize(const QString &instrument) const;

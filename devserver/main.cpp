@@ -92,6 +92,9 @@ int main(int argc, char *argv[])
         if (auto error = generator.generate())
             return fail(*error);
     }
+    // A data set made on an earlier day gets the engine's trades of today too.
+    if (!DemoDataGenerator(store, folder.logsRoot(), QDate::currentDate()).addTodaysTrades())
+        return fail(QStringLiteral("cannot store today's trades"));
 
     FaultTable faults;
     BackEndRouter backEnd(store, faults, folder.token(), folder.cookie());

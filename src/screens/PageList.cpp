@@ -4,6 +4,7 @@
 #include "PlaceholderPage.h"
 #include "DailyLogin/DailyLoginReportScreen.h"
 #include "TradeReport/TradeReportScreen.h"
+#include "PriceTracker/PriceTrackerScreen.h"
 #include "UserLogFile/UserLogFile.h"
 #include "UserReport/UserReportScren.h"
 #include "providers/DashboardProvider.h"
@@ -36,6 +37,11 @@ QWidget *userReport(MyApp &app, QWidget *parent)
                                parent);
 }
 
+QWidget *priceTracker(MyApp &app, QWidget *parent)
+{
+    return new PriceTrackerScreen(app.tradeProvider(), app.prompts(), app.printService(), parent);
+}
+
 QWidget *userLogFile(MyApp &app, QWidget *parent)
 {
     DashboardProvider &provider = app.dashboardProvider();
@@ -50,7 +56,7 @@ QList<PageEntry> pageList()
         {QStringLiteral("USER REPORT"), userReport},
         {QStringLiteral("Daily Login report"), dailyLoginReport},
         {QStringLiteral("Trade report"), tradeReport},
-        placeholder(QStringLiteral("LTP Tracker")),
+        {QStringLiteral("LTP Tracker"), priceTracker},
         {QStringLiteral("User Log File"), userLogFile},
         placeholder(QStringLiteral("Mail Section")),
         placeholder(QStringLiteral("Zerozo Dararud")),

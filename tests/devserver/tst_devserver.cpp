@@ -50,6 +50,7 @@ private Q_SLOTS:
     void plReportsAreConsistent_data();
     void plReportsAreConsistent();
     void dayTradesHaveTheirOptionPrices();
+    void todaysTradesEndWithAnOpenOne();
 
     void expiryDatesRoundTrip();
     void holidaysRoundTrip();
@@ -246,6 +247,21 @@ void TestDevServer::dayTradesHaveTheirOptionPrices()
         QCOMPARE(prices.constFirst().time, from.toString(QStringLiteral("HH:mm:ss")));
         QVERIFY(std::abs(trade.PointsGain - (trade.ExitPrice - trade.EntryPrice)) < 0.011);
     }
+}
+
+// LTP TRACKER opens on today: the demo has today's trades, the last still open.
+void TestDevServer::todaysTradesEndWithAnOpenOne()
+{
+    const QList<TradeDataModel> trades = runTask(getTradeDataBydate(QDate::currentDate().toString(Qt::ISODate)));
+    if (trades.isEmpty())
+        QSKIP("today is not a trading day of the demo");
+    for (qsizetype i = 0; i < trades.size(); ++i)
+        QCOMPARE(trades.at(i).exit_time.has_value(), i + 1 < trades.size());
+    const TradeDataModel &open = trades.constLast();
+    const QDateTime from = QDateTime::fromString(*open.entry_time, Qt::ISODateWithMs).toUTC().addSecs(19800);
+    const auto prices = runTask(getTradePrice(open.instrument, from, from.addSecs(240)));
+    QCOMPARE(prices.size(), 5);
+    QCOMPARE(prices.constFirst().TradePrice, open.EntryPrice);
 }
 
 void TestDevServer::expiryDatesRoundTrip()
