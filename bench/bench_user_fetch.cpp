@@ -132,7 +132,7 @@ int main(int argc, char **argv)
 
         QElapsedTimer timer;
         timer.start();
-        const auto decoded = api_services::decodeUserDetailsList(std::move(download.body), "application/json");
+        const auto decoded = api_services::decodeUserDetailsList(std::move(download.body), "application/json; charset=utf-8");
         decodeMs << millis(timer);
 
         // Memory is the growth above what the client held before the fetch
