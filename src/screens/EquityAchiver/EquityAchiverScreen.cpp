@@ -1,0 +1,256 @@
+#include "EquityAchiverScreen.h"
+
+#include "providers/CompanyDirectory.h"
+#include "resources/ColorManager.h"
+#include "services/BoundWork.h"
+#include "services/ConsoleLog.h"
+#include "services/UiPrompts.h"
+#include "widgets/BusyBar.h"
+#include "widgets/CardListView.h"
+#include "widgets/CompanyTile.h"
+#include "widgets/FormChange.h"
+#include "widgets/FormDialog.h"
+#include "widgets/OptionDropDown.h"
+#include "widgets/PageParts.h"
+#include "widgets/RecordListModel.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+EquityAchiverScreen::EquityAchiverScreen(CompanyDirectory &companies, UiPrompts &prompts, QWidget *parent)
+    : QWidget(parent), m_companies(companies), m_prompts(prompts)
+{
+    setObjectName(QStringLiteral("equityAchiverScreen"));
+    setAccessibleName(QStringLiteral("ZEROZO DARARUD"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildSearchRow());
+    layout->addWidget(new BusyBar(m_companies.fetches(), this));
+    buildList();
+    layout->addWidget(m_list, 1);
+
+    m_add = new QToolButton(this);
+    m_add->setObjectName(QStringLiteral("addCompanyButton"));
+    m_add->setAccessibleName(QStringLiteral("Add company"));
+    m_add->setToolTip(QStringLiteral("Add company"));
+    m_add->setIcon(svgIcon(QStringLiteral(":/assets/images/addicon.svg"), QColor(Qt::white)));
+    m_add->setIconSize(QSize(28, 28));
+    m_add->setFixedSize(56, 56);
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 28px; }")
+                             .arg(ColorManager::deepOrange().name()));
+    connect(m_add, &QToolButton::clicked, this, &EquityAchiverScreen::_insertcard);
+
+    startBound(this, [&companies = m_companies] { return companies.getCompanyList(); });
+}
+
+QWidget *EquityAchiverScreen::buildSearchRow()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(8);
+    layout->addWidget(outlinedField(QStringLiteral("Search"), QStringLiteral("searchField"), m_searchField, row), 1);
+    QAction *searchAction = m_searchField->addAction(
+        svgIcon(QStringLiteral(":/assets/images/searchicon.svg"), QColor(Qt::white)), QLineEdit::TrailingPosition);
+    searchAction->setObjectName(QStringLiteral("searchAction"));
+    searchAction->setText(QStringLiteral("Search"));
+    searchAction->setToolTip(QStringLiteral("Search"));
+    connect(searchAction, &QAction::triggered, this, &EquityAchiverScreen::search);
+
+    auto *refreshButton = new QToolButton(row);
+    refreshButton->setObjectName(QStringLiteral("refreshButton"));
+    refreshButton->setAccessibleName(QStringLiteral("Refresh"));
+    refreshButton->setToolTip(QStringLiteral("Refresh"));
+    refreshButton->setIcon(svgIcon(QStringLiteral(":/assets/images/refreshicon.svg"), QColor(Qt::white)));
+    refreshButton->setIconSize(QSize(28, 28));
+    refreshButton->setAutoRaise(true);
+    connect(refreshButton, &QToolButton::clicked, this, &EquityAchiverScreen::refresh);
+    layout->addWidget(refreshButton);
+    return row;
+}
+
+void EquityAchiverScreen::buildList()
+{
+    m_model = new RecordListModel<CompanyMasterModel>(
+        [&companies = m_companies]() -> const QList<CompanyMasterModel> & { return companies.companyList(); },
+        [](const CompanyMasterModel &company) {
+            const CompanyTile::Columns columns = CompanyTile::columnsOf(company, 0);
+            return QStringList{columns.symbol, columns.exchange, columns.name}.join(QStringLiteral(", "));
+        },
+        this);
+    connect(&m_companies, &CompanyDirectory::changed, m_model, [this] { m_model->follow(); });
+    m_tile = new CompanyTile(this);
+    m_list = new CardListView(m_tile, this);
+    m_list->setObjectName(QStringLiteral("companyList"));
+    m_list->setAccessibleName(QStringLiteral("Companies"));
+    m_list->setModel(m_model);
+    m_list->setContentsMargins(8, 0, 8, 0);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { width: 10px; background: #3a3a3a; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: %1; min-height: 30px; border-radius: 5px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }")
+            .arg(ColorManager::deepOrange().name()));
+    connect(m_tile, &CardDelegate::actionRequested, this,
+            [this](int, const QModelIndex &index) { _editcard(index.row()); });
+}
+
+void EquityAchiverScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_add->move(width() - m_add->width() - 34, height() - m_add->height() - 24);
+    m_add->raise();
+}
+
+void EquityAchiverScreen::search()
+{
+    const QString text = m_searchField->text();
+    if (text.isEmpty())
+        startBound(this, [&companies = m_companies] { return companies.getCompanyList(); });
+    else
+        m_companies.searchCompany(text);
+}
+
+void EquityAchiverScreen::refresh()
+{
+    m_searchField->clear();
+    startBound(this, [&companies = m_companies] { return companies.getCompanyList(); });
+}
+
+void EquityAchiverScreen::clearFields()
+{
+    m_symbol.clear();
+    m_companyName.clear();
+}
+
+bool EquityAchiverScreen::formIsComplete(bool needExchange)
+{
+    if (m_symbol.isEmpty() || m_companyName.isEmpty()) {
+        consolePrint(QStringLiteral("NO CompanyName"));
+        m_prompts.notice(QStringLiteral("Enter the symbol and the company first."), ColorManager::red(),
+                         NoticeKind::Replace);
+        return false;
+    }
+    if (needExchange && !m_companies.selectedExchange()) {
+        m_prompts.notice(QStringLiteral("Choose the exchange first."), ColorManager::red(), NoticeKind::Replace);
+        return false;
+    }
+    return true;
+}
+
+void EquityAchiverScreen::addCompanyForm(FormDialog *dialog)
+{
+    dialog->addTextField(QStringLiteral("Symbol"), QStringLiteral("symbolField"), m_symbol);
+    dialog->form()->addSpacing(10);
+    auto *exchange = new OptionDropDown(QStringLiteral("Exchange"), m_companies.exchangeList(), dialog);
+    exchange->setObjectName(QStringLiteral("exchangeDropDown"));
+    exchange->showValue(m_companies.selectedExchange());
+    connect(exchange, &OptionDropDown::chosen, &m_companies,
+            [&companies = m_companies](const QString &value) { companies.updateselectedItem(value); });
+    connect(&m_companies, &CompanyDirectory::changed, exchange,
+            [this, exchange] { exchange->showValue(m_companies.selectedExchange()); });
+    dialog->form()->addWidget(exchange);
+    dialog->form()->addSpacing(10);
+    dialog->addTextField(QStringLiteral("Company"), QStringLiteral("companyField"), m_companyName);
+}
+
+FormDialog *EquityAchiverScreen::_editcard(int row)
+{
+    const CompanyMasterModel company = m_model->recordAt(row);
+    m_symbol = company.symbol.value_or(QString());
+    m_companyName = company.CompanyName.value_or(QString());
+    m_companies.updateselectedItem(company.exchange);
+
+    auto *dialog = new FormDialog(QStringLiteral("Edit Compnay Data"), QStringLiteral("companyEditDialog"), this);
+    addCompanyForm(dialog);
+    QPushButton *update = dialog->button(QStringLiteral("Update"), QStringLiteral("updateButton"));
+    QPushButton *remove = dialog->button(QStringLiteral("Delete"), QStringLiteral("deleteButton"));
+    QPushButton *cancel = dialog->button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
+    dialog->addButtons({update, remove, cancel});
+    connect(cancel, &QPushButton::clicked, dialog, [this, dialog] {
+        clearFields();
+        dialog->reject();
+    });
+    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, id = company.id] {
+        if (formIsComplete(true))
+            startBound(dialog, [this, dialog, update, id] { return sendUpdate(dialog, update, id); });
+    });
+    connect(remove, &QPushButton::clicked, dialog, [this, dialog, remove, company] {
+        startBound(dialog, [this, dialog, remove, company] { return sendDelete(dialog, remove, company); });
+    });
+    dialog->open();
+    return dialog;
+}
+
+FormDialog *EquityAchiverScreen::_insertcard()
+{
+    auto *dialog = new FormDialog(QStringLiteral("Insert Compnay Data"), QStringLiteral("companyInsertDialog"), this);
+    addCompanyForm(dialog);
+    QPushButton *insert = dialog->button(QStringLiteral("Insert"), QStringLiteral("insertButton"));
+    QPushButton *cancel = dialog->button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
+    dialog->addButtons({insert, cancel});
+    connect(cancel, &QPushButton::clicked, dialog, [this, dialog] {
+        clearFields();
+        dialog->reject();
+    });
+    connect(insert, &QPushButton::clicked, dialog, [this, dialog, insert] {
+        if (formIsComplete(true))
+            startBound(dialog, [this, dialog, insert] { return sendInsert(dialog, insert); });
+    });
+    dialog->open();
+    return dialog;
+}
+
+QCoro::Task<void> EquityAchiverScreen::sendInsert(FormDialog *dialog, QPushButton *button)
+{
+    Change change;
+    change.dialog = dialog;
+    change.button = button;
+    change.question = insertQuestion();
+    change.call = [&companies = m_companies, symbol = m_symbol, name = m_companyName] {
+        return companies.insertCompany(symbol, companies.selectedExchange(), name);
+    };
+    change.doneText = QStringLiteral("Inserted successfully!");
+    change.doneColour = ColorManager::green();
+    change.reload = [&companies = m_companies] { return companies.getCompanyList(); };
+    QCoro::Task<ChangeOutcome> changing = runFormChange(m_prompts, std::move(change), [this] { clearFields(); });
+    co_await changing;
+}
+
+QCoro::Task<void> EquityAchiverScreen::sendUpdate(FormDialog *dialog, QPushButton *button, std::optional<qint64> id)
+{
+    Change change;
+    change.dialog = dialog;
+    change.button = button;
+    change.question = updateQuestion();
+    change.call = [&companies = m_companies, id, symbol = m_symbol, name = m_companyName] {
+        return companies.updateSelectedCompanyData(id, symbol, companies.selectedExchange(), name);
+    };
+    change.doneText = QStringLiteral("update successfully!");
+    change.doneColour = ColorManager::green();
+    change.reload = [&companies = m_companies] { return companies.getCompanyList(); };
+    QCoro::Task<ChangeOutcome> changing = runFormChange(m_prompts, std::move(change), [this] { clearFields(); });
+    co_await changing;
+}
+
+QCoro::Task<void> EquityAchiverScreen::sendDelete(FormDialog *dialog, QPushButton *button, CompanyMasterModel company)
+{
+    Change change;
+    change.dialog = dialog;
+    change.button = button;
+    change.question = deleteQuestion();
+    change.call = [&companies = m_companies, company] { return companies.deleteCompany(company); };
+    change.doneText = QStringLiteral("Record Deleted successfully!");
+    change.doneColour = ColorManager::green();
+    change.reload = [&companies = m_companies] { return companies.getCompanyList(); };
+    QCoro::Task<ChangeOutcome> changing = runFormChange(m_prompts, std::move(change), [this] { clearFields(); });
+    co_await changing;
+}

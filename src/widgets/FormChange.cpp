@@ -1,0 +1,85 @@
+#include "FormChange.h"
+
+#include "ConfirmDialog.h"
+#include "resources/ColorManager.h"
+#include "services/BoundWork.h"
+
+#include <QPushButton>
+
+Question insertQuestion()
+{
+    return {QStringLiteral("Insert"), QStringLiteral("Are you sure you want to insert this record in the list."),
+            QStringLiteral("Sure"), QStringLiteral("Cancel")};
+}
+
+Question updateQuestion()
+{
+    return {QStringLiteral("Update"), QStringLiteral("Are you sure"), QStringLiteral("Sure"), QStringLiteral("Cancel")};
+}
+
+Question deleteQuestion()
+{
+    return {QStringLiteral("Delete"), QStringLiteral("Are you sure you want to delete this record."),
+            QStringLiteral("Sure"), QStringLiteral("Cancel")};
+}
+
+QCoro::Task<ChangeOutcome> runFormChange(UiPrompts &prompts, Change change, std::function<void()> clearFields)
+{
+    QDialog *dialog = change.dialog;
+    QCoro::Task<ChangeOutcome> changing = runChange(prompts, std::move(change));
+    const ChangeOutcome outcome = co_await changing;
+    switch (outcome) {
+    case ChangeOutcome::Declined:
+        clearFields();
+        dialog->reject();
+        break;
+    case ChangeOutcome::Done:
+    case ChangeOutcome::Unconfirmed:
+        clearFields();
+        break;
+    case ChangeOutcome::Failed:
+        break;
+    }
+    co_return outcome;
+}
+
+namespace {
+
+// Parameters by value: the coroutine outlives the caller's lambda.
+QCoro::Task<void> sendDeletion(UiPrompts &prompts, QDialog *dialog, std::function<QCoro::Task<bool>()> call,
+                               std::function<QCoro::Task<void>()> reload, std::function<void()> done)
+{
+    Change change;
+    change.dialog = dialog;
+    change.button = static_cast<ConfirmDialog *>(dialog)->yesButton();
+    change.call = std::move(call);
+    change.doneText = QStringLiteral("Record Deleted successfully!");
+    change.doneColour = ColorManager::green();
+    change.reload = std::move(reload);
+    QCoro::Task<ChangeOutcome> changing = runChange(prompts, std::move(change));
+    const ChangeOutcome outcome = co_await changing;
+    if (outcome != ChangeOutcome::Failed && done)
+        done();
+}
+
+} // namespace
+
+QWidget *openDeleteConfirmation(QWidget *parent, UiPrompts &prompts, std::function<QCoro::Task<bool>()> call,
+                                std::function<QCoro::Task<void>()> reload, std::function<void()> done,
+                                std::function<void()> cancelled)
+{
+    auto *dialog = new ConfirmDialog(deleteQuestion(), parent);
+    dialog->setObjectName(QStringLiteral("deleteDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *sure = dialog->yesButton();
+    QObject::disconnect(sure, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(dialog->noButton(), &QPushButton::clicked, dialog, [cancelled] {
+        if (cancelled)
+            cancelled();
+    });
+    QObject::connect(sure, &QPushButton::clicked, dialog, [=, &prompts] {
+        startBound(dialog, [=, &prompts] { return sendDeletion(prompts, dialog, call, reload, done); });
+    });
+    dialog->open();
+    return dialog;
+}
