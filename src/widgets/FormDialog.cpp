@@ -41,7 +41,7 @@ CustomTextField *FormDialog::addDateField(const QString &label, const QString &o
                                           DatePicker pick)
 {
     auto tap = [this, objectName, &text, pick] {
-        startBound(this, [=, &text] { return pickInto(findChild<CustomTextField *>(objectName), text, pick); });
+        startBound(this, [=, this, &text] { return pickInto(findChild<CustomTextField *>(objectName), text, pick); });
     };
     auto *field = new CustomTextField(label, tap, QColor(Qt::black), this);
     field->setObjectName(objectName);

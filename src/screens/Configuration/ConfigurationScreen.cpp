@@ -43,7 +43,7 @@ bool showsLotSize(const QString &instrument)
     return instrument == u"BANKNIFTY" || instrument == u"NIFTY";
 }
 
-QList<ChipRow::Chip> instrumentChips()
+QList<ChipRow::Chip> instrumentChipList()
 {
     QList<ChipRow::Chip> chips;
     for (const QString &value : kInstrumentValues)
@@ -74,7 +74,7 @@ ConfigurationScreen::ConfigurationScreen(ConfigurationProvider &provider, UiProm
     m_sections = new ChipRow({{kHoliday, kHoliday}, {kExpiry, kExpiry}, {kLotSize, kLotSize}}, this);
     m_sections->setObjectName(QStringLiteral("sectionChips"));
     m_sections->setAccessibleName(QStringLiteral("Section"));
-    m_instruments = new ChipRow(instrumentChips(), this);
+    m_instruments = new ChipRow(instrumentChipList(), this);
     m_instruments->setObjectName(QStringLiteral("instrumentChips"));
     m_instruments->setAccessibleName(QStringLiteral("Instrument"));
     connect(m_sections, &ChipRow::chipTapped, this, &ConfigurationScreen::tapSection);
