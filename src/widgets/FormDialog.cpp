@@ -2,6 +2,7 @@
 
 #include "CustomTextField.h"
 #include "DialogParts.h"
+#include "resources/constants.h"
 #include "services/BoundWork.h"
 
 #include <QLabel>
@@ -46,6 +47,13 @@ CustomTextField *FormDialog::addDateField(const QString &label, const QString &o
     auto *field = new CustomTextField(label, tap, QColor(Qt::black), this);
     field->setObjectName(objectName);
     field->setText(text);
+    // The pickers' white outline would not show on the white dialog: the
+    // same outline in grey.
+    OutlineInputBorder outline = getOutlineInputBorder();
+    outline.color = QColor(0x9E, 0x9E, 0x9E);
+    field->editor()->setStyleSheet(
+        QStringLiteral("QLineEdit { %1 color: black; background: transparent; padding: 8px; }").arg(outline.styleSheet()));
+    field->editor()->setPlaceholderText(QStringLiteral("Tap to pick a date"));
     m_form->addWidget(field);
     return field;
 }

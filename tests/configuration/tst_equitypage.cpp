@@ -11,7 +11,6 @@
 #include "widgets/FormDialog.h"
 #include "widgets/OptionDropDown.h"
 
-#include <QAction>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -115,18 +114,18 @@ void TestEquityPage::searchRunsFromTheIconOnly()
     QTest::keyClicks(field, "tc");
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(shownSymbols().size(), 4); // typing and Enter do not search
-    field->findChild<QAction *>("searchAction")->trigger();
+    click(m_page, "searchButton");
     QCOMPARE(shownSymbols(), QStringList({"TCS", "ABTC"}));
     QCOMPARE(CompanyTile::columnsOf(m_companies->companyList().at(1), 1).position, "2");
     QCOMPARE(m_page->listView()->model()->rowCount(), 2);
 
     field->clear();
-    field->findChild<QAction *>("searchAction")->trigger(); // the empty text fetches every company
+    click(m_page, "searchButton"); // the empty text fetches every company
     QTRY_COMPARE(countRequests(m_server, "GET", companyPath()), 1);
     QTRY_COMPARE(shownSymbols().size(), 4);
 
     QTest::keyClicks(field, "INFY");
-    field->findChild<QAction *>("searchAction")->trigger();
+    click(m_page, "searchButton");
     QCOMPARE(shownSymbols(), QStringList({"INFY"}));
     click(m_page, "refreshButton"); // empties the field and fetches
     QCOMPARE(field->text(), "");

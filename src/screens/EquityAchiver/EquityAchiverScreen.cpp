@@ -14,7 +14,6 @@
 #include "widgets/PageParts.h"
 #include "widgets/RecordListModel.h"
 
-#include <QAction>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,7 +33,10 @@ EquityAchiverScreen::EquityAchiverScreen(CompanyDirectory &companies, UiPrompts 
     layout->addWidget(buildSearchRow());
     layout->addWidget(new BusyBar(m_companies.fetches(), this));
     buildList();
-    layout->addWidget(m_list, 1);
+    auto *listBox = new QVBoxLayout;
+    listBox->setContentsMargins(8, 0, 0, 0);
+    listBox->addWidget(m_list);
+    layout->addLayout(listBox, 1);
 
     m_add = new QToolButton(this);
     m_add->setObjectName(QStringLiteral("addCompanyButton"));
@@ -57,13 +59,18 @@ QWidget *EquityAchiverScreen::buildSearchRow()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(8);
-    layout->addWidget(outlinedField(QStringLiteral("Search"), QStringLiteral("searchField"), m_searchField, row), 1);
-    QAction *searchAction = m_searchField->addAction(
-        svgIcon(QStringLiteral(":/assets/images/searchicon.svg"), QColor(Qt::white)), QLineEdit::TrailingPosition);
-    searchAction->setObjectName(QStringLiteral("searchAction"));
-    searchAction->setText(QStringLiteral("Search"));
-    searchAction->setToolTip(QStringLiteral("Search"));
-    connect(searchAction, &QAction::triggered, this, &EquityAchiverScreen::search);
+    QWidget *outline = outlinedField(QStringLiteral("Search"), QStringLiteral("searchField"), m_searchField, row);
+    // The search runs from the icon only: typing and Enter do not search.
+    auto *searchButton = new QToolButton(outline);
+    searchButton->setObjectName(QStringLiteral("searchButton"));
+    searchButton->setAccessibleName(QStringLiteral("Search"));
+    searchButton->setToolTip(QStringLiteral("Search"));
+    searchButton->setIcon(svgIcon(QStringLiteral(":/assets/images/searchicon.svg"), QColor(Qt::white)));
+    searchButton->setIconSize(QSize(25, 25));
+    searchButton->setAutoRaise(true);
+    outline->layout()->addWidget(searchButton);
+    connect(searchButton, &QToolButton::clicked, this, &EquityAchiverScreen::search);
+    layout->addWidget(outline, 1);
 
     auto *refreshButton = new QToolButton(row);
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
@@ -92,7 +99,6 @@ void EquityAchiverScreen::buildList()
     m_list->setObjectName(QStringLiteral("companyList"));
     m_list->setAccessibleName(QStringLiteral("Companies"));
     m_list->setModel(m_model);
-    m_list->setContentsMargins(8, 0, 8, 0);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->verticalScrollBar()->setStyleSheet(
         QStringLiteral("QScrollBar:vertical { width: 10px; background: #3a3a3a; margin: 0; }"
