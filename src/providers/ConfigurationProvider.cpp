@@ -40,18 +40,25 @@ void ConfigurationProvider::failedFetch(const QString &what)
                       ColorManager::red(), NoticeKind::Replace);
 }
 
-QCoro::Task<void> ConfigurationProvider::getExpiryList(QString instrument)
+template<class T>
+QCoro::Task<std::optional<T>> ConfigurationProvider::newest(NewestRequest &fetches, QCoro::Task<T> fetching,
+                                                            QString what)
 {
-    std::optional<QList<ExpirydateMasterModel>> dates;
     try {
-        QCoro::Task<QList<ExpirydateMasterModel>> fetching = api_services::getExpiryDates(instrument);
-        dates = co_await m_expiryFetches.run(std::move(fetching));
+        co_return co_await fetches.run(std::move(fetching));
     } catch (const RequestAborted &) {
         throw;
     } catch (const std::exception &) {
-        failedFetch(QStringLiteral("expiry dates"));
+        failedFetch(what);
         throw;
     }
+}
+
+QCoro::Task<void> ConfigurationProvider::getExpiryList(QString instrument)
+{
+    QCoro::Task<QList<ExpirydateMasterModel>> fetching = api_services::getExpiryDates(instrument);
+    const QString what = QStringLiteral("expiry dates");
+    std::optional<QList<ExpirydateMasterModel>> dates = co_await newest(m_expiryFetches, std::move(fetching), what);
     // A newer fetch decides, and an answer for a chip no longer selected
     // would show under the wrong chip.
     if (dates && instrument == m_selectedSectionType)
@@ -60,32 +67,18 @@ QCoro::Task<void> ConfigurationProvider::getExpiryList(QString instrument)
 
 QCoro::Task<void> ConfigurationProvider::getHiolidayList()
 {
-    std::optional<QList<HolidayMasterModel>> holidays;
-    try {
-        QCoro::Task<QList<HolidayMasterModel>> fetching = api_services::getAllHoliday();
-        holidays = co_await m_holidayFetches.run(std::move(fetching));
-    } catch (const RequestAborted &) {
-        throw;
-    } catch (const std::exception &) {
-        failedFetch(QStringLiteral("holidays"));
-        throw;
-    }
+    QCoro::Task<QList<HolidayMasterModel>> fetching = api_services::getAllHoliday();
+    const QString what = QStringLiteral("holidays");
+    std::optional<QList<HolidayMasterModel>> holidays = co_await newest(m_holidayFetches, std::move(fetching), what);
     if (holidays)
         updateHolidayList(std::move(*holidays));
 }
 
 QCoro::Task<void> ConfigurationProvider::getLotSizeData(QString instrument)
 {
-    std::optional<LotSizeMasterModel> lot;
-    try {
-        QCoro::Task<LotSizeMasterModel> fetching = api_services::getLotSize(instrument);
-        lot = co_await m_lotSizeFetches.run(std::move(fetching));
-    } catch (const RequestAborted &) {
-        throw;
-    } catch (const std::exception &) {
-        failedFetch(QStringLiteral("lot size"));
-        throw;
-    }
+    QCoro::Task<LotSizeMasterModel> fetching = api_services::getLotSize(instrument);
+    const QString what = QStringLiteral("lot size");
+    std::optional<LotSizeMasterModel> lot = co_await newest(m_lotSizeFetches, std::move(fetching), what);
     if (lot && instrument == m_selectedSectionType)
         updateLotSizeDetails(std::move(instrument), std::move(*lot));
 }

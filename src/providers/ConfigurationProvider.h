@@ -92,6 +92,10 @@ Q_SIGNALS:
 private:
     void checkExpiryRows();
     void failedFetch(const QString &what);
+    // The answer of the newest fetch of `fetches`, nullopt for an older one;
+    // a failure is told (red notice) and propagates.
+    template<class T>
+    QCoro::Task<std::optional<T>> newest(NewestRequest &fetches, QCoro::Task<T> fetching, QString what);
 
     UiPrompts *m_prompts;
     NewestRequest m_expiryFetches;

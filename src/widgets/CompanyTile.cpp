@@ -2,7 +2,6 @@
 
 #include "PageParts.h"
 #include "models/CompanyMasterModel.h"
-#include "resources/ColorManager.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -56,11 +55,7 @@ void CompanyTile::paint(QPainter *painter, const QStyleOptionViewItem &option, c
     const QRect card = cardRect(option.rect);
 
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    const bool focused = option.state & QStyle::State_HasFocus;
-    painter->setPen(focused ? QPen(ColorManager::deepOrange(), 2) : Qt::NoPen);
-    painter->setBrush(ColorManager::balck255());
-    painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    paintCardFace(*painter, card, option.state & QStyle::State_HasFocus);
 
     painter->setFont(m_font);
     painter->setPen(Qt::white);

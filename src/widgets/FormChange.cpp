@@ -23,6 +23,17 @@ Question deleteQuestion()
             QStringLiteral("Sure"), QStringLiteral("Cancel")};
 }
 
+Change confirmedChange(QDialog *dialog, QAbstractButton *button, Question question, QString doneText)
+{
+    Change change;
+    change.dialog = dialog;
+    change.button = button;
+    change.question = std::move(question);
+    change.doneText = std::move(doneText);
+    change.doneColour = ColorManager::green();
+    return change;
+}
+
 QCoro::Task<ChangeOutcome> runFormChange(UiPrompts &prompts, Change change, std::function<void()> clearFields)
 {
     QDialog *dialog = change.dialog;
@@ -45,16 +56,33 @@ QCoro::Task<ChangeOutcome> runFormChange(UiPrompts &prompts, Change change, std:
 
 namespace {
 
+QCoro::Task<void> formChange(UiPrompts &prompts, Change change, std::function<void()> clearFields)
+{
+    QCoro::Task<ChangeOutcome> changing = runFormChange(prompts, std::move(change), std::move(clearFields));
+    co_await changing;
+}
+
+} // namespace
+
+void startFormChange(UiPrompts &prompts, Change change, std::function<void()> clearFields)
+{
+    QDialog *dialog = change.dialog;
+    startBound(dialog, [&prompts, change = std::move(change), clearFields = std::move(clearFields)] {
+        return formChange(prompts, change, clearFields);
+    });
+}
+
+namespace {
+
 // Parameters by value: the coroutine outlives the caller's lambda.
 QCoro::Task<void> sendDeletion(UiPrompts &prompts, QDialog *dialog, std::function<QCoro::Task<bool>()> call,
                                std::function<QCoro::Task<void>()> reload, std::function<void()> done)
 {
-    Change change;
-    change.dialog = dialog;
-    change.button = static_cast<ConfirmDialog *>(dialog)->yesButton();
+    // The question is the dialog itself: nothing more is asked.
+    Change change = confirmedChange(dialog, static_cast<ConfirmDialog *>(dialog)->yesButton(), {},
+                                    QStringLiteral("Record Deleted successfully!"));
+    change.question.reset();
     change.call = std::move(call);
-    change.doneText = QStringLiteral("Record Deleted successfully!");
-    change.doneColour = ColorManager::green();
     change.reload = std::move(reload);
     QCoro::Task<ChangeOutcome> changing = runChange(prompts, std::move(change));
     const ChangeOutcome outcome = co_await changing;

@@ -1,7 +1,6 @@
 #include "MasterDataTile.h"
 
 #include "PageParts.h"
-#include "resources/ColorManager.h"
 #include "services/MasterDataRows.h"
 
 #include <QGuiApplication>
@@ -78,11 +77,7 @@ void MasterDataTile::paint(QPainter *painter, const QStyleOptionViewItem &option
     const QRect card = cardRect(option.rect);
 
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    const bool focused = option.state & QStyle::State_HasFocus;
-    painter->setPen(focused ? QPen(ColorManager::deepOrange(), 2) : Qt::NoPen);
-    painter->setBrush(ColorManager::balck255());
-    painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    paintCardFace(*painter, card, option.state & QStyle::State_HasFocus);
 
     const int textRight = deleteButton(option.rect).left() - 8;
     const QRect text(card.left() + kPadding, card.top() + 8, textRight - card.left() - kPadding, card.height() - 16);

@@ -328,6 +328,22 @@ FormDialog::DatePicker ConfigurationScreen::datePicker()
     return [&provider = m_provider] { return provider.showCustomDatePicker(); };
 }
 
+std::function<QCoro::Task<void>()> ConfigurationScreen::expiryReload()
+{
+    return [&provider = m_provider] { return provider.getExpiryList(provider.selectedSectionType()); };
+}
+
+std::function<QCoro::Task<void>()> ConfigurationScreen::holidayReload()
+{
+    return [&provider = m_provider] { return provider.getHiolidayList(); };
+}
+
+void ConfigurationScreen::clearHolidayFields()
+{
+    m_fields.holiday.clear();
+    m_fields.holidayDate.clear();
+}
+
 // Expiry dates.
 
 FormDialog *ConfigurationScreen::_insertcard()
@@ -353,27 +369,16 @@ FormDialog *ConfigurationScreen::_insertcard()
     connect(insert, &QPushButton::clicked, dialog, [this, dialog, insert] {
         if (m_fields.expiryDate.isEmpty() || !m_provider.selectedInstrument())
             return askFor(QStringLiteral("Choose the instrument and the expiry date first."));
-        startBound(dialog, [this, dialog, insert] { return sendExpiryInsert(dialog, insert); });
+        Change change = confirmedChange(dialog, insert, insertQuestion(), QStringLiteral("Inserted successfully!"));
+        change.call = [&provider = m_provider, instrument = m_provider.selectedInstrument(), date = m_fields.expiryDate] {
+            return provider.insertExpiryDate(instrument, date);
+        };
+        // The list of the page's chip, whatever instrument the dialog chose.
+        change.reload = expiryReload();
+        startFormChange(m_prompts, std::move(change), [this] { m_fields.expiryDate.clear(); });
     });
     dialog->open();
     return dialog;
-}
-
-QCoro::Task<void> ConfigurationScreen::sendExpiryInsert(FormDialog *dialog, QPushButton *button)
-{
-    Change change;
-    change.dialog = dialog;
-    change.button = button;
-    change.question = insertQuestion();
-    change.call = [&provider = m_provider, instrument = m_provider.selectedInstrument(), date = m_fields.expiryDate] {
-        return provider.insertExpiryDate(instrument, date);
-    };
-    change.doneText = QStringLiteral("Inserted successfully!");
-    change.doneColour = ColorManager::green();
-    // The list of the page's chip, whatever instrument the dialog chose.
-    change.reload = [&provider = m_provider] { return provider.getExpiryList(provider.selectedSectionType()); };
-    QCoro::Task<ChangeOutcome> changing = runFormChange(m_prompts, std::move(change), [this] { m_fields.expiryDate.clear(); });
-    co_await changing;
 }
 
 FormDialog *ConfigurationScreen::_editcard(int row)
@@ -392,27 +397,15 @@ FormDialog *ConfigurationScreen::_editcard(int row)
     connect(update, &QPushButton::clicked, dialog, [this, dialog, update, id = record.id] {
         if (m_fields.expiryDate.isEmpty())
             return askFor(QStringLiteral("Pick the expiry date first."));
-        startBound(dialog, [this, dialog, update, id] { return sendExpiryUpdate(dialog, update, id); });
+        Change change = confirmedChange(dialog, update, updateQuestion(), QStringLiteral("update successfully!"));
+        change.call = [&provider = m_provider, id, date = m_fields.expiryDate] {
+            return provider.updateSelectedExpiryData(id, date);
+        };
+        change.reload = expiryReload();
+        startFormChange(m_prompts, std::move(change), [this] { m_fields.expiryDate.clear(); });
     });
     dialog->open();
     return dialog;
-}
-
-QCoro::Task<void> ConfigurationScreen::sendExpiryUpdate(FormDialog *dialog, QPushButton *button,
-                                                        std::optional<qint64> id)
-{
-    Change change;
-    change.dialog = dialog;
-    change.button = button;
-    change.question = updateQuestion();
-    change.call = [&provider = m_provider, id, date = m_fields.expiryDate] {
-        return provider.updateSelectedExpiryData(id, date);
-    };
-    change.doneText = QStringLiteral("update successfully!");
-    change.doneColour = ColorManager::green();
-    change.reload = [&provider = m_provider] { return provider.getExpiryList(provider.selectedSectionType()); };
-    QCoro::Task<ChangeOutcome> changing = runFormChange(m_prompts, std::move(change), [this] { m_fields.expiryDate.clear(); });
-    co_await changing;
 }
 
 QWidget *ConfigurationScreen::deleteExpiry(int row)
@@ -421,7 +414,7 @@ QWidget *ConfigurationScreen::deleteExpiry(int row)
     const auto clear = [this] { m_fields.expiryDate.clear(); };
     return openDeleteConfirmation(
         this, m_prompts, [&provider = m_provider, id] { return provider.deleteSelectedExpiryData(id); },
-        [&provider = m_provider] { return provider.getExpiryList(provider.selectedSectionType()); }, clear, clear);
+        expiryReload(), clear, clear);
 }
 
 // Holidays.
@@ -436,36 +429,21 @@ FormDialog *ConfigurationScreen::_insertholidaycard()
     QPushButton *cancel = dialog->button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
     dialog->addButtons({insert, cancel});
     connect(cancel, &QPushButton::clicked, dialog, [this, dialog] {
-        m_fields.holiday.clear();
-        m_fields.holidayDate.clear();
+        clearHolidayFields();
         dialog->reject();
     });
     connect(insert, &QPushButton::clicked, dialog, [this, dialog, insert] {
         if (m_fields.holiday.isEmpty() || m_fields.holidayDate.isEmpty())
             return askFor(QStringLiteral("Enter the holiday and pick its date first."));
-        startBound(dialog, [this, dialog, insert] { return sendHolidayInsert(dialog, insert); });
+        Change change = confirmedChange(dialog, insert, insertQuestion(), QStringLiteral("Inserted successfully!"));
+        change.call = [&provider = m_provider, date = m_fields.holidayDate, name = m_fields.holiday] {
+            return provider.insertHoliday(date, name);
+        };
+        change.reload = holidayReload();
+        startFormChange(m_prompts, std::move(change), [this] { clearHolidayFields(); });
     });
     dialog->open();
     return dialog;
-}
-
-QCoro::Task<void> ConfigurationScreen::sendHolidayInsert(FormDialog *dialog, QPushButton *button)
-{
-    Change change;
-    change.dialog = dialog;
-    change.button = button;
-    change.question = insertQuestion();
-    change.call = [&provider = m_provider, date = m_fields.holidayDate, name = m_fields.holiday] {
-        return provider.insertHoliday(date, name);
-    };
-    change.doneText = QStringLiteral("Inserted successfully!");
-    change.doneColour = ColorManager::green();
-    change.reload = [&provider = m_provider] { return provider.getHiolidayList(); };
-    QCoro::Task<ChangeOutcome> changing = runFormChange(m_prompts, std::move(change), [this] {
-        m_fields.holiday.clear();
-        m_fields.holidayDate.clear();
-    });
-    co_await changing;
 }
 
 FormDialog *ConfigurationScreen::_holidayeditcard(int row)
@@ -479,37 +457,21 @@ FormDialog *ConfigurationScreen::_holidayeditcard(int row)
     QPushButton *cancel = dialog->button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
     dialog->addButtons({update, cancel});
     connect(cancel, &QPushButton::clicked, dialog, [this, dialog] {
-        m_fields.holiday.clear();
-        m_fields.holidayDate.clear();
+        clearHolidayFields();
         dialog->reject();
     });
     connect(update, &QPushButton::clicked, dialog, [this, dialog, update, id = record.id] {
         if (m_fields.holiday.isEmpty() || m_fields.holidayDate.isEmpty())
             return askFor(QStringLiteral("Enter the holiday and pick its date first."));
-        startBound(dialog, [this, dialog, update, id] { return sendHolidayUpdate(dialog, update, id); });
+        Change change = confirmedChange(dialog, update, updateQuestion(), QStringLiteral("update successfully!"));
+        change.call = [&provider = m_provider, id, date = m_fields.holidayDate, name = m_fields.holiday] {
+            return provider.updateSelectedHolidayData(id, date, name);
+        };
+        change.reload = holidayReload();
+        startFormChange(m_prompts, std::move(change), [this] { clearHolidayFields(); });
     });
     dialog->open();
     return dialog;
-}
-
-QCoro::Task<void> ConfigurationScreen::sendHolidayUpdate(FormDialog *dialog, QPushButton *button,
-                                                         std::optional<qint64> id)
-{
-    Change change;
-    change.dialog = dialog;
-    change.button = button;
-    change.question = updateQuestion();
-    change.call = [&provider = m_provider, id, date = m_fields.holidayDate, name = m_fields.holiday] {
-        return provider.updateSelectedHolidayData(id, date, name);
-    };
-    change.doneText = QStringLiteral("update successfully!");
-    change.doneColour = ColorManager::green();
-    change.reload = [&provider = m_provider] { return provider.getHiolidayList(); };
-    QCoro::Task<ChangeOutcome> changing = runFormChange(m_prompts, std::move(change), [this] {
-        m_fields.holiday.clear();
-        m_fields.holidayDate.clear();
-    });
-    co_await changing;
 }
 
 QWidget *ConfigurationScreen::deleteHoliday(int row)
@@ -517,12 +479,7 @@ QWidget *ConfigurationScreen::deleteHoliday(int row)
     const std::optional<qint64> id = rowOf(m_holidayModel, row).id;
     return openDeleteConfirmation(
         this, m_prompts, [&provider = m_provider, id] { return provider.deleteSelectedHoliday(id); },
-        [&provider = m_provider] { return provider.getHiolidayList(); },
-        [this] {
-            m_fields.holiday.clear();
-            m_fields.holidayDate.clear();
-        },
-        {});
+        holidayReload(), [this] { clearHolidayFields(); }, {});
 }
 
 // Lot size.
@@ -579,28 +536,17 @@ FormDialog *ConfigurationScreen::_loteditcard()
         const std::optional<qint64> maxQty = MasterDataRows::wholeNumber(m_fields.maxQty);
         if (!lotSize || !maxQty)
             return askFor(QStringLiteral("Lot-Size and Max-Qty must be whole numbers."));
-        startBound(dialog, [=, this] { return sendLotSize(dialog, update, id, *lotSize, *maxQty); });
+        Change change = confirmedChange(dialog, update, updateQuestion(), QStringLiteral("update successfully!"));
+        change.call = [&provider = m_provider, id, lotSize, maxQty] {
+            return provider.updateSelectedLotSizeData(id, lotSize, maxQty);
+        };
+        change.reload = [&provider = m_provider] { return provider.getLotSizeData(provider.selectedSectionType()); };
+        startFormChange(m_prompts, std::move(change), [this] {
+            m_fields.lotSize.clear();
+            m_fields.maxQty.clear();
+        });
     });
     dialog->open();
     return dialog;
 }
 
-QCoro::Task<void> ConfigurationScreen::sendLotSize(FormDialog *dialog, QPushButton *button, std::optional<qint64> id,
-                                                   qint64 lotSize, qint64 maxQty)
-{
-    Change change;
-    change.dialog = dialog;
-    change.button = button;
-    change.question = updateQuestion();
-    change.call = [&provider = m_provider, id, lotSize, maxQty] {
-        return provider.updateSelectedLotSizeData(id, lotSize, maxQty);
-    };
-    change.doneText = QStringLiteral("update successfully!");
-    change.doneColour = ColorManager::green();
-    change.reload = [&provider = m_provider] { return provider.getLotSizeData(provider.selectedSectionType()); };
-    QCoro::Task<ChangeOutcome> changing = runFormChange(m_prompts, std::move(change), [this] {
-        m_fields.lotSize.clear();
-        m_fields.maxQty.clear();
-    });
-    co_await changing;
-}

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class CardListView;
@@ -94,12 +95,10 @@ private:
     MasterDataRow rowOf(RecordListModel<MasterDataRow> *model, int row) const;
     FormDialog::DatePicker datePicker();
 
-    QCoro::Task<void> sendExpiryInsert(FormDialog *dialog, QPushButton *button);
-    QCoro::Task<void> sendExpiryUpdate(FormDialog *dialog, QPushButton *button, std::optional<qint64> id);
-    QCoro::Task<void> sendHolidayInsert(FormDialog *dialog, QPushButton *button);
-    QCoro::Task<void> sendHolidayUpdate(FormDialog *dialog, QPushButton *button, std::optional<qint64> id);
-    QCoro::Task<void> sendLotSize(FormDialog *dialog, QPushButton *button, std::optional<qint64> id, qint64 lotSize,
-                                  qint64 maxQty);
+    // The reloads after a change: the chip's expiry dates, all holidays.
+    std::function<QCoro::Task<void>()> expiryReload();
+    std::function<QCoro::Task<void>()> holidayReload();
+    void clearHolidayFields();
 
     ConfigurationProvider &m_provider;
     UiPrompts &m_prompts;

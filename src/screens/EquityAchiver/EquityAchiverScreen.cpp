@@ -187,10 +187,14 @@ FormDialog *EquityAchiverScreen::_editcard(int row)
     });
     connect(update, &QPushButton::clicked, dialog, [this, dialog, update, id = company.id] {
         if (formIsComplete(true))
-            startBound(dialog, [this, dialog, update, id] { return sendUpdate(dialog, update, id); });
+            send(confirmedChange(dialog, update, updateQuestion(), QStringLiteral("update successfully!")),
+                 [&companies = m_companies, id, symbol = m_symbol, name = m_companyName] {
+                     return companies.updateSelectedCompanyData(id, symbol, companies.selectedExchange(), name);
+                 });
     });
     connect(remove, &QPushButton::clicked, dialog, [this, dialog, remove, company] {
-        startBound(dialog, [this, dialog, remove, company] { return sendDelete(dialog, remove, company); });
+        send(confirmedChange(dialog, remove, deleteQuestion(), QStringLiteral("Record Deleted successfully!")),
+             [&companies = m_companies, company] { return companies.deleteCompany(company); });
     });
     dialog->open();
     return dialog;
@@ -209,54 +213,18 @@ FormDialog *EquityAchiverScreen::_insertcard()
     });
     connect(insert, &QPushButton::clicked, dialog, [this, dialog, insert] {
         if (formIsComplete(true))
-            startBound(dialog, [this, dialog, insert] { return sendInsert(dialog, insert); });
+            send(confirmedChange(dialog, insert, insertQuestion(), QStringLiteral("Inserted successfully!")),
+                 [&companies = m_companies, symbol = m_symbol, name = m_companyName] {
+                     return companies.insertCompany(symbol, companies.selectedExchange(), name);
+                 });
     });
     dialog->open();
     return dialog;
 }
 
-QCoro::Task<void> EquityAchiverScreen::sendInsert(FormDialog *dialog, QPushButton *button)
+void EquityAchiverScreen::send(Change change, std::function<QCoro::Task<bool>()> call)
 {
-    Change change;
-    change.dialog = dialog;
-    change.button = button;
-    change.question = insertQuestion();
-    change.call = [&companies = m_companies, symbol = m_symbol, name = m_companyName] {
-        return companies.insertCompany(symbol, companies.selectedExchange(), name);
-    };
-    change.doneText = QStringLiteral("Inserted successfully!");
-    change.doneColour = ColorManager::green();
+    change.call = std::move(call);
     change.reload = [&companies = m_companies] { return companies.getCompanyList(); };
-    QCoro::Task<ChangeOutcome> changing = runFormChange(m_prompts, std::move(change), [this] { clearFields(); });
-    co_await changing;
-}
-
-QCoro::Task<void> EquityAchiverScreen::sendUpdate(FormDialog *dialog, QPushButton *button, std::optional<qint64> id)
-{
-    Change change;
-    change.dialog = dialog;
-    change.button = button;
-    change.question = updateQuestion();
-    change.call = [&companies = m_companies, id, symbol = m_symbol, name = m_companyName] {
-        return companies.updateSelectedCompanyData(id, symbol, companies.selectedExchange(), name);
-    };
-    change.doneText = QStringLiteral("update successfully!");
-    change.doneColour = ColorManager::green();
-    change.reload = [&companies = m_companies] { return companies.getCompanyList(); };
-    QCoro::Task<ChangeOutcome> changing = runFormChange(m_prompts, std::move(change), [this] { clearFields(); });
-    co_await changing;
-}
-
-QCoro::Task<void> EquityAchiverScreen::sendDelete(FormDialog *dialog, QPushButton *button, CompanyMasterModel company)
-{
-    Change change;
-    change.dialog = dialog;
-    change.button = button;
-    change.question = deleteQuestion();
-    change.call = [&companies = m_companies, company] { return companies.deleteCompany(company); };
-    change.doneText = QStringLiteral("Record Deleted successfully!");
-    change.doneColour = ColorManager::green();
-    change.reload = [&companies = m_companies] { return companies.getCompanyList(); };
-    QCoro::Task<ChangeOutcome> changing = runFormChange(m_prompts, std::move(change), [this] { clearFields(); });
-    co_await changing;
+    startFormChange(m_prompts, std::move(change), [this] { clearFields(); });
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "models/CompanyMasterModel.h"
+#include "widgets/ChangeFlow.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
 
 class CardListView;
 class CompanyDirectory;
@@ -57,9 +61,8 @@ private:
     // True when the form can be sent; otherwise tells the operator what is missing.
     bool formIsComplete(bool needExchange);
 
-    QCoro::Task<void> sendInsert(FormDialog *dialog, QPushButton *button);
-    QCoro::Task<void> sendUpdate(FormDialog *dialog, QPushButton *button, std::optional<qint64> id);
-    QCoro::Task<void> sendDelete(FormDialog *dialog, QPushButton *button, CompanyMasterModel company);
+    // Sends a change of the dialog; then every company is fetched again.
+    void send(Change change, std::function<QCoro::Task<bool>()> call);
 
     CompanyDirectory &m_companies;
     UiPrompts &m_prompts;
