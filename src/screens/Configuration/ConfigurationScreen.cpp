@@ -7,6 +7,7 @@
 #include "widgets/CardListView.h"
 #include "widgets/ChipRow.h"
 #include "widgets/CustomTextField.h"
+#include "widgets/FloatingButton.h"
 #include "widgets/FormChange.h"
 #include "widgets/MasterDataTile.h"
 #include "widgets/OptionDropDown.h"
@@ -108,16 +109,7 @@ ConfigurationScreen::ConfigurationScreen(ConfigurationProvider &provider, UiProm
     layout->addWidget(m_addHoliday, 0, Qt::AlignHCenter);
     layout->addWidget(m_body, 1);
 
-    m_addExpiry = new QToolButton(this);
-    m_addExpiry->setObjectName(QStringLiteral("addExpiryButton"));
-    m_addExpiry->setAccessibleName(QStringLiteral("Add expiry date"));
-    m_addExpiry->setToolTip(QStringLiteral("Add expiry date"));
-    m_addExpiry->setIcon(svgIcon(QStringLiteral(":/assets/images/addicon.svg"), QColor(Qt::white)));
-    m_addExpiry->setIconSize(QSize(28, 28));
-    m_addExpiry->setFixedSize(56, 56);
-    m_addExpiry->setCursor(Qt::PointingHandCursor);
-    m_addExpiry->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 28px; }")
-                                   .arg(ColorManager::deepOrange().name()));
+    m_addExpiry = floatingAddButton(QStringLiteral("addExpiryButton"), QStringLiteral("Add expiry date"), this);
     connect(m_addExpiry, &QToolButton::clicked, this, &ConfigurationScreen::_insertcard);
 
     connect(&m_provider, &ConfigurationProvider::changed, this, &ConfigurationScreen::showState);
@@ -191,8 +183,7 @@ void ConfigurationScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_addHoliday->setFixedWidth(width() * 9 / 10);
-    m_addExpiry->move(width() - m_addExpiry->width() - 24, height() - m_addExpiry->height() - 24);
-    m_addExpiry->raise();
+    keepAtLowerRight(m_addExpiry, 24);
 }
 
 void ConfigurationScreen::startFetches()

@@ -8,6 +8,7 @@
 #include "widgets/BusyBar.h"
 #include "widgets/CardListView.h"
 #include "widgets/CompanyTile.h"
+#include "widgets/FloatingButton.h"
 #include "widgets/FormChange.h"
 #include "widgets/FormDialog.h"
 #include "widgets/OptionDropDown.h"
@@ -38,16 +39,7 @@ EquityAchiverScreen::EquityAchiverScreen(CompanyDirectory &companies, UiPrompts 
     listBox->addWidget(m_list);
     layout->addLayout(listBox, 1);
 
-    m_add = new QToolButton(this);
-    m_add->setObjectName(QStringLiteral("addCompanyButton"));
-    m_add->setAccessibleName(QStringLiteral("Add company"));
-    m_add->setToolTip(QStringLiteral("Add company"));
-    m_add->setIcon(svgIcon(QStringLiteral(":/assets/images/addicon.svg"), QColor(Qt::white)));
-    m_add->setIconSize(QSize(28, 28));
-    m_add->setFixedSize(56, 56);
-    m_add->setCursor(Qt::PointingHandCursor);
-    m_add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 28px; }")
-                             .arg(ColorManager::deepOrange().name()));
+    m_add = floatingAddButton(QStringLiteral("addCompanyButton"), QStringLiteral("Add company"), this);
     connect(m_add, &QToolButton::clicked, this, &EquityAchiverScreen::_insertcard);
 
     startBound(this, [&companies = m_companies] { return companies.getCompanyList(); });
@@ -112,8 +104,7 @@ void EquityAchiverScreen::buildList()
 void EquityAchiverScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_add->move(width() - m_add->width() - 34, height() - m_add->height() - 24);
-    m_add->raise();
+    keepAtLowerRight(m_add, 34);
 }
 
 void EquityAchiverScreen::search()
