@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -21,6 +22,13 @@ T *openDialog(QWidget *page, const QString &name)
         if (dialog->isVisible())
             return dialog;
     return nullptr;
+}
+
+// A dialog deletes itself once closed: hold it in a QPointer and ask this.
+template<typename T>
+bool gone(const QPointer<T> &dialog)
+{
+    return !dialog || !dialog->isVisible();
 }
 
 inline void click(QWidget *parent, const QString &buttonName)

@@ -87,6 +87,9 @@ void TestConfigurationPage::init()
 void TestConfigurationPage::cleanup()
 {
     delete m_page;
+    // An answer already on its way still reaches the holder: it lands first.
+    QTRY_VERIFY(!m_provider->expiryFetches().busy() && !m_provider->holidayFetches().busy()
+                && !m_provider->lotSizeFetches().busy());
     m_provider.reset();
 }
 
@@ -194,7 +197,7 @@ void TestConfigurationPage::emptyAnswerShowsAnEmptyList()
     tapChip(m_page->sectionChips(), "HOLIDAY");
     QTRY_COMPARE(m_page->shownBody(), m_page->holidayView());
     m_server.setReply(holidayPath(), {.body = list({})});
-    QWidget *question = m_page->deleteHoliday(0);
+    QPointer<QWidget> question = m_page->deleteHoliday(0);
     click(question, "yesButton");
     QTRY_COMPARE(m_page->shownBody(), message);
     QCOMPARE(message->text(), "No Data Found");
@@ -205,8 +208,8 @@ void TestConfigurationPage::dialogsActOnTheRowTheyWereOpenedFrom()
 {
     openPage();
     tapChip(m_page->sectionChips(), "EXPIRY");
-    FormDialog *edit = m_page->_editcard(0);
-    QWidget *question = m_page->deleteExpiry(0);
+    QPointer<FormDialog> edit = m_page->_editcard(0);
+    QPointer<QWidget> question = m_page->deleteExpiry(0);
     // A reload puts another record at the top while both are open.
     m_server.setReply(expiryPath("BANKNIFTY"), {.body = list({expiry(9, "2024-01-17T18:30:00.000Z"),
                                                               expiry(1, "2024-01-24T18:30:00.000Z")})});
@@ -215,12 +218,12 @@ void TestConfigurationPage::dialogsActOnTheRowTheyWereOpenedFrom()
 
     click(question, "yesButton");
     QTRY_COMPARE(lastChange(), "DELETE " + tokenPath("/expiry_date/", "/1"));
-    QTRY_VERIFY(!question->isVisible());
+    QTRY_VERIFY(gone(question));
 
     pickDate(edit, "expiryDateField", QDate(2024, 2, 1));
     pressAnswering(m_prompts, edit, "updateButton", true);
     QTRY_COMPARE(lastChange(), "PUT " + tokenPath("/expiry_date/", "/1/2024-02-01"));
-    QTRY_VERIFY(!edit->isVisible());
+    QTRY_VERIFY(gone(edit));
 }
 
 void TestConfigurationPage::expiryInsertFlow()
@@ -228,7 +231,7 @@ void TestConfigurationPage::expiryInsertFlow()
     openPage();
     tapChip(m_page->sectionChips(), "EXPIRY");
     click(m_page, "addExpiryButton");
-    auto *dialog = openDialog<FormDialog>(m_page, "expiryInsertDialog");
+    QPointer<FormDialog> dialog = openDialog<FormDialog>(m_page, "expiryInsertDialog");
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), "Insert Expiry Data");
     auto *instrument = dialog->findChild<OptionDropDown *>("instrumentDropDown");
@@ -251,7 +254,7 @@ void TestConfigurationPage::expiryInsertFlow()
 
     pressAnswering(m_prompts, dialog, "insertButton", true);
     QCOMPARE(m_prompts.confirmations.last().text, "Are you sure you want to insert this record in the list.");
-    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_VERIFY(gone(dialog));
     QCOMPARE(lastChange(), "POST " + tokenPath("/expiry_date/", "/NIFTY/2024-01-25"));
     QCOMPARE(m_prompts.notices.last().text, "Inserted successfully!");
     QCOMPARE(m_prompts.notices.last().colour, ColorManager::green());
@@ -262,7 +265,7 @@ void TestConfigurationPage::expiryInsertFlow()
 
     // The next insert dialog starts with the instrument chosen last.
     click(m_page, "addExpiryButton");
-    auto *next = openDialog<FormDialog>(m_page, "expiryInsertDialog");
+    QPointer<FormDialog> next = openDialog<FormDialog>(m_page, "expiryInsertDialog");
     QCOMPARE(next->findChild<OptionDropDown *>("instrumentDropDown")->value(), "NIFTY");
 }
 
@@ -287,13 +290,13 @@ void TestConfigurationPage::changeOutcomes()
     openPage();
     tapChip(m_page->sectionChips(), "EXPIRY");
     m_server.setReply({.status = status, .body = R"({"message":"x"})"});
-    FormDialog *edit = m_page->_editcard(1);
+    QPointer<FormDialog> edit = m_page->_editcard(1);
     pickDate(edit, "expiryDateField", QDate(2024, 2, 1));
     pressAnswering(m_prompts, edit, "updateButton", true);
     QTRY_COMPARE(m_prompts.notices.size(), 1);
     QCOMPARE(m_prompts.notices.last().text, notice);
     QCOMPARE(m_prompts.notices.last().colour, status == 200 ? ColorManager::green() : ColorManager::red());
-    QTRY_COMPARE(!edit->isVisible(), closed);
+    QTRY_COMPARE(gone(edit), closed);
     QCOMPARE(m_page->fields().expiryDate, fieldAfter);
     QCOMPARE(lastChange(), "PUT " + tokenPath("/expiry_date/", "/2/2024-02-01"));
 }
@@ -302,18 +305,18 @@ void TestConfigurationPage::holidayDialogsShareTheirFields()
 {
     openPage();
     click(m_page, "addHolidayButton");
-    auto *insert = openDialog<FormDialog>(m_page, "holidayInsertDialog");
+    QPointer<FormDialog> insert = openDialog<FormDialog>(m_page, "holidayInsertDialog");
     QCOMPARE(insert->windowTitle(), "Insert Holiday Data");
     type(insert, "holidayField", "Holi / Dhulandi");
     insert->reject(); // Escape: the text stays for the next dialog
-    auto *edit = m_page->_holidayeditcard(1);
+    QPointer<FormDialog> edit = m_page->_holidayeditcard(1);
     QCOMPARE(edit->findChild<QLineEdit *>("holidayField")->text(), "Holi / Dhulandi");
     click(edit, "updateButton"); // no date yet: said, nothing asked
     QCOMPARE(m_prompts.confirmations.size(), 0);
     QCOMPARE(m_prompts.notices.last().text, "Enter the holiday and pick its date first.");
     pickDate(edit, "holidayDateField", QDate(2024, 3, 25));
     pressAnswering(m_prompts, edit, "updateButton", true);
-    QTRY_VERIFY(!edit->isVisible());
+    QTRY_VERIFY(gone(edit));
     QCOMPARE(lastChange(), "PUT " + tokenPath("/holiday/", "/12/2024-03-25/Holi%20%2F%20Dhulandi"));
     QCOMPARE(m_page->fields().holiday, "");
     QCOMPARE(m_page->fields().holidayDate, "");
@@ -325,7 +328,7 @@ void TestConfigurationPage::lotSizeDialogIsNotRefilledByALateFetch()
     openPage();
     tapChip(m_page->sectionChips(), "LOT-SIZE");
     click(m_page, "lotEditButton");
-    auto *dialog = openDialog<FormDialog>(m_page, "lotSizeDialog");
+    QPointer<FormDialog> dialog = openDialog<FormDialog>(m_page, "lotSizeDialog");
     QVERIFY(dialog);
     QCOMPARE(dialog->findChild<QLabel *>("lotInstrument")->text(), "BANKNIFTY");
     QCOMPARE(dialog->findChild<QLineEdit *>("lotSizeField")->text(), "15");
@@ -341,7 +344,7 @@ void TestConfigurationPage::lotSizeDialogIsNotRefilledByALateFetch()
     QCOMPARE(dialog->findChild<QLineEdit *>("maxQtyField")->text(), "1800");
 
     pressAnswering(m_prompts, dialog, "updateButton", true);
-    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_VERIFY(gone(dialog));
     QCOMPARE(lastChange(), "PUT " + tokenPath("/lot_size/", "/1/25/1800"));
 }
 
@@ -362,7 +365,7 @@ void TestConfigurationPage::lotSizeNeedsWholeNumbers()
     QFETCH(QByteArray, sent);
     openPage();
     tapChip(m_page->sectionChips(), "LOT-SIZE");
-    FormDialog *dialog = m_page->_loteditcard();
+    QPointer<FormDialog> dialog = m_page->_loteditcard();
     type(dialog, "lotSizeField", lotSize);
     type(dialog, "maxQtyField", maxQty);
     m_prompts.confirmAnswers.enqueue(true);
@@ -372,7 +375,7 @@ void TestConfigurationPage::lotSizeNeedsWholeNumbers()
         QTest::qWait(50);
         QVERIFY(dialog->isVisible());
     } else {
-        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_VERIFY(gone(dialog));
     }
     QCOMPARE(lastChange(), sent);
 }
@@ -391,7 +394,7 @@ void TestConfigurationPage::marksShowOnRowsTileAndDialog()
     QCOMPARE(mark->text(), "⚠ Max-Qty 1810 is not a multiple of the Lot-Size 25");
 
     // The dialog says so while the numbers are typed, and still sends them.
-    FormDialog *dialog = m_page->_loteditcard();
+    QPointer<FormDialog> dialog = m_page->_loteditcard();
     auto *dialogMark = dialog->findChild<QLabel *>("lotSizeMark");
     QVERIFY(dialogMark->isVisible());
     type(dialog, "maxQtyField", "1800");

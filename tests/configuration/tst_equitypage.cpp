@@ -79,6 +79,8 @@ void TestEquityPage::init()
 void TestEquityPage::cleanup()
 {
     delete m_page;
+    // An answer already on its way still reaches the holder: it lands first.
+    QTRY_VERIFY(!m_companies->fetches().busy());
     m_companies.reset();
 }
 
@@ -148,14 +150,14 @@ void TestEquityPage::cardsAreNumberedWithDashesForAbsentValues()
 void TestEquityPage::deleteRemovesTheRowsCompanyWhateverTheFieldsHold()
 {
     openPage();
-    FormDialog *dialog = m_page->_editcard(0);
+    QPointer<FormDialog> dialog = m_page->_editcard(0);
     QCOMPARE(dialog->windowTitle(), "Edit Compnay Data");
     QCOMPARE(dialog->findChild<QLineEdit *>("symbolField")->text(), "TCS");
     QCOMPARE(dialog->findChild<OptionDropDown *>("exchangeDropDown")->value(), "NSE");
     type(dialog, "symbolField", "INFY"); // another company's symbol
     pressAnswering(m_prompts, dialog, "deleteButton", true);
     QCOMPARE(m_prompts.confirmations.last().text, "Are you sure you want to delete this record.");
-    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_VERIFY(gone(dialog));
     QCOMPARE(lastBodyTo(tokenPath("/deleteCompanyData/")), R"({"symbol":"TCS","exchange":"NSE"})");
     QCOMPARE(m_prompts.notices.last().text, "Record Deleted successfully!");
     QCOMPARE(countRequests(m_server, "GET", companyPath()), 1);
@@ -165,7 +167,7 @@ void TestEquityPage::deleteRemovesTheRowsCompanyWhateverTheFieldsHold()
 void TestEquityPage::updateIsSentForTheRowsCompany()
 {
     openPage();
-    FormDialog *dialog = m_page->_editcard(2);
+    QPointer<FormDialog> dialog = m_page->_editcard(2);
     // A reload changes the rows while the dialog is open.
     m_server.setReply(companyPath(), {.body = list({company(9, "NEW", "NSE", "New Ltd")})});
     click(m_page, "refreshButton");
@@ -175,7 +177,7 @@ void TestEquityPage::updateIsSentForTheRowsCompany()
     exchange->setCurrentIndex(0);
     Q_EMIT exchange->activated(0);
     pressAnswering(m_prompts, dialog, "updateButton", true);
-    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_VERIFY(gone(dialog));
     QCOMPARE(lastBodyTo(tokenPath("/updateCompanyData/")),
              R"({"id":3,"symbol":"ABTC","exchange":"NSE","name":"AB Textiles & Co"})");
     QCOMPARE(m_prompts.notices.last().text, "update successfully!");
@@ -186,7 +188,7 @@ void TestEquityPage::insertNeedsTheExchangeAndStartsWithTheLastOne()
 {
     openPage();
     click(m_page, "addCompanyButton");
-    auto *dialog = openDialog<FormDialog>(m_page, "companyInsertDialog");
+    QPointer<FormDialog> dialog = openDialog<FormDialog>(m_page, "companyInsertDialog");
     QCOMPARE(dialog->windowTitle(), "Insert Compnay Data");
     type(dialog, "symbolField", "zomato");
     type(dialog, "companyField", " Zomato Ltd ");
@@ -204,7 +206,7 @@ void TestEquityPage::insertNeedsTheExchangeAndStartsWithTheLastOne()
     type(dialog, "symbolField", "zomato");
     type(dialog, "companyField", " Zomato Ltd ");
     pressAnswering(m_prompts, dialog, "insertButton", true);
-    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_VERIFY(gone(dialog));
     // Sent as typed: no trimming, no change of case.
     QCOMPARE(lastBodyTo(tokenPath("/insertCompanyData/")),
              R"({"symbol":"zomato","exchange":"BSE","name":" Zomato Ltd "})");

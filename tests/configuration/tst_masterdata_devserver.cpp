@@ -82,6 +82,9 @@ void TestMasterDataOnDevServer::init()
 void TestMasterDataOnDevServer::cleanup()
 {
     delete m_page;
+    // An answer already on its way still reaches the holder: it lands first.
+    QTRY_VERIFY(!m_config->expiryFetches().busy() && !m_config->holidayFetches().busy()
+                && !m_config->lotSizeFetches().busy());
     m_config.reset();
 }
 
@@ -116,8 +119,9 @@ void TestMasterDataOnDevServer::pickDate(QWidget *dialog, const QString &field, 
 
 void TestMasterDataOnDevServer::confirm(QWidget *dialog, const QString &button)
 {
+    const QPointer<QWidget> watched(dialog);
     pressAnswering(m_prompts, dialog, button, true);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(gone(watched), 30000);
     QVERIFY(m_prompts.notices.last().text.endsWith("successfully!"));
 }
 
@@ -135,7 +139,7 @@ void TestMasterDataOnDevServer::expiryDateInsertEditDelete()
     tapChip(page->instrumentChips(), QStringLiteral("MIDCPNIFTY"));
     QTRY_COMPARE(m_config->expiryDatesInstrument(), "MIDCPNIFTY");
 
-    FormDialog *insert = page->_insertcard();
+    QPointer<FormDialog> insert = page->_insertcard();
     auto *instrument = insert->findChild<OptionDropDown *>("instrumentDropDown");
     instrument->setCurrentIndex(3);
     Q_EMIT instrument->activated(3);
@@ -144,7 +148,7 @@ void TestMasterDataOnDevServer::expiryDateInsertEditDelete()
     int row = rowWith(page->expiryView(), QStringLiteral("Wed 05-Mar-2031, MIDCPNIFTY"));
     QVERIFY(row >= 0);
 
-    FormDialog *edit = page->_editcard(row);
+    QPointer<FormDialog> edit = page->_editcard(row);
     pickDate(edit, "expiryDateField", QDate(2031, 3, 12));
     confirm(edit, "updateButton");
     QCOMPARE(rowWith(page->expiryView(), QStringLiteral("Wed 05-Mar-2031")), -1);
@@ -152,7 +156,7 @@ void TestMasterDataOnDevServer::expiryDateInsertEditDelete()
     QVERIFY(row >= 0);
 
     const int before = page->expiryView()->model()->rowCount();
-    QWidget *question = page->deleteExpiry(row);
+    QPointer<QWidget> question = page->deleteExpiry(row);
     click(question, "yesButton");
     QTRY_COMPARE_WITH_TIMEOUT(page->expiryView()->model()->rowCount(), before - 1, 30000);
     QCOMPARE(rowWith(page->expiryView(), QStringLiteral("12-Mar-2031")), -1);
@@ -163,14 +167,14 @@ void TestMasterDataOnDevServer::holidayInsertEditDelete()
     openConfiguration(QStringLiteral("HOLIDAY"));
     ConfigurationScreen *page = configuration();
     const QString name = QStringLiteral("Founders' Day / Bank #2 ? 100% closed");
-    FormDialog *insert = page->_insertholidaycard();
+    QPointer<FormDialog> insert = page->_insertholidaycard();
     type(insert, "holidayField", name);
     pickDate(insert, "holidayDateField", QDate(2031, 8, 14));
     confirm(insert, "insertButton");
     int row = rowWith(page->holidayView(), QStringLiteral("Thu , 14-Aug-2031, ") + name);
     QVERIFY(row >= 0);
 
-    FormDialog *edit = page->_holidayeditcard(row);
+    QPointer<FormDialog> edit = page->_holidayeditcard(row);
     type(edit, "holidayField", name + QStringLiteral(" (moved)"));
     pickDate(edit, "holidayDateField", QDate(2031, 8, 16)); // a Saturday
     confirm(edit, "updateButton");
@@ -178,7 +182,7 @@ void TestMasterDataOnDevServer::holidayInsertEditDelete()
     QVERIFY(row >= 0);
     QVERIFY(page->holidayView()->model()->index(row, 0).data().toString().endsWith("Falls on a Saturday"));
 
-    QWidget *question = page->deleteHoliday(row);
+    QPointer<QWidget> question = page->deleteHoliday(row);
     click(question, "yesButton");
     QTRY_COMPARE_WITH_TIMEOUT(rowWith(page->holidayView(), name), -1, 30000);
 }
@@ -191,7 +195,7 @@ void TestMasterDataOnDevServer::lotSizeUpdate()
     auto *title = page->findChild<QLabel *>("lotSizeTitle");
     QTRY_COMPARE(title->text(), "Lot-Size: 25 | MAX Qty : 1800");
     for (const auto &[lot, most] : {std::pair("75", "1810"), std::pair("25", "1800")}) {
-        FormDialog *dialog = page->_loteditcard();
+        QPointer<FormDialog> dialog = page->_loteditcard();
         type(dialog, "lotSizeField", lot);
         type(dialog, "maxQtyField", most);
         confirm(dialog, "updateButton");
@@ -215,7 +219,7 @@ void TestMasterDataOnDevServer::companyInsertEditDelete()
         return -1;
     };
 
-    FormDialog *insert = page->_insertcard();
+    QPointer<FormDialog> insert = page->_insertcard();
     type(insert, "symbolField", "KAVROTEST");
     auto *exchange = insert->findChild<OptionDropDown *>("exchangeDropDown");
     exchange->setCurrentIndex(0);
@@ -224,7 +228,7 @@ void TestMasterDataOnDevServer::companyInsertEditDelete()
     confirm(insert, "insertButton");
     QVERIFY(rowOf("KAVROTEST") >= 0);
 
-    FormDialog *edit = page->_editcard(rowOf("KAVROTEST"));
+    QPointer<FormDialog> edit = page->_editcard(rowOf("KAVROTEST"));
     type(edit, "symbolField", "543210");
     exchange = edit->findChild<OptionDropDown *>("exchangeDropDown");
     exchange->setCurrentIndex(1);
@@ -241,6 +245,7 @@ void TestMasterDataOnDevServer::companyInsertEditDelete()
     QCOMPARE(rowOf("543210"), -1);
     QVERIFY(rowOf("TCS") >= 0);
     delete m_page;
+    QTRY_VERIFY(!companies->fetches().busy());
 }
 
 QTEST_MAIN(TestMasterDataOnDevServer)
