@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTest>
 #include <QTextStream>
 
@@ -82,7 +83,8 @@ int main(int argc, char **argv)
     server.trustInThisProcess();
     ApiConfig::setCurrent({server.baseUrl(), QStringLiteral("token"), QStringLiteral("cookie"), server.baseUrl()});
     server.setReply("/companyList/token", {.body = companies(companyCount)});
-    server.setReply("/holiday/token", {.body = holidays(holidayCount)});
+    // Held back until the page has been drawn, as on a first visit.
+    server.setReply("/holiday/token", {.body = holidays(holidayCount), .held = true});
     server.setReply("/lot_size/token/BANKNIFTY", {.body = R"({"data":{"id":1,"Qty":"15","MaxQty":"900"}})"});
     server.setReply({.body = R"({"data":[]})"}); // the page's expiry dates
     ScriptedPrompts prompts;
@@ -100,6 +102,7 @@ int main(int argc, char **argv)
     const QStringList searches{QStringLiteral("tc"), QStringLiteral("SYM99"), QStringLiteral("zz"),
                                QStringLiteral("sym1234"), QStringLiteral("s")};
     QList<double> searchMs;
+    QHash<QString, double> worstBySearch;
     for (int round = 0; round < 5; ++round) {
         for (const QString &text : searches) {
             QElapsedTimer timer;
@@ -107,6 +110,7 @@ int main(int argc, char **argv)
             directory.searchCompany(text);
             equity.grab(); // the frame that shows the result
             searchMs << millis(timer);
+            worstBySearch[text] = std::max(worstBySearch.value(text), searchMs.last());
         }
     }
     std::sort(searchMs.begin(), searchMs.end());
@@ -116,29 +120,47 @@ int main(int argc, char **argv)
     ConfigurationScreen page(config, prompts);
     page.resize(1280, 900);
     page.show();
+    if (!QTest::qWaitFor([&] { return server.heldCount() == 1; }, 60000)) {
+        qWarning("the holidays were not asked for");
+        return 1;
+    }
+    page.grab(); // the page as it first appears, while the holidays load
+    server.releaseHeld(0);
     if (!QTest::qWaitFor([&] { return config.holidayList().has_value(); }, 60000)) {
         qWarning("the holidays did not arrive");
         return 1;
     }
     const QList<HolidayMasterModel> records = *config.holidayList();
     QList<double> frameMs;
+    QList<double> checkMs; // of which storing, checking and making the rows
     int marked = 0;
     for (int round = 0; round < 5; ++round) {
         QElapsedTimer timer;
         timer.start();
         config.updateHolidayList(QList<HolidayMasterModel>(records.begin(), records.end()));
+        checkMs << millis(timer);
         page.grab();
         frameMs << millis(timer);
     }
     for (const MasterDataRow &row : config.holidayRows())
         marked += !row.mark.isEmpty();
+    const QList<double> roundMs = frameMs;
     std::sort(frameMs.begin(), frameMs.end());
 
     out << "companies: " << companyCount << "\n";
     out << "searchCompany and the next frame, median: " << figure(searchMs.at(searchMs.size() / 2))
-        << ", worst: " << figure(searchMs.last()) << "\n";
+        << ", worst: " << figure(searchMs.last()) << " (worst by search:";
+    for (const QString &text : searches)
+        out << " \"" << text << "\" " << QString::number(worstBySearch.value(text), 'f', 1);
+    out << ")\n";
     out << "holidays: " << holidayCount << " (" << marked << " marked)\n";
     out << "holiday list with cross-checks to first painted frame, median: " << figure(frameMs.at(frameMs.size() / 2))
-        << ", worst: " << figure(frameMs.last()) << "\n";
+        << ", worst: " << figure(frameMs.last()) << " (rounds in order:";
+    for (double ms : roundMs)
+        out << " " << QString::number(ms, 'f', 1);
+    out << "; of which records stored, checked and made rows:";
+    for (double ms : checkMs)
+        out << " " << QString::number(ms, 'f', 1);
+    out << ")\n";
     return 0;
 }

@@ -61,11 +61,20 @@ void CompanyDirectory::searchCompany(const QString &text)
     const QList<CompanyMasterModel> &source = fromAll ? m_allCompanyList : m_companyList;
     const QStringList symbols = fromAll ? m_allLowerSymbols : lowerCaseSymbols(source);
     const QString needle = text.toLower();
-    QList<CompanyMasterModel> found;
+    QList<qsizetype> hits;
     for (qsizetype i = 0; i < source.size(); ++i) {
         if (symbols.at(i).contains(needle))
-            found.append(source.at(i));
+            hits.append(i);
     }
+    // Every company matches: the full list is shared, not copied record by record.
+    if (hits.size() == source.size()) {
+        updateCompanyListData(source);
+        return;
+    }
+    QList<CompanyMasterModel> found;
+    found.reserve(hits.size());
+    for (qsizetype i : hits)
+        found.append(source.at(i));
     updateCompanyListData(std::move(found));
 }
 
