@@ -318,6 +318,22 @@ void DemoDataGenerator::addExpiryDates()
             m_store.addExpiry(QString::fromLatin1(instrument), DemoTime::indianMidnight(day));
         }
     }
+    // One slip of the kind operators make: a BANKNIFTY expiry entered on the
+    // next market holiday, for the console's cross-checks to mark.
+    if (const std::optional<QDate> holiday = nextHoliday())
+        m_store.addExpiry(QStringLiteral("BANKNIFTY"), DemoTime::indianMidnight(*holiday));
+}
+
+std::optional<QDate> DemoDataGenerator::nextHoliday() const
+{
+    for (int year : {m_today.year(), m_today.year() + 1}) {
+        for (const HolidayDate &holiday : kHolidays) {
+            const QDate day(year, holiday.month, holiday.day);
+            if (day >= m_today && day.dayOfWeek() <= 5)
+                return day;
+        }
+    }
+    return std::nullopt;
 }
 
 void DemoDataGenerator::addLotSizes()

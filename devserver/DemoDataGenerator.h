@@ -39,6 +39,8 @@ private:
 
     void addHolidays();
     void addExpiryDates();
+    // The first listed holiday on a weekday from today on.
+    std::optional<QDate> nextHoliday() const;
     void addLotSizes();
     void addCompanies();
     void addUsers();

@@ -1,13 +1,30 @@
 #pragma once
 
+#include "NewestRequest.h"
+#include "models/ExpirydateMasterModel.h"
+#include "models/HolidayMasterModel.h"
+#include "models/LotSizeMasterModel.h"
+#include "services/MasterDataRows.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
 
 class UiPrompts;
 
 // Shared state of the CONFIGURATION page and its dialogs: the section shown,
 // the instrument chip and the master data of each section. Every change ends
 // with changed().
+//
+// The expiry dates and the lot size are kept with the instrument they were
+// fetched for, and an answer is stored only while its instrument is still
+// the selected one: a section never shows, nor changes, another instrument's
+// records under the selected chip. An empty answer is stored too, so the
+// list then says it is empty instead of keeping the previous list.
 class ConfigurationProvider : public QObject
 {
     Q_OBJECT
@@ -17,12 +34,81 @@ public:
 
     const QString &selectedSectionType() const { return m_selectedSectionType; }
     const QString &selectedConfig() const { return m_selectedConfig; }
+    const std::optional<QList<ExpirydateMasterModel>> &expiryDatesList() const { return m_expiryDatesList; }
+    const std::optional<LotSizeMasterModel> &lotSizeDetails() const { return m_lotSizeDetails; }
+    const std::optional<QList<HolidayMasterModel>> &holidayList() const { return m_holidayList; }
+    const std::optional<QString> &selectedInstrument() const { return m_selectedInstrument; }
+
+    // The instrument the expiry dates and the lot size were fetched for.
+    const QString &expiryDatesInstrument() const { return m_expiryDatesInstrument; }
+    const QString &lotSizeInstrument() const { return m_lotSizeInstrument; }
+    bool hasExpiryDatesOf(const QString &instrument) const;
+    bool hasLotSizeOf(const QString &instrument) const;
+
+    // The lists as shown, with what the cross-checks found (an expiry on a
+    // holiday needs the holidays: its row is checked again when they change).
+    const QList<MasterDataRow> &expiryRows() const { return m_expiryRows; }
+    const QList<MasterDataRow> &holidayRows() const { return m_holidayRows; }
+
+    // Fetches. The newest fetch of each kind decides; a failure leaves the
+    // data as it was, shows a red notice and propagates.
+    QCoro::Task<void> getExpiryList(QString instrument);
+    QCoro::Task<void> getHiolidayList();
+    QCoro::Task<void> getLotSizeData(QString instrument);
+    const NewestRequest &expiryFetches() const { return m_expiryFetches; }
+    const NewestRequest &holidayFetches() const { return m_holidayFetches; }
+    const NewestRequest &lotSizeFetches() const { return m_lotSizeFetches; }
+
+    void updateExpiryDatesList(QString instrument, QList<ExpirydateMasterModel> list);
+    void updateHolidayList(QList<HolidayMasterModel> list);
+    void updateLotSizeDetails(QString instrument, LotSizeMasterModel record);
+    void updateSelectedConfig(QString section);
+    void updateSelectedSecrionType(QString instrument);
+    void updateSelectedInstrument(QString instrument);
+
+    // The calendar from 1 January 2000 to 1 January 2042, opened on today
+    // (or the nearer end when today lies outside); the picked day as
+    // "yyyy-MM-dd", nothing when the picker was closed without a choice.
+    QCoro::Task<std::optional<QString>> showCustomDatePicker();
+    static QDate firstPickableDate() { return QDate(2000, 1, 1); }
+    static QDate lastPickableDate() { return QDate(2042, 1, 1); }
+
+    // Changes: true when the back end stored it (200), false for another
+    // success status; a failed request raises. A record without an id, a
+    // missing instrument or a number that is not whole raises without
+    // sending anything.
+    QCoro::Task<bool> insertExpiryDate(std::optional<QString> instrument, QString date);
+    QCoro::Task<bool> updateSelectedExpiryData(std::optional<qint64> id, QString date);
+    QCoro::Task<bool> deleteSelectedExpiryData(std::optional<qint64> id);
+    QCoro::Task<bool> insertHoliday(QString date, QString description);
+    QCoro::Task<bool> updateSelectedHolidayData(std::optional<qint64> id, QString date, QString description);
+    QCoro::Task<bool> deleteSelectedHoliday(std::optional<qint64> id);
+    QCoro::Task<bool> updateSelectedLotSizeData(std::optional<qint64> id, std::optional<qint64> lotSize,
+                                                std::optional<qint64> maxQty);
 
 Q_SIGNALS:
     void changed();
 
 private:
+    void checkExpiryRows();
+    void failedFetch(const QString &what);
+    // The answer of the newest fetch of `fetches`, nullopt for an older one;
+    // a failure is told (red notice) and propagates.
+    template<class T>
+    QCoro::Task<std::optional<T>> newest(NewestRequest &fetches, QCoro::Task<T> fetching, QString what);
+
     UiPrompts *m_prompts;
+    NewestRequest m_expiryFetches;
+    NewestRequest m_holidayFetches;
+    NewestRequest m_lotSizeFetches;
     QString m_selectedSectionType = QStringLiteral("BANKNIFTY");
     QString m_selectedConfig = QStringLiteral("HOLIDAY");
+    std::optional<QList<ExpirydateMasterModel>> m_expiryDatesList;
+    QString m_expiryDatesInstrument;
+    std::optional<LotSizeMasterModel> m_lotSizeDetails;
+    QString m_lotSizeInstrument;
+    std::optional<QList<HolidayMasterModel>> m_holidayList;
+    std::optional<QString> m_selectedInstrument;
+    QList<MasterDataRow> m_expiryRows;
+    QList<MasterDataRow> m_holidayRows;
 };

@@ -1,7 +1,8 @@
 #include "DashboardProvider.h"
 
 DashboardProvider::DashboardProvider(UiPrompts *prompts, QObject *parent)
-    : QObject(parent), m_userDirectory(prompts), m_dailyLogins(prompts), m_userLogs(m_userDirectory, prompts)
+    : QObject(parent), m_userDirectory(prompts), m_dailyLogins(prompts), m_userLogs(m_userDirectory, prompts),
+      m_companies(prompts)
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AutoTradeDraft.h"
+#include "CompanyDirectory.h"
 #include "DailyLogins.h"
 #include "UserDirectory.h"
 #include "UserLogs.h"
@@ -16,6 +17,7 @@ class UiPrompts;
 // - the pending auto-trade record (autoTrade());
 // - the daily login report (dailyLogins()).
 // - the user log file (userLogs()).
+// - the equity companies (companies()).
 class DashboardProvider : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,7 @@ public:
     AutoTradeDraft &autoTrade() { return m_autoTrade; }
     DailyLogins &dailyLogins() { return m_dailyLogins; }
     UserLogs &userLogs() { return m_userLogs; }
+    CompanyDirectory &companies() { return m_companies; }
 
 Q_SIGNALS:
     void pageIndexChanged(int index);
@@ -41,4 +44,5 @@ private:
     AutoTradeDraft m_autoTrade;
     DailyLogins m_dailyLogins;
     UserLogs m_userLogs; // after m_userDirectory, which it reads
+    CompanyDirectory m_companies;
 };

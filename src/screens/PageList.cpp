@@ -2,11 +2,14 @@
 
 #include "MyApp.h"
 #include "PlaceholderPage.h"
+#include "Configuration/ConfigurationScreen.h"
 #include "DailyLogin/DailyLoginReportScreen.h"
 #include "TradeReport/TradeReportScreen.h"
 #include "PriceTracker/PriceTrackerScreen.h"
+#include "EquityAchiver/EquityAchiverScreen.h"
 #include "UserLogFile/UserLogFile.h"
 #include "UserReport/UserReportScren.h"
+#include "providers/ConfigurationProvider.h"
 #include "providers/DashboardProvider.h"
 
 namespace {
@@ -48,6 +51,16 @@ QWidget *userLogFile(MyApp &app, QWidget *parent)
     return new UserLogFile(provider.userLogs(), provider.userDirectory(), parent);
 }
 
+QWidget *equityAchiver(MyApp &app, QWidget *parent)
+{
+    return new EquityAchiverScreen(app.dashboardProvider().companies(), app.prompts(), parent);
+}
+
+QWidget *configuration(MyApp &app, QWidget *parent)
+{
+    return new ConfigurationScreen(app.configurationProvider(), app.prompts(), parent);
+}
+
 } // namespace
 
 QList<PageEntry> pageList()
@@ -59,7 +72,7 @@ QList<PageEntry> pageList()
         {QStringLiteral("LTP Tracker"), priceTracker},
         {QStringLiteral("User Log File"), userLogFile},
         placeholder(QStringLiteral("Mail Section")),
-        placeholder(QStringLiteral("Zerozo Dararud")),
-        placeholder(QStringLiteral("Configuration")),
+        {QStringLiteral("Zerozo Dararud"), equityAchiver},
+        {QStringLiteral("Configuration"), configuration},
     };
 }

@@ -1,9 +1,12 @@
 #include "CardDelegate.h"
 
+#include "resources/ColorManager.h"
+
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolTip>
 
 const CardAction *CardDelegate::actionAt(const QRect &itemRect, const QModelIndex &index, QPoint at) const
@@ -67,4 +70,12 @@ bool CardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const Q
     }
     QToolTip::showText(event->globalPos(), action->tooltip, view);
     return true;
+}
+
+void CardDelegate::paintCardFace(QPainter &painter, const QRect &card, bool focused)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(focused ? QPen(ColorManager::deepOrange(), 2) : Qt::NoPen);
+    painter.setBrush(ColorManager::balck255());
+    painter.drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
 }

@@ -48,6 +48,8 @@ Q_SIGNALS:
 
 protected:
     void setActions(QList<CardAction> actions) { m_actions = std::move(actions); }
+    // A card's dark rounded face, outlined in deep orange while it has the focus.
+    static void paintCardFace(QPainter &painter, const QRect &card, bool focused);
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
 

@@ -1,7 +1,6 @@
 #include "DailyLoginTile.h"
 
 #include "models/DailyLoginModel.h"
-#include "resources/ColorManager.h"
 #include "services/DailyLoginText.h"
 
 #include <QGuiApplication>
@@ -28,11 +27,7 @@ void DailyLoginTile::paint(QPainter *painter, const QStyleOptionViewItem &option
     const QRect card(option.rect.left(), option.rect.top() + kGap / 2, option.rect.width(), kCardHeight);
 
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    const bool focused = option.state & QStyle::State_HasFocus;
-    painter->setPen(focused ? QPen(ColorManager::deepOrange(), 2) : Qt::NoPen);
-    painter->setBrush(ColorManager::balck255());
-    painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    paintCardFace(*painter, card, option.state & QStyle::State_HasFocus);
 
     painter->setFont(m_font);
     painter->setPen(Qt::white);

@@ -1,0 +1,111 @@
+#include "CompanyDirectory.h"
+
+#include "resources/ColorManager.h"
+#include "services/UiPrompts.h"
+#include "services/api_services.h"
+
+namespace {
+
+// A company without "symbol" has the empty symbol: only the empty text finds it.
+QStringList lowerCaseSymbols(const QList<CompanyMasterModel> &companies)
+{
+    QStringList symbols;
+    symbols.reserve(companies.size());
+    for (const CompanyMasterModel &company : companies)
+        symbols.append(company.symbol ? company.symbol->toLower() : QString());
+    return symbols;
+}
+
+QString requireExchange(const std::optional<QString> &exchange)
+{
+    if (!exchange)
+        throw ApiException("Choose the exchange");
+    return *exchange;
+}
+
+} // namespace
+
+CompanyDirectory::CompanyDirectory(UiPrompts *prompts, QObject *parent) : QObject(parent), m_prompts(prompts)
+{
+}
+
+QCoro::Task<void> CompanyDirectory::getCompanyList()
+{
+    std::optional<QList<CompanyMasterModel>> companies;
+    try {
+        QCoro::Task<QList<CompanyMasterModel>> fetching = api_services::getAllCompanyList();
+        companies = co_await m_fetches.run(std::move(fetching));
+    } catch (const RequestAborted &) {
+        throw;
+    } catch (const std::exception &) {
+        m_prompts->notice(QStringLiteral("Could not load the companies; the list shows what it held before."),
+                          ColorManager::red(), NoticeKind::Replace);
+        throw;
+    }
+    if (!companies)
+        co_return; // a newer fetch decides what is shown
+    m_allLowerSymbols = lowerCaseSymbols(*companies);
+    m_allCompanyList = std::move(*companies);
+    updateCompanyListData(m_allCompanyList);
+}
+
+void CompanyDirectory::updateCompanyListData(QList<CompanyMasterModel> list)
+{
+    m_companyList = std::move(list);
+    Q_EMIT changed();
+}
+
+void CompanyDirectory::searchCompany(const QString &text)
+{
+    const bool fromAll = !m_allCompanyList.isEmpty();
+    const QList<CompanyMasterModel> &source = fromAll ? m_allCompanyList : m_companyList;
+    const QStringList symbols = fromAll ? m_allLowerSymbols : lowerCaseSymbols(source);
+    const QString needle = text.toLower();
+    QList<qsizetype> hits;
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        if (symbols.at(i).contains(needle))
+            hits.append(i);
+    }
+    // Every company matches: the full list is shared, not copied record by record.
+    if (hits.size() == source.size()) {
+        updateCompanyListData(source);
+        return;
+    }
+    QList<CompanyMasterModel> found;
+    found.reserve(hits.size());
+    for (qsizetype i : hits)
+        found.append(source.at(i));
+    updateCompanyListData(std::move(found));
+}
+
+void CompanyDirectory::updateselectedItem(std::optional<QString> exchange)
+{
+    m_selectedExchange = std::move(exchange);
+    Q_EMIT changed();
+}
+
+QCoro::Task<bool> CompanyDirectory::insertCompany(QString symbol, std::optional<QString> exchange, QString name)
+{
+    QString market = requireExchange(exchange);
+    QCoro::Task<bool> sending = api_services::insertCompanyDetails(std::move(symbol), std::move(market), std::move(name));
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<bool> CompanyDirectory::updateSelectedCompanyData(std::optional<qint64> id, QString symbol,
+                                                              std::optional<QString> exchange, QString name)
+{
+    if (!id)
+        throw ApiException("The company has no id");
+    QString market = requireExchange(exchange);
+    QCoro::Task<bool> sending =
+        api_services::updateCompanyDetails(*id, std::move(symbol), std::move(market), std::move(name));
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<bool> CompanyDirectory::deleteCompany(CompanyMasterModel company)
+{
+    if (!company.symbol || !company.exchange)
+        throw ApiException("The company has no symbol or exchange");
+    QCoro::Task<bool> sending = api_services::deleteCompanyDetails(*company.symbol, *company.exchange);
+    co_return co_await std::move(sending);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "NewestRequest.h"
+#include "models/CompanyMasterModel.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class UiPrompts;
+
+// The equity companies of ZEROZO DARARUD: every company of the last fetch,
+// the companies shown (all of them or a search's result), the exchanges the
+// dialogs offer and the exchange last chosen, which the next dialog starts
+// with. It lives as long as the application.
+class CompanyDirectory : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CompanyDirectory(UiPrompts *prompts, QObject *parent = nullptr);
+
+    const QList<CompanyMasterModel> &companyList() const { return m_companyList; }
+    const QList<CompanyMasterModel> &allCompanyList() const { return m_allCompanyList; }
+    const QStringList &exchangeList() const { return m_exchangeList; }
+    const std::optional<QString> &selectedExchange() const { return m_selectedExchange; }
+
+    // Fetches every company; the newest fetch's answer, empty or not, becomes
+    // both lists. A failure leaves them as they were, shows a red notice and
+    // propagates.
+    QCoro::Task<void> getCompanyList();
+    const NewestRequest &fetches() const { return m_fetches; }
+    void updateCompanyListData(QList<CompanyMasterModel> list);
+    // Shows the companies whose symbol contains the text, ignoring case, out
+    // of the full list (the shown list while no full list has arrived).
+    void searchCompany(const QString &text);
+    void updateselectedItem(std::optional<QString> exchange);
+
+    // Changes: true when stored (200), false for another success status; a
+    // failed request raises, and so does a missing id, symbol or exchange,
+    // before anything is sent.
+    QCoro::Task<bool> insertCompany(QString symbol, std::optional<QString> exchange, QString name);
+    QCoro::Task<bool> updateSelectedCompanyData(std::optional<qint64> id, QString symbol,
+                                                std::optional<QString> exchange, QString name);
+    // Deletes the company as it was fetched: the back end finds it by its
+    // stored symbol and exchange, whatever a dialog's fields hold meanwhile.
+    QCoro::Task<bool> deleteCompany(CompanyMasterModel company);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    UiPrompts *m_prompts;
+    NewestRequest m_fetches;
+    QList<CompanyMasterModel> m_companyList;
+    QList<CompanyMasterModel> m_allCompanyList;
+    // The symbols of m_allCompanyList lower-cased once per fetch.
+    QStringList m_allLowerSymbols;
+    QStringList m_exchangeList{QStringLiteral("NSE"), QStringLiteral("BSE")};
+    std::optional<QString> m_selectedExchange;
+};

@@ -1,0 +1,221 @@
+#include "EquityAchiverScreen.h"
+
+#include "providers/CompanyDirectory.h"
+#include "resources/ColorManager.h"
+#include "services/BoundWork.h"
+#include "services/ConsoleLog.h"
+#include "services/UiPrompts.h"
+#include "widgets/BusyBar.h"
+#include "widgets/CardListView.h"
+#include "widgets/CompanyTile.h"
+#include "widgets/FloatingButton.h"
+#include "widgets/FormChange.h"
+#include "widgets/FormDialog.h"
+#include "widgets/OptionDropDown.h"
+#include "widgets/PageParts.h"
+#include "widgets/RecordListModel.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+EquityAchiverScreen::EquityAchiverScreen(CompanyDirectory &companies, UiPrompts &prompts, QWidget *parent)
+    : QWidget(parent), m_companies(companies), m_prompts(prompts)
+{
+    setObjectName(QStringLiteral("equityAchiverScreen"));
+    setAccessibleName(QStringLiteral("ZEROZO DARARUD"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildSearchRow());
+    layout->addWidget(new BusyBar(m_companies.fetches(), this));
+    buildList();
+    auto *listBox = new QVBoxLayout;
+    listBox->setContentsMargins(8, 0, 0, 0);
+    listBox->addWidget(m_list);
+    layout->addLayout(listBox, 1);
+
+    m_add = floatingAddButton(QStringLiteral("addCompanyButton"), QStringLiteral("Add company"), this);
+    connect(m_add, &QToolButton::clicked, this, &EquityAchiverScreen::_insertcard);
+
+    startBound(this, [&companies = m_companies] { return companies.getCompanyList(); });
+}
+
+QWidget *EquityAchiverScreen::buildSearchRow()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(8);
+    QWidget *outline = outlinedField(QStringLiteral("Search"), QStringLiteral("searchField"), m_searchField, row);
+    // The search runs from the icon only: typing and Enter do not search.
+    auto *searchButton = new QToolButton(outline);
+    searchButton->setObjectName(QStringLiteral("searchButton"));
+    searchButton->setAccessibleName(QStringLiteral("Search"));
+    searchButton->setToolTip(QStringLiteral("Search"));
+    searchButton->setIcon(svgIcon(QStringLiteral(":/assets/images/searchicon.svg"), QColor(Qt::white)));
+    searchButton->setIconSize(QSize(25, 25));
+    searchButton->setAutoRaise(true);
+    outline->layout()->addWidget(searchButton);
+    connect(searchButton, &QToolButton::clicked, this, &EquityAchiverScreen::search);
+    layout->addWidget(outline, 1);
+
+    auto *refreshButton = new QToolButton(row);
+    refreshButton->setObjectName(QStringLiteral("refreshButton"));
+    refreshButton->setAccessibleName(QStringLiteral("Refresh"));
+    refreshButton->setToolTip(QStringLiteral("Refresh"));
+    refreshButton->setIcon(svgIcon(QStringLiteral(":/assets/images/refreshicon.svg"), QColor(Qt::white)));
+    refreshButton->setIconSize(QSize(28, 28));
+    refreshButton->setAutoRaise(true);
+    connect(refreshButton, &QToolButton::clicked, this, &EquityAchiverScreen::refresh);
+    layout->addWidget(refreshButton);
+    return row;
+}
+
+void EquityAchiverScreen::buildList()
+{
+    m_model = new RecordListModel<CompanyMasterModel>(
+        [&companies = m_companies]() -> const QList<CompanyMasterModel> & { return companies.companyList(); },
+        [](const CompanyMasterModel &company) {
+            const CompanyTile::Columns columns = CompanyTile::columnsOf(company, 0);
+            return QStringList{columns.symbol, columns.exchange, columns.name}.join(QStringLiteral(", "));
+        },
+        this);
+    connect(&m_companies, &CompanyDirectory::changed, m_model, [this] { m_model->follow(); });
+    m_tile = new CompanyTile(this);
+    m_list = new CardListView(m_tile, this);
+    m_list->setObjectName(QStringLiteral("companyList"));
+    m_list->setAccessibleName(QStringLiteral("Companies"));
+    m_list->setModel(m_model);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { width: 10px; background: #3a3a3a; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: %1; min-height: 30px; border-radius: 5px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }")
+            .arg(ColorManager::deepOrange().name()));
+    connect(m_tile, &CardDelegate::actionRequested, this,
+            [this](int, const QModelIndex &index) { _editcard(index.row()); });
+}
+
+void EquityAchiverScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    keepAtLowerRight(m_add, 34);
+}
+
+void EquityAchiverScreen::search()
+{
+    const QString text = m_searchField->text();
+    if (text.isEmpty())
+        startBound(this, [&companies = m_companies] { return companies.getCompanyList(); });
+    else
+        m_companies.searchCompany(text);
+}
+
+void EquityAchiverScreen::refresh()
+{
+    m_searchField->clear();
+    startBound(this, [&companies = m_companies] { return companies.getCompanyList(); });
+}
+
+void EquityAchiverScreen::clearFields()
+{
+    m_symbol.clear();
+    m_companyName.clear();
+}
+
+bool EquityAchiverScreen::formIsComplete(bool needExchange)
+{
+    if (m_symbol.isEmpty() || m_companyName.isEmpty()) {
+        consolePrint(QStringLiteral("NO CompanyName"));
+        m_prompts.notice(QStringLiteral("Enter the symbol and the company first."), ColorManager::red(),
+                         NoticeKind::Replace);
+        return false;
+    }
+    if (needExchange && !m_companies.selectedExchange()) {
+        m_prompts.notice(QStringLiteral("Choose the exchange first."), ColorManager::red(), NoticeKind::Replace);
+        return false;
+    }
+    return true;
+}
+
+void EquityAchiverScreen::addCompanyForm(FormDialog *dialog)
+{
+    dialog->addTextField(QStringLiteral("Symbol"), QStringLiteral("symbolField"), m_symbol);
+    dialog->form()->addSpacing(10);
+    auto *exchange = new OptionDropDown(QStringLiteral("Exchange"), m_companies.exchangeList(), dialog);
+    exchange->setObjectName(QStringLiteral("exchangeDropDown"));
+    exchange->showValue(m_companies.selectedExchange());
+    connect(exchange, &OptionDropDown::chosen, &m_companies,
+            [&companies = m_companies](const QString &value) { companies.updateselectedItem(value); });
+    connect(&m_companies, &CompanyDirectory::changed, exchange,
+            [this, exchange] { exchange->showValue(m_companies.selectedExchange()); });
+    dialog->form()->addWidget(exchange);
+    dialog->form()->addSpacing(10);
+    dialog->addTextField(QStringLiteral("Company"), QStringLiteral("companyField"), m_companyName);
+}
+
+FormDialog *EquityAchiverScreen::_editcard(int row)
+{
+    const CompanyMasterModel company = m_model->recordAt(row);
+    m_symbol = company.symbol.value_or(QString());
+    m_companyName = company.CompanyName.value_or(QString());
+    m_companies.updateselectedItem(company.exchange);
+
+    auto *dialog = new FormDialog(QStringLiteral("Edit Compnay Data"), QStringLiteral("companyEditDialog"), this);
+    addCompanyForm(dialog);
+    QPushButton *update = dialog->button(QStringLiteral("Update"), QStringLiteral("updateButton"));
+    QPushButton *remove = dialog->button(QStringLiteral("Delete"), QStringLiteral("deleteButton"));
+    QPushButton *cancel = dialog->button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
+    dialog->addButtons({update, remove, cancel});
+    connect(cancel, &QPushButton::clicked, dialog, [this, dialog] {
+        clearFields();
+        dialog->reject();
+    });
+    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, id = company.id] {
+        if (formIsComplete(true))
+            send(confirmedChange(dialog, update, updateQuestion(), QStringLiteral("update successfully!")),
+                 [&companies = m_companies, id, symbol = m_symbol, name = m_companyName] {
+                     return companies.updateSelectedCompanyData(id, symbol, companies.selectedExchange(), name);
+                 });
+    });
+    connect(remove, &QPushButton::clicked, dialog, [this, dialog, remove, company] {
+        send(confirmedChange(dialog, remove, deleteQuestion(), QStringLiteral("Record Deleted successfully!")),
+             [&companies = m_companies, company] { return companies.deleteCompany(company); });
+    });
+    dialog->open();
+    return dialog;
+}
+
+FormDialog *EquityAchiverScreen::_insertcard()
+{
+    auto *dialog = new FormDialog(QStringLiteral("Insert Compnay Data"), QStringLiteral("companyInsertDialog"), this);
+    addCompanyForm(dialog);
+    QPushButton *insert = dialog->button(QStringLiteral("Insert"), QStringLiteral("insertButton"));
+    QPushButton *cancel = dialog->button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
+    dialog->addButtons({insert, cancel});
+    connect(cancel, &QPushButton::clicked, dialog, [this, dialog] {
+        clearFields();
+        dialog->reject();
+    });
+    connect(insert, &QPushButton::clicked, dialog, [this, dialog, insert] {
+        if (formIsComplete(true))
+            send(confirmedChange(dialog, insert, insertQuestion(), QStringLiteral("Inserted successfully!")),
+                 [&companies = m_companies, symbol = m_symbol, name = m_companyName] {
+                     return companies.insertCompany(symbol, companies.selectedExchange(), name);
+                 });
+    });
+    dialog->open();
+    return dialog;
+}
+
+void EquityAchiverScreen::send(Change change, std::function<QCoro::Task<bool>()> call)
+{
+    change.call = std::move(call);
+    change.reload = [&companies = m_companies] { return companies.getCompanyList(); };
+    startFormChange(m_prompts, std::move(change), [this] { clearFields(); });
+}

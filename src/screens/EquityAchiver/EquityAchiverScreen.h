@@ -1,0 +1,76 @@
+#pragma once
+
+#include "models/CompanyMasterModel.h"
+#include "widgets/ChangeFlow.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class CardListView;
+class CompanyDirectory;
+class CompanyTile;
+class FormDialog;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class UiPrompts;
+template<class Record> class RecordListModel;
+
+// ZEROZO DARARUD: the equity companies the engine trades. A "Search" field
+// (the search runs from its icon only, over the symbols, ignoring case), a
+// refresh button that empties it and fetches every company, one numbered
+// card per company with its edit button, and a round plus button at the
+// lower right that adds a company.
+//
+// The page is built afresh on every visit and fetches the companies at once.
+// The edit dialog acts on the company of the row it was opened from: an
+// update is sent for its id, and Delete removes that company by its stored
+// symbol and exchange, whatever the fields hold meanwhile.
+class EquityAchiverScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    EquityAchiverScreen(CompanyDirectory &companies, UiPrompts &prompts, QWidget *parent = nullptr);
+
+    // What the search icon and the refresh button do.
+    void search();
+    void refresh();
+
+    FormDialog *_editcard(int row);
+    FormDialog *_insertcard();
+
+    QLineEdit *searchField() const { return m_searchField; }
+    CardListView *listView() const { return m_list; }
+    QString symbolText() const { return m_symbol; }
+    QString companyNameText() const { return m_companyName; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *buildSearchRow();
+    void buildList();
+    void addCompanyForm(FormDialog *dialog);
+    void clearFields();
+    // True when the form can be sent; otherwise tells the operator what is missing.
+    bool formIsComplete(bool needExchange);
+
+    // Sends a change of the dialog; then every company is fetched again.
+    void send(Change change, std::function<QCoro::Task<bool>()> call);
+
+    CompanyDirectory &m_companies;
+    UiPrompts &m_prompts;
+    QString m_symbol;
+    QString m_companyName;
+    QLineEdit *m_searchField = nullptr;
+    CardListView *m_list = nullptr;
+    RecordListModel<CompanyMasterModel> *m_model = nullptr;
+    CompanyTile *m_tile = nullptr;
+    QToolButton *m_add = nullptr;
+};

@@ -1,0 +1,34 @@
+#include "FloatingButton.h"
+
+#include "PageParts.h"
+#include "resources/ColorManager.h"
+
+#include <QToolButton>
+
+namespace {
+constexpr int kDiameter = 56;
+constexpr int kBottomMargin = 24;
+} // namespace
+
+QToolButton *floatingAddButton(const QString &objectName, const QString &accessibleName, QWidget *page)
+{
+    auto *button = new QToolButton(page);
+    button->setObjectName(objectName);
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(accessibleName);
+    button->setIcon(svgIcon(QStringLiteral(":/assets/images/addicon.svg"), QColor(Qt::white)));
+    button->setIconSize(QSize(28, 28));
+    button->setFixedSize(kDiameter, kDiameter);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }")
+                              .arg(ColorManager::deepOrange().name())
+                              .arg(kDiameter / 2));
+    return button;
+}
+
+void keepAtLowerRight(QToolButton *button, int rightMargin)
+{
+    const QWidget *page = button->parentWidget();
+    button->move(page->width() - button->width() - rightMargin, page->height() - button->height() - kBottomMargin);
+    button->raise();
+}

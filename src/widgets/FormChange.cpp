@@ -1,0 +1,113 @@
+#include "FormChange.h"
+
+#include "ConfirmDialog.h"
+#include "resources/ColorManager.h"
+#include "services/BoundWork.h"
+
+#include <QPushButton>
+
+Question insertQuestion()
+{
+    return {QStringLiteral("Insert"), QStringLiteral("Are you sure you want to insert this record in the list."),
+            QStringLiteral("Sure"), QStringLiteral("Cancel")};
+}
+
+Question updateQuestion()
+{
+    return {QStringLiteral("Update"), QStringLiteral("Are you sure"), QStringLiteral("Sure"), QStringLiteral("Cancel")};
+}
+
+Question deleteQuestion()
+{
+    return {QStringLiteral("Delete"), QStringLiteral("Are you sure you want to delete this record."),
+            QStringLiteral("Sure"), QStringLiteral("Cancel")};
+}
+
+Change confirmedChange(QDialog *dialog, QAbstractButton *button, Question question, QString doneText)
+{
+    Change change;
+    change.dialog = dialog;
+    change.button = button;
+    change.question = std::move(question);
+    change.doneText = std::move(doneText);
+    change.doneColour = ColorManager::green();
+    return change;
+}
+
+QCoro::Task<ChangeOutcome> runFormChange(UiPrompts &prompts, Change change, std::function<void()> clearFields)
+{
+    QDialog *dialog = change.dialog;
+    QCoro::Task<ChangeOutcome> changing = runChange(prompts, std::move(change));
+    const ChangeOutcome outcome = co_await changing;
+    switch (outcome) {
+    case ChangeOutcome::Declined:
+        clearFields();
+        dialog->reject();
+        break;
+    case ChangeOutcome::Done:
+    case ChangeOutcome::Unconfirmed:
+        clearFields();
+        break;
+    case ChangeOutcome::Failed:
+        break;
+    }
+    co_return outcome;
+}
+
+namespace {
+
+QCoro::Task<void> formChange(UiPrompts &prompts, Change change, std::function<void()> clearFields)
+{
+    QCoro::Task<ChangeOutcome> changing = runFormChange(prompts, std::move(change), std::move(clearFields));
+    co_await changing;
+}
+
+} // namespace
+
+void startFormChange(UiPrompts &prompts, Change change, std::function<void()> clearFields)
+{
+    QDialog *dialog = change.dialog;
+    startBound(dialog, [&prompts, change = std::move(change), clearFields = std::move(clearFields)] {
+        return formChange(prompts, change, clearFields);
+    });
+}
+
+namespace {
+
+// Parameters by value: the coroutine outlives the caller's lambda.
+QCoro::Task<void> sendDeletion(UiPrompts &prompts, QDialog *dialog, std::function<QCoro::Task<bool>()> call,
+                               std::function<QCoro::Task<void>()> reload, std::function<void()> done)
+{
+    // The question is the dialog itself: nothing more is asked.
+    Change change = confirmedChange(dialog, static_cast<ConfirmDialog *>(dialog)->yesButton(), {},
+                                    QStringLiteral("Record Deleted successfully!"));
+    change.question.reset();
+    change.call = std::move(call);
+    change.reload = std::move(reload);
+    QCoro::Task<ChangeOutcome> changing = runChange(prompts, std::move(change));
+    const ChangeOutcome outcome = co_await changing;
+    if (outcome != ChangeOutcome::Failed && done)
+        done();
+}
+
+} // namespace
+
+QWidget *openDeleteConfirmation(QWidget *parent, UiPrompts &prompts, std::function<QCoro::Task<bool>()> call,
+                                std::function<QCoro::Task<void>()> reload, std::function<void()> done,
+                                std::function<void()> cancelled)
+{
+    auto *dialog = new ConfirmDialog(deleteQuestion(), parent);
+    dialog->setObjectName(QStringLiteral("deleteDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *sure = dialog->yesButton();
+    QObject::disconnect(sure, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(dialog->noButton(), &QPushButton::clicked, dialog, [cancelled] {
+        if (cancelled)
+            cancelled();
+    });
+    QObject::connect(sure, &QPushButton::clicked, dialog, [=, &prompts] {
+        startBound(dialog, [=, &prompts] { return sendDeletion(prompts, dialog, call, reload, done); });
+    });
+    dialog->open();
+    return dialog;
+}

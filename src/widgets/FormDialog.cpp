@@ -1,0 +1,79 @@
+#include "FormDialog.h"
+
+#include "CustomTextField.h"
+#include "DialogParts.h"
+#include "resources/constants.h"
+#include "services/BoundWork.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FormDialog::FormDialog(const QString &title, const QString &objectName, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(objectName);
+    setWindowTitle(title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumWidth(420);
+    auto *layout = dialogLayout(this);
+    layout->setSpacing(12);
+    layout->addWidget(dialogTitle(title, this));
+    m_form = new QVBoxLayout;
+    m_form->setSpacing(4);
+    layout->addLayout(m_form);
+}
+
+QLineEdit *FormDialog::addTextField(const QString &label, const QString &objectName, QString &text)
+{
+    auto *caption = new QLabel(label, this);
+    auto *field = new QLineEdit(text, this);
+    field->setObjectName(objectName);
+    field->setAccessibleName(label);
+    field->setProperty("kavroRole", QStringLiteral("dialogField"));
+    caption->setBuddy(field);
+    connect(field, &QLineEdit::textChanged, this, [&text](const QString &typed) { text = typed; });
+    m_form->addWidget(caption);
+    m_form->addWidget(field);
+    return field;
+}
+
+CustomTextField *FormDialog::addDateField(const QString &label, const QString &objectName, QString &text,
+                                          DatePicker pick)
+{
+    auto tap = [this, objectName, &text, pick] {
+        startBound(this, [=, this, &text] { return pickInto(findChild<CustomTextField *>(objectName), text, pick); });
+    };
+    auto *field = new CustomTextField(label, tap, QColor(Qt::black), this);
+    field->setObjectName(objectName);
+    field->setText(text);
+    // The pickers' white outline would not show on the white dialog: the
+    // same outline in grey.
+    OutlineInputBorder outline = getOutlineInputBorder();
+    outline.color = QColor(0x9E, 0x9E, 0x9E);
+    field->editor()->setStyleSheet(
+        QStringLiteral("QLineEdit { %1 color: black; background: transparent; padding: 8px; }").arg(outline.styleSheet()));
+    field->editor()->setPlaceholderText(QStringLiteral("Tap to pick a date"));
+    m_form->addWidget(field);
+    return field;
+}
+
+QCoro::Task<void> FormDialog::pickInto(QPointer<CustomTextField> field, QString &text, DatePicker pick)
+{
+    QCoro::Task<std::optional<QString>> picking = pick();
+    const std::optional<QString> picked = co_await whileAlive(this, std::move(picking));
+    if (!picked || !field)
+        co_return;
+    text = *picked;
+    field->setText(*picked);
+}
+
+void FormDialog::addButtons(std::initializer_list<QPushButton *> buttons)
+{
+    static_cast<QVBoxLayout *>(layout())->addLayout(dialogButtonRow(buttons));
+}
+
+QPushButton *FormDialog::button(const QString &label, const QString &objectName)
+{
+    return dialogButton(label, objectName, this);
+}

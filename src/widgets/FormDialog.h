@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+
+class CustomTextField;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+// A white dialog of the master-data pages: a bold title, a column of fields
+// and its buttons at the right. Fields are bound to texts the page owns, so
+// a dialog closed with Escape leaves its text for the next dialog, and a
+// text the flow empties is empty in the next one. Deleted when closed.
+class FormDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using DatePicker = std::function<QCoro::Task<std::optional<QString>>()>;
+
+    FormDialog(const QString &title, const QString &objectName, QWidget *parent);
+
+    QVBoxLayout *form() const { return m_form; }
+
+    // An editable field with its label in black over the page's text.
+    QLineEdit *addTextField(const QString &label, const QString &objectName, QString &text);
+    // A field that is not typed into: a tap opens the date picker and a
+    // picked date replaces its text; a closed picker leaves it.
+    CustomTextField *addDateField(const QString &label, const QString &objectName, QString &text, DatePicker pick);
+    // The button row, in the order given.
+    void addButtons(std::initializer_list<QPushButton *> buttons);
+    QPushButton *button(const QString &label, const QString &objectName);
+
+private:
+    QCoro::Task<void> pickInto(QPointer<CustomTextField> field, QString &text, DatePicker pick);
+
+    QVBoxLayout *m_form;
+};
