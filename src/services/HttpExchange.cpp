@@ -109,7 +109,11 @@ QCoro::Task<HttpResult> httpExchange(QByteArray method, QUrl url, HeaderList hea
             const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
             answer->reserve(qsizetype(std::clamp<qint64>(announced, 0, kLargestReservation)));
         }
-        answer->append(reply->readAll());
+        // Read straight into the buffer: no chunk of its own to allocate and copy.
+        const qsizetype held = answer->size();
+        answer->resize(held + qsizetype(reply->bytesAvailable()));
+        const qint64 read = reply->read(answer->data() + held, answer->size() - held);
+        answer->resize(held + qsizetype(std::max<qint64>(read, 0)));
     });
 
     // Named first: g++ 12 destroys an aggregate's members twice inside co_await
