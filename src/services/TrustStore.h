@@ -21,4 +21,8 @@ public:
     static std::optional<QString> addFile(const QString &path);
 
     static QString bundledCaPath();
+
+    // Every authority the process trusts (the system's roots and the ones
+    // added here), as one PEM text, for TLS clients outside Qt (SMTP).
+    static QByteArray trustedPem();
 };
