@@ -3,6 +3,7 @@
 #include "MyApp.h"
 #include "PlaceholderPage.h"
 #include "DailyLogin/DailyLoginReportScreen.h"
+#include "Mail/MailSection.h"
 #include "UserLogFile/UserLogFile.h"
 #include "UserReport/UserReportScren.h"
 #include "providers/DashboardProvider.h"
@@ -30,6 +31,11 @@ QWidget *userReport(MyApp &app, QWidget *parent)
                                parent);
 }
 
+QWidget *mailSection(MyApp &app, QWidget *parent)
+{
+    return new MailSection(app.myMailProvider(), app.prompts(), parent);
+}
+
 QWidget *userLogFile(MyApp &app, QWidget *parent)
 {
     DashboardProvider &provider = app.dashboardProvider();
@@ -46,7 +52,7 @@ QList<PageEntry> pageList()
         placeholder(QStringLiteral("Trade report")),
         placeholder(QStringLiteral("LTP Tracker")),
         {QStringLiteral("User Log File"), userLogFile},
-        placeholder(QStringLiteral("Mail Section")),
+        {QStringLiteral("Mail Section"), mailSection},
         placeholder(QStringLiteral("Zerozo Dararud")),
         placeholder(QStringLiteral("Configuration")),
     };
