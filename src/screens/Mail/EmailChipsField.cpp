@@ -50,7 +50,8 @@ EmailChipsField::EmailChipsField(QWidget *parent) : QWidget(parent)
 
 bool EmailChipsField::isValidAddress(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[\\w-\\.]+@([\\w-]+\\.)+[\\w-]{2,4}$"));
+    // The hyphens are escaped: PCRE2 refuses "\\w-" as the start of a range.
+    static const QRegularExpression pattern(QStringLiteral("^[\\w\\-\\.]+@([\\w\\-]+\\.)+[\\w\\-]{2,4}$"));
     return pattern.match(text).hasMatch();
 }
 

@@ -36,6 +36,8 @@ int linesHigh(const QPlainTextEdit *edit, int lines)
 HomePage::HomePage(MyMailProvider &mail, QWidget *parent) : QWidget(parent), m_mail(mail)
 {
     setObjectName(QStringLiteral("homePage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#homePage { background: white; } #homePage QRadioButton { color: black; }"));
     m_to = new EmailChipsField(this);
     connect(m_to, &EmailChipsField::reported, &m_mail, &MyMailProvider::updateCustomEmails);
 
