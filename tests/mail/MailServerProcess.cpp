@@ -36,6 +36,7 @@ MailServerProcess::MailServerProcess(Options options)
                                                                 {QStringLiteral("127.0.0.1")});
     writeFile(m_folder.filePath(QStringLiteral("server.pem")), server.certificatePem);
     writeFile(m_folder.filePath(QStringLiteral("server-key.pem")), server.privateKeyPem);
+    writeFile(caFile(), authority.certificatePem);
     if (options.trusted) {
         if (const auto error = TrustStore::addPem(authority.certificatePem, QStringLiteral("mail test CA")))
             qFatal("%s", qPrintable(*error));
@@ -52,6 +53,8 @@ MailServerProcess::MailServerProcess(Options options)
         arguments << QStringLiteral("--refuse-recipient") << address;
     for (const QString &address : options.dropAtRecipients)
         arguments << QStringLiteral("--drop-at-recipient") << address;
+    if (options.discard)
+        arguments << QStringLiteral("--discard");
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     // The server prints one line once it listens.

@@ -18,6 +18,7 @@ public:
         QStringList refuseRecipients;
         QStringList dropAtRecipients;
         bool trusted = true; // false: its CA is not added to the process's trust
+        bool discard = false; // accepts messages without storing them
     };
 
     MailServerProcess();
@@ -28,6 +29,8 @@ public:
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
     QString user() const { return m_user; }
     QString password() const { return m_password; }
+    // The PEM of the CA that issued the server's certificate.
+    QString caFile() const { return m_folder.filePath(QStringLiteral("ca.pem")); }
     QString maildir() const { return m_folder.filePath(QStringLiteral("mail")); }
 
     // The stored messages, oldest first, as read_mail.py parses them.
