@@ -3,6 +3,7 @@
 #include "MailTitleBar.h"
 #include "providers/MyMailProvider.h"
 #include "services/BoundWork.h"
+#include "services/DeleteLater.h"
 #include "services/UiPrompts.h"
 #include "widgets/DialogParts.h"
 
@@ -99,7 +100,8 @@ void MySettingPage::sync()
 
 QCoro::Task<void> MySettingPage::showUpdateDialog(QString label, SharedPrefKeys key)
 {
-    auto dialog = std::make_unique<QDialog>(this);
+    // Deleted through the event loop: it reports its end from inside its own call.
+    DeleteLaterPtr<QDialog> dialog(new QDialog(this));
     dialog->setObjectName(QStringLiteral("updateDialog"));
     dialog->setWindowTitle(QStringLiteral("Update ") + label);
     QVBoxLayout *layout = dialogLayout(dialog.get());
@@ -118,18 +120,21 @@ QCoro::Task<void> MySettingPage::showUpdateDialog(QString label, SharedPrefKeys 
     QPushButton *no = dialogButton(QStringLiteral("No"), QStringLiteral("noButton"), dialog.get());
     layout->addLayout(dialogButtonRow({yes, no}));
     connect(no, &QPushButton::clicked, dialog.get(), &QDialog::reject);
-    QPointer<QDialog> shown(dialog.get());
-    connect(yes, &QPushButton::clicked, dialog.get(), [this, shown, field, label, key] {
-        startBound(shown, [this, shown, field, label, key]() -> QCoro::Task<void> {
-            const QString text = field->text();
-            const bool stored = co_await m_mail.storeSharePreference(key, text);
-            if (!stored || !shown)
-                co_return;
-            shown->accept();
-            m_prompts.notice(label + QStringLiteral(" Changed Successfully"), std::nullopt, NoticeKind::Queue);
-        });
+    QDialog *shown = dialog.get();
+    connect(yes, &QPushButton::clicked, shown, [this, shown, field, label, key] {
+        startBound(shown, [this, shown, text = field->text(), label, key] { return store(shown, text, label, key); });
     });
     co_await whileAlive(this, waitAccepted(dialog.get()));
+}
+
+QCoro::Task<void> MySettingPage::store(QPointer<QDialog> dialog, QString text, QString label, SharedPrefKeys key)
+{
+    const bool stored = co_await m_mail.storeSharePreference(key, std::move(text));
+    // Not stored: the dialog stays open. Stored: it closes (when still shown) with the notice.
+    if (!stored || !dialog)
+        co_return;
+    dialog->accept();
+    m_prompts.notice(label + QStringLiteral(" Changed Successfully"), std::nullopt, NoticeKind::Queue);
 }
 
 QCoro::Task<void> MySettingPage::reset()

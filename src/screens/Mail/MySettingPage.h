@@ -2,9 +2,13 @@
 
 #include "services/MailPreferences.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 class MyMailProvider;
+class QDialog;
 class QLabel;
 class UiPrompts;
 
@@ -39,6 +43,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QCoro::Task<void> store(QPointer<QDialog> dialog, QString text, QString label, SharedPrefKeys key);
     QWidget *settingLine(const QString &label, QLabel *&value, SharedPrefKeys key);
     void sync();
 
