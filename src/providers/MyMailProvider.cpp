@@ -277,6 +277,8 @@ QCoro::Task<void> MyMailProvider::retryFailed()
 QCoro::Task<void> MyMailProvider::run(std::shared_ptr<Sending> sending, QList<qsizetype> rows)
 {
     QPointer<MyMailProvider> self(this);
+    // The rows as they stand now: a later sending restarts the log.
+    const QList<SendLog::Entry> entries = m_sendLog.entries();
     setSending(true);
     SmtpAccount account;
     account.host = getHost();
@@ -290,13 +292,13 @@ QCoro::Task<void> MyMailProvider::run(std::shared_ptr<Sending> sending, QList<qs
     }
     if (!self)
         co_return;
-    co_await sendRows(std::move(sending), std::move(rows), std::move(account));
+    co_await sendRows(std::move(sending), entries, std::move(rows), std::move(account));
     if (self)
         setSending(false);
 }
 
-QCoro::Task<void> MyMailProvider::sendRows(std::shared_ptr<Sending> sending, QList<qsizetype> rows,
-                                           SmtpAccount account)
+QCoro::Task<void> MyMailProvider::sendRows(std::shared_ptr<Sending> sending, QList<SendLog::Entry> entries,
+                                           QList<qsizetype> rows, SmtpAccount account)
 {
     QPointer<MyMailProvider> self(this);
     const QString sender = account.user;
@@ -304,13 +306,13 @@ QCoro::Task<void> MyMailProvider::sendRows(std::shared_ptr<Sending> sending, QLi
     qsizetype next = 0;
     while (next < rows.size()) {
         // The rows of one message: one user, or every typed address.
-        const int message = m_sendLog.entries().at(rows.at(next)).message;
+        const int message = entries.at(rows.at(next)).message;
         QList<qsizetype> ready;
         QStringList recipients;
-        for (; next < rows.size() && m_sendLog.entries().at(rows.at(next)).message == message; ++next) {
-            const QString &recipient = m_sendLog.entries().at(rows.at(next)).recipient;
+        for (; next < rows.size() && entries.at(rows.at(next)).message == message; ++next) {
+            const QString &recipient = entries.at(rows.at(next)).recipient;
             if (holdsLineBreak(recipient)) {
-                report(*sending, {rows.at(next)}, {false, kLineBreakRefusal});
+                report(sending, {recipient}, {rows.at(next)}, {false, kLineBreakRefusal});
                 continue;
             }
             ready.append(rows.at(next));
@@ -327,28 +329,31 @@ QCoro::Task<void> MyMailProvider::sendRows(std::shared_ptr<Sending> sending, QLi
         const MailResult result = co_await mailer.send(std::move(outgoing));
         if (!self)
             break;
-        report(*sending, ready, result);
+        report(sending, recipients, ready, result);
     }
     co_await mailer.close();
 }
 
-void MyMailProvider::report(const Sending &sending, const QList<qsizetype> &rows, const MailResult &result)
+void MyMailProvider::report(const std::shared_ptr<Sending> &sending, const QStringList &recipients,
+                            const QList<qsizetype> &rows, const MailResult &result)
 {
-    for (qsizetype row : rows)
-        m_sendLog.setResult(row, result.sent ? SendLog::State::Sent : SendLog::State::Failed,
-                            result.sent ? QString() : result.report);
+    // A sending that another one has replaced in the log still gives its notices.
+    if (sending == m_current) {
+        for (qsizetype row : rows)
+            m_sendLog.setResult(row, result.sent ? SendLog::State::Sent : SendLog::State::Failed,
+                                result.sent ? QString() : result.report);
+    }
     if (!result.sent) {
         m_prompts->notice(QStringLiteral("Error ouccured ") + result.report, std::nullopt, NoticeKind::Queue);
         return;
     }
     consolePrint(QStringLiteral("Message sent: ") + result.report);
-    if (sending.kind == Kind::Typed) {
+    if (sending->kind == Kind::Typed) {
         m_prompts->notice(QStringLiteral("Email sent successfully"), std::nullopt, NoticeKind::Queue);
         return;
     }
-    for (qsizetype row : rows)
-        m_prompts->notice(QStringLiteral("Email send to ") + m_sendLog.entries().at(row).recipient, std::nullopt,
-                          NoticeKind::Queue);
+    for (const QString &recipient : recipients)
+        m_prompts->notice(QStringLiteral("Email send to ") + recipient, std::nullopt, NoticeKind::Queue);
 }
 
 void MyMailProvider::setSending(bool sending)

@@ -124,8 +124,10 @@ private:
     struct Sending;
 
     QCoro::Task<void> run(std::shared_ptr<Sending> sending, QList<qsizetype> rows);
-    QCoro::Task<void> sendRows(std::shared_ptr<Sending> sending, QList<qsizetype> rows, SmtpAccount account);
-    void report(const Sending &sending, const QList<qsizetype> &rows, const MailResult &result);
+    QCoro::Task<void> sendRows(std::shared_ptr<Sending> sending, QList<SendLog::Entry> entries,
+                               QList<qsizetype> rows, SmtpAccount account);
+    void report(const std::shared_ptr<Sending> &sending, const QStringList &recipients, const QList<qsizetype> &rows,
+                const MailResult &result);
     UserDetailsPtr findUser(qint64 userId) const;
     void setSending(bool sending);
 

@@ -5,6 +5,7 @@
 #include "services/DeploymentSettings.h"
 #include "services/MailPreferences.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 // Mail settings in a temporary folder whose defaults name the given demo mail
@@ -12,7 +13,9 @@
 struct MailSettingsFolder
 {
     QTemporaryDir folder;
-    CredentialStore credentials{QStringLiteral("kavro-tool-mail-tests")};
+    // One keyring service per test process: suites that run side by side
+    // must not overwrite each other's password.
+    CredentialStore credentials{QStringLiteral("kavro-tool-mail-tests-%1").arg(QCoreApplication::applicationPid())};
 
     QString preferenceFile() const { return folder.filePath(QStringLiteral("preferences.ini")); }
     QString deploymentFile() const { return folder.filePath(QStringLiteral("deployment.ini")); }

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void placeholders_data();
     void placeholders();
     void unknownPlaceholdersAreListed();
+    void userListIgnoresTheStatus_data();
+    void userListIgnoresTheStatus();
     void selectionFollowsTickingOrder();
     void customEmailsSplitAtCommas();
     void attachmentChangeIsAsked();
@@ -70,6 +72,40 @@ void TestMailSettings::unknownPlaceholdersAreListed()
     const QString content = QStringLiteral("Dear user.Fristname, user.Name (user.NIFTYFIN%), user.Fristname, user.Phone");
     QCOMPARE(MailPlaceholders::unknown(content, user.toJson()),
              (QStringList{QStringLiteral("user.Fristname"), QStringLiteral("user.Phone")}));
+}
+
+void TestMailSettings::userListIgnoresTheStatus_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("users");
+    const QByteArray two = UserFixtures::body({UserFixtures::user(1, QStringLiteral("A")),
+                                               UserFixtures::user(2, QStringLiteral("B"))});
+    QTest::newRow("200") << 200 << two << 2;
+    QTest::newRow("500 with a list is read too") << 500 << two << 2;
+    QTest::newRow("not JSON") << 200 << QByteArray("<html>") << 0;
+    QTest::newRow("no list under data") << 200 << QByteArray(R"({"data":{}})") << 0;
+}
+
+void TestMailSettings::userListIgnoresTheStatus()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(int, users);
+    TestHttpsServer server;
+    server.trustInThisProcess();
+    server.setReply(UserFixtures::usersPath(), {.status = status, .body = body});
+    ApiConfig::setCurrent({server.baseUrl(), UserFixtures::kToken, UserFixtures::kCookie, server.baseUrl()});
+    MyMailProvider mail(&m_prompts, m_settings->preferences());
+    mail.updateUserList(QList<UserDetailsPtr>{std::make_shared<UserDetailsModel>()});
+    mail.selectAllUsers();
+
+    runTask(mail.getAllUser());
+
+    QCOMPARE(mail.users().size(), users);
+    QVERIFY(mail.selectedUsers().isEmpty());
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(server.requests().at(0).method, QByteArray("GET"));
 }
 
 void TestMailSettings::selectionFollowsTickingOrder()
