@@ -67,6 +67,7 @@ private Q_SLOTS:
     void lostConnectionFailsTheRestAndRetrySendsThemOnce();
     void unreadableAttachmentFailsTheMessages();
     void untrustedServerCertificateIsRefused();
+    void newSendingWhileOneRunsKeepsBothApart();
 
 private:
     MailSettingsFolder m_settings;
@@ -308,6 +309,29 @@ void TestMailSending::untrustedServerCertificateIsRefused()
     QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Failed, Failed}));
     QVERIFY2(noticeTexts(m_prompts).at(0).contains(QStringLiteral("certificate")), qPrintable(noticeTexts(m_prompts).at(0)));
     QVERIFY(server.messages().isEmpty());
+}
+
+void TestMailSending::newSendingWhileOneRunsKeepsBothApart()
+{
+    MailServerProcess server;
+    MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
+    mail.updateUserList(QList<UserDetailsPtr>{mailUser(1, QStringLiteral("A"), QStringLiteral("a@example.test")),
+                                              mailUser(2, QStringLiteral("B"), QStringLiteral("b@example.test"))});
+    mail.selectAllUsers();
+    mail.updateCustomEmails(QStringLiteral("typed@example.test,"));
+
+    // "Send Mail" stays enabled: a second sending starts while the first runs.
+    QCoro::Task<void> first = mail.sendMail();
+    QCoro::Task<void> second = mail.sendMailUsingCustomEmails();
+    runTask(std::move(first));
+    runTask(std::move(second));
+
+    // The log is the newest sending's; every message of both went out once.
+    QCOMPARE(mail.sendLog().total(), 1);
+    QCOMPARE(mail.sendLog().entries().at(0).recipient, QStringLiteral("typed@example.test"));
+    QCOMPARE(states(mail.sendLog()), QList<SendLog::State>{Sent});
+    QCOMPARE(server.messages().size(), 3);
+    QCOMPARE(m_prompts.notices.size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestMailSending)
