@@ -102,7 +102,7 @@ HttpReply BackEndRouter::route(const HttpCall &call, const QString &name, const 
     const QByteArray &method = call.method;
     const bool get = method == "GET";
     if (name == u"allusers" && get && args.isEmpty())
-        return HttpReply::data(m_store.users());
+        return HttpReply{200, m_store.usersAnswer()};
     if (name == u"userLoginHistory" && get && args.size() == 3) {
         const auto from = DemoTime::parseDay(args[1]);
         const auto to = DemoTime::parseDay(args[2]);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -231,8 +232,8 @@ Json tradeRecord(const QString &instrument, const QDateTime &buy, const QDateTim
 
 } // namespace
 
-DemoDataGenerator::DemoDataGenerator(DemoStore &store, QString logsRoot, QDate today)
-    : m_store(store), m_logsRoot(std::move(logsRoot)), m_today(today), m_random(20240131u)
+DemoDataGenerator::DemoDataGenerator(DemoStore &store, QString logsRoot, QDate today, int userCount)
+    : m_store(store), m_logsRoot(std::move(logsRoot)), m_today(today), m_userCount(userCount), m_random(20240131u)
 {
 }
 
@@ -341,14 +342,15 @@ void DemoDataGenerator::addCompanies()
 void DemoDataGenerator::addUsers()
 {
     int loginRecordId = 0;
-    for (int userId = 1; userId <= kUserCount; ++userId) {
+    for (int userId = 1; userId <= m_userCount; ++userId) {
         // Most users log in on most trading days; some stopped a while ago.
         const bool active = chance(0.8);
         const int lastActiveDaysAgo = active ? 0 : between(1, 45);
         const double loginChance = active ? 0.85 : 0.6;
+        const int historyDays = userId <= kUserCount ? 59 : lastActiveDaysAgo;
         struct Login { QDate day; QTime time; };
         QList<Login> logins;
-        for (int back = 59; back >= lastActiveDaysAgo; --back) {
+        for (int back = historyDays; back >= lastActiveDaysAgo; --back) {
             const QDate day = m_today.addDays(-back);
             if (isTradingDay(day) && (back == 0 ? active : chance(loginChance)))
                 logins.append({day, QTime(8, 40).addSecs(between(0, 45 * 60))});
@@ -514,62 +516,84 @@ void DemoDataGenerator::addDayTrades()
     int tradeId = 0;
     for (int back = 30; back >= 1; --back) {
         const QDate day = m_today.addDays(-back);
-        if (!isTradingDay(day))
-            continue;
-        QTime at(9, 20);
-        const int count = between(3, 6);
-        for (int n = 0; n < count && at < QTime(14, 30); ++n) {
-            const bool bank = chance(0.6);
-            const int strike = bank ? 48000 + between(-10, 10) * 100 : 22000 + between(-10, 10) * 50;
-            const QString instrument = QStringLiteral("%1 %2 %3").arg(bank ? u"BANKNIFTY" : u"NIFTY").arg(strike)
-                                           .arg(chance(0.5) ? u"CE" : u"PE");
-            const QTime entry = at.addSecs(between(5, 25) * 60);
-            const int minutes = between(4, 45);
-            const QTime exit = entry.addSecs(minutes * 60);
-            at = exit;
-            const double entryPrice = tick(bank ? uniform(120, 450) : uniform(60, 220));
-            const double exitPrice = tick(entryPrice * (1.0 + uniform(-0.2, 0.3)));
+        if (isTradingDay(day))
+            addDayTradesOf(day, tradeId, false);
+    }
+}
 
-            // Minute prices from ten minutes before entry to ten after exit; inside
-            // the window a bridge that starts at the entry and ends at the exit price.
-            double walk = 0;
-            QList<double> steps;
-            for (int m = 0; m <= minutes; ++m)
-                steps.append(walk += uniform(-1, 1) * entryPrice * 0.01);
-            double outside = entryPrice;
-            QList<std::pair<QTime, double>> prices;
-            for (int m = -10; m < 0; ++m)
-                prices.append({entry.addSecs(m * 60), 0});
-            for (int m = 9; m >= 0; --m) {
-                outside = tick(outside * (1.0 + uniform(-0.01, 0.01)));
-                prices[m].second = outside;
-            }
-            for (int m = 0; m <= minutes; ++m) {
-                const double drift = steps[m] - steps.last() * m / minutes;
-                const double line = entryPrice + (exitPrice - entryPrice) * m / minutes;
-                const double price = (m == 0) ? entryPrice : (m == minutes ? exitPrice : tick(line + drift));
-                prices.append({entry.addSecs(m * 60), price});
-            }
-            outside = exitPrice;
-            for (int m = 1; m <= 10; ++m)
-                prices.append({exit.addSecs(m * 60), outside = tick(outside * (1.0 + uniform(-0.01, 0.01)))});
-            for (const auto &[time, price] : prices) {
-                const QString clock = time.toString(QStringLiteral("HH:mm:ss"));
-                m_store.addOptionPrice(instrument, DemoTime::dayText(day) + u' ' + clock,
-                                       Json{{"Date", DemoTime::dayText(day).toStdString()},
-                                            {"time", clock.toStdString()},
-                                            {"TradePrice", price},
-                                            {"Instrument", instrument.toStdString()}});
-            }
-            m_store.addDayTrade(DemoTime::dayText(day),
-                                Json{{"Id", ++tradeId},
-                                     {"entry_time", DemoTime::isoUtc(DemoTime::fromIndia(day, entry)).toStdString()},
-                                     {"exit_time", DemoTime::isoUtc(DemoTime::fromIndia(day, exit)).toStdString()},
-                                     {"instrument", instrument.toStdString()},
-                                     {"EntryPrice", entryPrice},
-                                     {"ExitPrice", exitPrice},
-                                     {"PointsGain", round2(exitPrice - entryPrice)}});
+bool DemoDataGenerator::addTodaysTrades()
+{
+    const QString day = DemoTime::dayText(m_today);
+    if (!isTradingDay(m_today) || !m_store.dayTrades(day).empty())
+        return true;
+    // A generator of the day's own, so every start on that day makes the same trades.
+    m_random.seed(quint32(m_today.toJulianDay()));
+    int tradeId = m_store.dayTradeCount();
+    m_store.begin();
+    addDayTradesOf(m_today, tradeId, true);
+    return m_store.commit();
+}
+
+void DemoDataGenerator::addDayTradesOf(QDate day, int &tradeId, bool lastStillOpen)
+{
+    QTime at(9, 20);
+    const int count = between(3, 6);
+    for (int n = 0; n < count && at < QTime(14, 30); ++n) {
+        const bool bank = chance(0.6);
+        const int strike = bank ? 48000 + between(-10, 10) * 100 : 22000 + between(-10, 10) * 50;
+        const QString instrument = QStringLiteral("%1 %2 %3").arg(bank ? u"BANKNIFTY" : u"NIFTY").arg(strike)
+                                       .arg(chance(0.5) ? u"CE" : u"PE");
+        const QTime entry = at.addSecs(between(5, 25) * 60);
+        const int minutes = between(4, 45);
+        const QTime exit = entry.addSecs(minutes * 60);
+        at = exit;
+        const double entryPrice = tick(bank ? uniform(120, 450) : uniform(60, 220));
+        const double exitPrice = tick(entryPrice * (1.0 + uniform(-0.2, 0.3)));
+
+        // Minute prices from ten minutes before entry to ten after exit; inside
+        // the window a bridge that starts at the entry and ends at the exit price.
+        double walk = 0;
+        QList<double> steps;
+        for (int m = 0; m <= minutes; ++m)
+            steps.append(walk += uniform(-1, 1) * entryPrice * 0.01);
+        double outside = entryPrice;
+        QList<std::pair<QTime, double>> prices;
+        for (int m = -10; m < 0; ++m)
+            prices.append({entry.addSecs(m * 60), 0});
+        for (int m = 9; m >= 0; --m) {
+            outside = tick(outside * (1.0 + uniform(-0.01, 0.01)));
+            prices[m].second = outside;
         }
+        for (int m = 0; m <= minutes; ++m) {
+            const double drift = steps[m] - steps.last() * m / minutes;
+            const double line = entryPrice + (exitPrice - entryPrice) * m / minutes;
+            const double price = (m == 0) ? entryPrice : (m == minutes ? exitPrice : tick(line + drift));
+            prices.append({entry.addSecs(m * 60), price});
+        }
+        outside = exitPrice;
+        for (int m = 1; m <= 10; ++m)
+            prices.append({exit.addSecs(m * 60), outside = tick(outside * (1.0 + uniform(-0.01, 0.01)))});
+        for (const auto &[time, price] : prices) {
+            const QString clock = time.toString(QStringLiteral("HH:mm:ss"));
+            m_store.addOptionPrice(instrument, DemoTime::dayText(day) + u' ' + clock,
+                                   Json{{"Date", DemoTime::dayText(day).toStdString()},
+                                        {"time", clock.toStdString()},
+                                        {"TradePrice", price},
+                                        {"Instrument", instrument.toStdString()}});
+        }
+        // The engine's last trade of a running day may not have been sold yet.
+        const bool open = lastStillOpen && (n == count - 1 || exit >= QTime(14, 30));
+        const Json exitTime = open ? Json(nullptr) : Json(DemoTime::isoUtc(DemoTime::fromIndia(day, exit)).toStdString());
+        m_store.addDayTrade(DemoTime::dayText(day),
+                            Json{{"Id", ++tradeId},
+                                 {"entry_time", DemoTime::isoUtc(DemoTime::fromIndia(day, entry)).toStdString()},
+                                 {"exit_time", exitTime},
+                                 {"instrument", instrument.toStdString()},
+                                 {"EntryPrice", entryPrice},
+                                 {"ExitPrice", exitPrice},
+                                 {"PointsGain", round2(exitPrice - entryPrice)}});
+        if (open)
+            break;
     }
 }
 
@@ -581,7 +605,10 @@ std::optional<QString> DemoDataGenerator::writeLogFiles()
         if (isTradingDay(day))
             days.prepend(day);
     const QDir root(m_logsRoot);
-    for (const Json &user : m_users) {
+    // The users of a large data set beyond the demo's own have no engine logs.
+    const auto withLogs = std::min<std::size_t>(m_users.size(), kUserCount);
+    for (std::size_t i = 0; i < withLogs; ++i) {
+        const Json &user = m_users[i];
         const QString userId = QString::number(user["userId"].get<int>());
         const QString first = QString::fromStdString(user["FirstName"].get<std::string>());
         const QString broker = QString::fromStdString(user["Broker"].get<std::string>());

@@ -17,10 +17,17 @@ class DemoStore;
 class DemoDataGenerator
 {
 public:
-    DemoDataGenerator(DemoStore &store, QString logsRoot, QDate today);
+    // `userCount` users; beyond the first kUserCount each has only its last login,
+    // so a data set for scale work stays quick to make.
+    DemoDataGenerator(DemoStore &store, QString logsRoot, QDate today, int userCount = kUserCount);
 
     // Returns the error text when a log file cannot be written.
     std::optional<QString> generate();
+
+    // Adds the engine's trades of today, with their option prices, when today
+    // is a trading day without trades yet; the last of them is still open.
+    // The same trades for the same day. False when they cannot be stored.
+    bool addTodaysTrades();
 
     static constexpr int kUserCount = 300;
 
@@ -39,6 +46,7 @@ private:
     void addPlTrades();
     void addEquityTrades();
     void addDayTrades();
+    void addDayTradesOf(QDate day, int &tradeId, bool lastStillOpen);
     std::optional<QString> writeLogFiles();
 
     double uniform(double low, double high);
@@ -50,6 +58,7 @@ private:
     DemoStore &m_store;
     QString m_logsRoot;
     QDate m_today;
+    int m_userCount;
     QRandomGenerator m_random;
     Json m_users = Json::array();
 };

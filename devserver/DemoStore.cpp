@@ -110,12 +110,14 @@ bool DemoStore::commit()
 void DemoStore::rollback()
 {
     QSqlDatabase::database(m_connection).rollback();
+    m_usersAnswer.reset();
 }
 
 void DemoStore::addUser(qint64 userId, const Json &user)
 {
     run(QStringLiteral("INSERT INTO users (userId, LoginId, record) VALUES (?, ?, ?)"),
         {userId, QString::fromStdString(user.value("LoginId", "")), dump(user)});
+    m_usersAnswer.reset();
 }
 
 void DemoStore::addLogin(const QString &loginId, const QString &day, const Json &login)
@@ -168,9 +170,19 @@ void DemoStore::addOptionPrice(const QString &instrument, const QString &stamp, 
         {instrument, stamp, dump(price)});
 }
 
-DemoStore::Json DemoStore::users() const
+QByteArray DemoStore::usersAnswer() const
 {
-    return jsonColumn(QStringLiteral("SELECT record FROM users ORDER BY userId"), {});
+    if (m_usersAnswer)
+        return *m_usersAnswer;
+    QByteArray answer("{\"data\":[");
+    QSqlQuery query = run(QStringLiteral("SELECT record FROM users ORDER BY userId"));
+    for (bool first = true; query.next(); first = false) {
+        if (!first)
+            answer += ',';
+        answer += query.value(0).toString().toUtf8();
+    }
+    m_usersAnswer = answer += "]}";
+    return answer;
 }
 
 DemoStore::Json DemoStore::logins(const QString &loginId, const QString &fromDay, const QString &toDay) const
@@ -183,6 +195,12 @@ DemoStore::Json DemoStore::logins(const QString &loginId, const QString &fromDay
 DemoStore::Json DemoStore::dayTrades(const QString &day) const
 {
     return jsonColumn(QStringLiteral("SELECT record FROM day_trades WHERE day = ? ORDER BY Id"), {day});
+}
+
+int DemoStore::dayTradeCount() const
+{
+    QSqlQuery query = run(QStringLiteral("SELECT COUNT(*) FROM day_trades"));
+    return query.next() ? query.value(0).toInt() : 0;
 }
 
 DemoStore::Json DemoStore::holidays() const
@@ -324,6 +342,7 @@ bool DemoStore::patchUserWhere(const QString &column, const QVariant &key, const
         for (const auto &[name, value] : changes.items())
             record[name] = value;
         run(QStringLiteral("UPDATE users SET record = ? WHERE userId = ?"), {dump(record), userId});
+        m_usersAnswer.reset();
     }
     return !matches.isEmpty();
 }

@@ -45,9 +45,13 @@ public:
     void addOptionPrice(const QString &instrument, const QString &stamp, const Json &price);
 
     // Reads: arrays of records in the order the back end sends them.
-    Json users() const;
+    // The user list answer ({"data": [...]}) made from the stored record texts
+    // as they are: a large list is served without parsing each record again,
+    // and made again only after a user changed.
+    QByteArray usersAnswer() const;
     Json logins(const QString &loginId, const QString &fromDay, const QString &toDay) const;
     Json dayTrades(const QString &day) const;
+    int dayTradeCount() const;
     Json holidays() const;
     Json expiries(const QString &instrument) const;
     std::optional<Json> lotSize(const QString &instrument) const;
@@ -76,4 +80,5 @@ private:
     bool patchUserWhere(const QString &where, const QVariant &key, const Json &changes);
 
     QString m_connection;
+    mutable std::optional<QByteArray> m_usersAnswer;
 };

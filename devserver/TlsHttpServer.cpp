@@ -8,7 +8,42 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
+
+constexpr qsizetype kChunk = 1024 * 1024;
+
+// Hands a large body to the connection a chunk at a time as it drains: given
+// all at once, TLS encrypts it into one buffer it keeps growing, and Qt's own
+// streaming writes a few hundred bytes at a time. The responder is kept until
+// the last chunk: the connection ends with it.
+void writeInChunks(QHttpServerResponder &&responder, const QByteArray &body)
+{
+    struct Transfer
+    {
+        QHttpServerResponder responder;
+        QByteArray body;
+        qsizetype offset = 0;
+        QMetaObject::Connection drained;
+    };
+    auto transfer = std::make_shared<Transfer>(Transfer{std::move(responder), body});
+    QTcpSocket *socket = transfer->responder.socket();
+    const auto writeMore = [socket](Transfer &t) {
+        while (t.offset < t.body.size() && socket->bytesToWrite() < kChunk) {
+            const qsizetype size = std::min(kChunk, t.body.size() - t.offset);
+            t.responder.writeBody(t.body.constData() + t.offset, size);
+            t.offset += size;
+        }
+    };
+    writeMore(*transfer);
+    transfer->drained = QObject::connect(socket, &QIODevice::bytesWritten, socket, [transfer, writeMore] {
+        writeMore(*transfer);
+        if (transfer->offset == transfer->body.size())
+            QObject::disconnect(transfer->drained); // releases the transfer and its responder
+    });
+}
 
 QByteArray methodName(QHttpServerRequest::Method method)
 {
@@ -69,8 +104,14 @@ void TlsHttpServer::send(const QHttpServerRequest &request, QTcpSocket *socket, 
 {
     QHttpServerResponder responder = makeResponder(request, socket);
     const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.status);
-    if (reply.status == 204 || reply.status == 304)
+    if (reply.status == 204 || reply.status == 304) {
         responder.write(status);
-    else
+    } else if (reply.body.size() <= kChunk) {
         responder.write(reply.body, reply.contentType.constData(), status);
+    } else {
+        responder.writeStatusLine(status);
+        responder.writeHeaders({{"Content-Type", reply.contentType},
+                                {"Content-Length", QByteArray::number(reply.body.size())}});
+        writeInChunks(std::move(responder), reply.body);
+    }
 }

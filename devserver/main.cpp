@@ -1,8 +1,10 @@
 // kavro-devserver: the development stand-in for the trading service's REST
 // back end and the log-file server, over HTTPS on loopback.
 //
-//   kavro-devserver --data <folder> [--port <n>] [--log-port <n>]
+//   kavro-devserver --data <folder> [--port <n>] [--log-port <n>] [--users <n>]
 //
+// --users sets how many users a new data set gets (300 by default; for scale
+// work, e.g. 100000); a folder that already holds a data set keeps its own.
 // Port 0 (the default) picks a free port; the chosen ports are printed and
 // written to <folder>/ports.json. On first start the folder gets a development
 // CA (ca.pem, the one file clients must trust), a server certificate, a random
@@ -64,12 +66,17 @@ int main(int argc, char *argv[])
                       QStringLiteral("n"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("log-port"), QStringLiteral("Log-file server port, 0 for a free one."),
                       QStringLiteral("n"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("users"), QStringLiteral("Users of a new data set (default 300)."),
+                      QStringLiteral("n"), QString::number(DemoDataGenerator::kUserCount)});
     parser.process(app);
 
     const auto port = portOption(parser, QStringLiteral("port"));
     const auto logPort = portOption(parser, QStringLiteral("log-port"));
-    if (!parser.isSet(QStringLiteral("data")) || !port || !logPort)
-        return fail(QStringLiteral("usage: kavro-devserver --data <folder> [--port <n>] [--log-port <n>]"));
+    bool usersOk = false;
+    const int users = parser.value(QStringLiteral("users")).toInt(&usersOk);
+    if (!parser.isSet(QStringLiteral("data")) || !port || !logPort || !usersOk || users < 1 || users > 1000000)
+        return fail(QStringLiteral(
+            "usage: kavro-devserver --data <folder> [--port <n>] [--log-port <n>] [--users <1..1000000>]"));
 
     DataFolder folder(parser.value(QStringLiteral("data")));
     if (auto error = folder.prepare())
@@ -81,10 +88,13 @@ int main(int argc, char *argv[])
     if (!store.isSeeded()) {
         std::printf("kavro-devserver: making the demo data set in %s\n", qUtf8Printable(folder.path()));
         std::fflush(stdout);
-        DemoDataGenerator generator(store, folder.logsRoot(), QDate::currentDate());
+        DemoDataGenerator generator(store, folder.logsRoot(), QDate::currentDate(), users);
         if (auto error = generator.generate())
             return fail(*error);
     }
+    // A data set made on an earlier day gets the engine's trades of today too.
+    if (!DemoDataGenerator(store, folder.logsRoot(), QDate::currentDate()).addTodaysTrades())
+        return fail(QStringLiteral("cannot store today's trades"));
 
     FaultTable faults;
     BackEndRouter backEnd(store, faults, folder.token(), folder.cookie());

@@ -1,3 +1,4 @@
+#include "FirstFrameReport.h"
 #include "models/MemoryPages.h"
 #include "screens/MyApp.h"
 #include "services/DeploymentSettings.h"
@@ -13,16 +14,18 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("KAVRO"));
     QApplication::setApplicationName(QStringLiteral("kavro-tool"));
+    reportFirstFrame(app);
 
     DeploymentSettings settings;
-    // Trust comes before anything that could open a connection; without it
-    // no window is shown.
-    if (const auto error = TrustStore::install(settings.extraCaFile())) {
+    // A CA that cannot be read stops the start before any window; the system's
+    // roots finish loading before the first request.
+    auto trust = TrustStore::prepare(settings.extraCaFile());
+    if (const auto *error = std::get_if<QString>(&trust)) {
         std::fprintf(stderr, "kavro-tool: %s\n", qUtf8Printable(*error));
         return 1;
     }
 
     MyApp root(settings, CredentialStore{});
-    root.start();
+    root.start(std::get<TrustStore::Pending>(std::move(trust)));
     return app.exec();
 }

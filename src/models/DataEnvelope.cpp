@@ -73,7 +73,8 @@ void readEnvelope(QByteArray &json, OnData &&onData)
     });
 }
 
-// Calls `onElement` for each element of the "data" array; a later "data" member replaces an earlier one.
+// Calls `onStart` with the number of elements of the "data" array, then
+// `onElement` for each of them; a later "data" member replaces an earlier one.
 template <class OnStart, class OnElement>
 void readDataArray(QByteArray &json, OnStart &&onStart, OnElement &&onElement)
 {
@@ -81,7 +82,13 @@ void readDataArray(QByteArray &json, OnStart &&onStart, OnElement &&onElement)
         simdjson::ondemand::array array;
         if (data.get_array().get(array) != simdjson::SUCCESS)
             throw RecordError("\"data\" is not an array");
-        onStart();
+        // Counting first lets a long list take its memory once instead of
+        // growing (and copying its records) a dozen times. Counting checks the
+        // array's brackets only; the elements are read below.
+        std::size_t count = 0;
+        if (array.count_elements().get(count) != simdjson::SUCCESS)
+            throw RecordError("\"data\" is not valid JSON");
+        onStart(count);
         for (auto entry : array) {
             Value element;
             if (std::move(entry).get(element) != simdjson::SUCCESS)
@@ -98,7 +105,12 @@ QList<Record> readList(QByteArray json)
 {
     QList<Record> records;
     readDataArray(
-        json, [&] { records.clear(); },
+        json,
+        [&](std::size_t count) {
+            records.clear();
+            records.reserve(qsizetype(count));
+            populatePages(records.data(), count * sizeof(Record));
+        },
         [&](Value &element) { records.append(Record::fromJson({element})); });
     return records;
 }
@@ -108,8 +120,16 @@ QList<UserDetailsPtr> readUserList(QByteArray json)
     QList<UserDetailsPtr> users;
     RecordBlocks<UserDetailsModel> blocks;
     readDataArray(
-        json, [&] { users.clear(); },
-        [&](Value &element) { users.append(blocks.add(UserDetailsModel::fromJson({element}))); });
+        json,
+        [&](std::size_t count) {
+            users.clear();
+            users.reserve(qsizetype(count));
+        },
+        [&](Value &element) {
+            UserDetailsPtr user = blocks.add();
+            UserDetailsModel::readInto({element}, *user);
+            users.append(std::move(user));
+        });
     return users;
 }
 

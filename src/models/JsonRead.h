@@ -113,18 +113,17 @@ void dateTimeOrNull(R &record, Value &value, std::string_view key)
     record.*F = isoDateTimeOrNull(value, key);
 }
 
-// Reads one JSON object into a Record by its rules. Absent keys stay as the
-// record's defaults; a missing required key or a field that does not convert
+// Reads one JSON object into `record` by its rules. Absent keys keep the
+// record's values; a missing required key or a field that does not convert
 // throws RecordError. Keys usually come in table order, so the search starts
 // after the previous match.
 template <class Record, std::size_t N>
-Record readObject(Value &value, const std::array<FieldRule<Record>, N> &rules)
+void readObjectInto(Value &value, const std::array<FieldRule<Record>, N> &rules, Record &record)
 {
     simdjson::ondemand::object object;
     if (value.get_object().get(object) != simdjson::SUCCESS)
         throw RecordError("a record is not a JSON object");
 
-    Record record{};
     std::array<bool, N> seen{};
     std::size_t hint = 0;
     for (auto entry : object) {
@@ -153,6 +152,14 @@ Record readObject(Value &value, const std::array<FieldRule<Record>, N> &rules)
         if (rules[i].required && !seen[i])
             fail(rules[i].key, "is missing");
     }
+}
+
+// As readObjectInto, into a record that starts with its defaults.
+template <class Record, std::size_t N>
+Record readObject(Value &value, const std::array<FieldRule<Record>, N> &rules)
+{
+    Record record{};
+    readObjectInto(value, rules, record);
     return record;
 }
 

@@ -14,11 +14,12 @@ template <class Record>
 class RecordBlocks
 {
 public:
-    std::shared_ptr<Record> add(Record &&record)
+    // A record with its defaults, in place in the current block.
+    std::shared_ptr<Record> add()
     {
         if (!m_block || m_block->size() == m_block->capacity())
             startBlock();
-        m_block->push_back(std::move(record));
+        m_block->emplace_back();
         return std::shared_ptr<Record>(m_block, &m_block->back());
     }
 

@@ -6,9 +6,9 @@
 using namespace json_read;
 using M = UserDetailsModel;
 
-UserDetailsModel UserDetailsModel::fromJson(JsonValueRef json)
-{
-    static constexpr std::array<FieldRule<M>, 24> rules{{
+namespace {
+
+constexpr std::array<FieldRule<M>, 24> rules{{
         {"userId", whole<M, &M::userId>},
         {"Broker", sharedText<M, &M::Broker>},
         {"Name", text<M, &M::Name>},
@@ -34,7 +34,17 @@ UserDetailsModel UserDetailsModel::fromJson(JsonValueRef json)
         {"FirstName", sharedText<M, &M::FirstName>},
         {"Message", sharedText<M, &M::Message>},
     }};
+
+} // namespace
+
+UserDetailsModel UserDetailsModel::fromJson(JsonValueRef json)
+{
     return readObject(json.value, rules);
+}
+
+void UserDetailsModel::readInto(JsonValueRef json, UserDetailsModel &record)
+{
+    readObjectInto(json.value, rules, record);
 }
 
 nlohmann::ordered_json UserDetailsModel::toJson() const

@@ -40,6 +40,9 @@ struct UserDetailsModel
 
     // Throws RecordError on the first field that does not convert; "margin" is required.
     static UserDetailsModel fromJson(JsonValueRef json);
+    // As fromJson, into a record that holds its defaults: a long list builds
+    // its records where they are kept instead of moving each one there.
+    static void readInto(JsonValueRef json, UserDetailsModel &record);
     // Every key, in wire order, with the value as held (null as null).
     nlohmann::ordered_json toJson() const;
 };

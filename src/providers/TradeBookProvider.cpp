@@ -1,5 +1,255 @@
 #include "TradeBookProvider.h"
 
+#include "resources/ColorManager.h"
+#include "services/Clock.h"
+#include "services/UiPrompts.h"
+#include "services/api_services.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kUserId = QStringLiteral("1");
+
+double valueOr0(const std::optional<JsonNumber> &number)
+{
+    return number ? toDouble(*number) : 0.0;
+}
+
+// a + b, an integer while both are integers (a real past the integer range).
+JsonNumber add(const JsonNumber &a, const JsonNumber &b)
+{
+    const auto *x = std::get_if<qint64>(&a);
+    const auto *y = std::get_if<qint64>(&b);
+    qint64 sum = 0;
+    if (x && y && !__builtin_add_overflow(*x, *y, &sum))
+        return sum;
+    return toDouble(a) + toDouble(b);
+}
+
+JsonNumber sum(const QList<TradeHistoryModel> &trades, std::optional<JsonNumber> TradeHistoryModel::*field)
+{
+    JsonNumber total = qint64(0);
+    for (const TradeHistoryModel &trade : trades) {
+        if (const auto &value = trade.*field)
+            total = add(total, *value);
+    }
+    return total;
+}
+
+// A negative value, minus zero included; an absent one is 0.0.
+bool isNegative(const std::optional<JsonNumber> &number)
+{
+    return std::signbit(valueOr0(number));
+}
+
+} // namespace
+
 TradeBookProvider::TradeBookProvider(UiPrompts *prompts, QObject *parent) : QObject(parent), m_prompts(prompts)
 {
+}
+
+QDateTime TradeBookProvider::getFirstDate()
+{
+    return Clock::now();
+}
+
+QString TradeBookProvider::getFirstDateString()
+{
+    return DateRange::fieldText(getFirstDate().date());
+}
+
+void TradeBookProvider::updateDate(std::optional<QDateTime> from, std::optional<QDateTime> to)
+{
+    m_range.update(std::move(from), std::move(to));
+}
+
+void TradeBookProvider::updateIsLoading(bool value)
+{
+    if (value == m_isLoading)
+        return;
+    m_isLoading = value;
+    Q_EMIT changed();
+}
+
+void TradeBookProvider::updateSelectedSecrionType(QString value)
+{
+    m_selectedSectionType = std::move(value);
+    Q_EMIT changed();
+}
+
+void TradeBookProvider::updateReportType(QString value)
+{
+    m_reportType = std::move(value);
+    Q_EMIT changed();
+}
+
+void TradeBookProvider::updateReportView(QString value)
+{
+    m_reportView = std::move(value);
+    Q_EMIT changed();
+}
+
+void TradeBookProvider::updateTradeHistoryList(QList<TradeHistoryModel> trades)
+{
+    m_tradeHistoryList = std::move(trades);
+    m_runningBalances = remainingAmounts(m_tradeHistoryList);
+    Q_EMIT changed();
+}
+
+QCoro::Task<TradeApiData> TradeBookProvider::getTradeApiDAta() const
+{
+    const QDateTime now = Clock::now();
+    TradeApiData data;
+    data.userId = kUserId;
+    data.fromDate = fromDate().value_or(now);
+    data.toDate = toDate().value_or(now);
+    data.reportType = m_reportType.isEmpty() ? QStringLiteral("fixmargin") : m_reportType;
+    co_return data;
+}
+
+QCoro::Task<EquityTradeApiData> TradeBookProvider::getEquityTradeApiDAta() const
+{
+    const QDateTime now = Clock::now();
+    EquityTradeApiData data;
+    data.userId = kUserId;
+    data.fromDate = fromDate().value_or(now);
+    data.toDate = toDate().value_or(now);
+    co_return data;
+}
+
+template<class Request>
+QCoro::Task<void> TradeBookProvider::fetch(QCoro::Task<QList<TradeHistoryModel>> (*operation)(Request),
+                                           Request request)
+{
+    std::optional<QList<TradeHistoryModel>> trades;
+    try {
+        QCoro::Task<QList<TradeHistoryModel>> fetching = operation(std::move(request));
+        trades = co_await m_fetches.run(std::move(fetching));
+    } catch (const RequestAborted &) {
+        updateIsLoading(false);
+        throw;
+    } catch (const std::exception &) {
+        updateIsLoading(false);
+        m_prompts->notice(QStringLiteral("Could not load the trade report; the page shows what it held before."),
+                          ColorManager::red(), NoticeKind::Replace);
+        throw;
+    }
+    if (!trades)
+        co_return; // a newer fetch runs: its answer counts
+    updateTradeHistoryList(std::move(*trades));
+    updateIsLoading(false);
+}
+
+QCoro::Task<void> TradeBookProvider::getTradeHistoryModelList()
+{
+    updateIsLoading(true);
+    TradeApiData request = co_await getTradeApiDAta();
+    co_await fetch(&api_services::getPLReports, std::move(request));
+}
+
+QCoro::Task<void> TradeBookProvider::getNifty50TradeHistoryList()
+{
+    updateIsLoading(true);
+    TradeApiData request = co_await getTradeApiDAta();
+    co_await fetch(&api_services::getNifty50PLReports, std::move(request));
+}
+
+QCoro::Task<void> TradeBookProvider::getEquityTradeHistoryList()
+{
+    updateIsLoading(true);
+    EquityTradeApiData request = co_await getEquityTradeApiDAta();
+    co_await fetch(&api_services::getEquityPLReports, std::move(request));
+}
+
+bool TradeBookProvider::hasReport(const QString &section)
+{
+    return section == u"BANKNIFTY" || section == u"NIFTY" || section == u"EQUITY";
+}
+
+QCoro::Task<void> TradeBookProvider::fetchSection(QString section)
+{
+    if (section == u"BANKNIFTY")
+        co_await getTradeHistoryModelList();
+    else if (section == u"NIFTY")
+        co_await getNifty50TradeHistoryList();
+    else if (section == u"EQUITY")
+        co_await getEquityTradeHistoryList();
+}
+
+QCoro::Task<std::optional<QString>> TradeBookProvider::showCustomDatePicker(bool isFirstDate)
+{
+    QCoro::Task<std::optional<QDate>> picking = isFirstDate ? m_range.pickFrom(m_prompts) : m_range.pickTo(m_prompts);
+    const std::optional<QDate> picked = co_await std::move(picking);
+    if (!picked)
+        co_return std::nullopt;
+    co_return DateRange::fieldText(*picked);
+}
+
+double TradeBookProvider::getRemainingAmount(const QList<TradeHistoryModel> &trades, qsizetype index)
+{
+    double total = 0.0;
+    for (qsizetype i = 0; i <= index && i < trades.size(); ++i)
+        total += valueOr0(trades.at(i).PROFIT_LOSS);
+    return startingBalance + total;
+}
+
+QList<double> TradeBookProvider::remainingAmounts(const QList<TradeHistoryModel> &trades)
+{
+    // Added in the same order as getRemainingAmount, so each figure is the same to the last bit.
+    QList<double> balances;
+    balances.reserve(trades.size());
+    double total = 0.0;
+    for (const TradeHistoryModel &trade : trades) {
+        total += valueOr0(trade.PROFIT_LOSS);
+        balances.append(startingBalance + total);
+    }
+    return balances;
+}
+
+JsonNumber TradeBookProvider::getTotalPL() const
+{
+    return sum(m_tradeHistoryList, &TradeHistoryModel::PROFIT_LOSS);
+}
+
+JsonNumber TradeBookProvider::getTotalPointsGain() const
+{
+    return sum(m_tradeHistoryList, &TradeHistoryModel::POINTS_GAIN);
+}
+
+int TradeBookProvider::getnegetiveTreadcount(const QList<TradeHistoryModel> &trades)
+{
+    int count = 0;
+    for (const TradeHistoryModel &trade : trades)
+        count += isNegative(trade.PROFIT_LOSS) ? 1 : 0;
+    return count;
+}
+
+int TradeBookProvider::getpositiveTradeCount(const QList<TradeHistoryModel> &trades)
+{
+    return int(trades.size()) - getnegetiveTreadcount(trades);
+}
+
+double TradeBookProvider::getWinRate(int total, int positive)
+{
+    // An empty report has no rate: it reads 0 rather than "nan".
+    return total == 0 ? 0.0 : double(positive) / double(total) * 100.0;
+}
+
+double TradeBookProvider::getpercentpointgain(const QList<TradeHistoryModel> &trades)
+{
+    double losers = 0.0;
+    double winners = 0.0;
+    for (const TradeHistoryModel &trade : trades) {
+        const double pl = valueOr0(trade.PROFIT_LOSS);
+        (isNegative(trade.POINTS_GAIN) ? losers : winners) += pl;
+    }
+    const double ratio = (winners - std::abs(losers)) / (winners + std::abs(losers)) * 100.0;
+    // 0 / 0 (no trades, or nothing won or lost) and x / 0 are no percentage.
+    return std::isfinite(ratio) ? ratio : 0.0;
+}
+
+double TradeBookProvider::roi(double totalPL)
+{
+    return (startingBalance + totalPL - startingBalance) / startingBalance * 100.0;
 }

@@ -1,5 +1,221 @@
 #include "TradeProvider.h"
 
+#include "models/IsoDateTime.h"
+#include "resources/ColorManager.h"
+#include "services/Clock.h"
+#include "services/UiPrompts.h"
+#include "services/api_services.h"
+
+namespace {
+
+QString dayText(QDate day)
+{
+    return day.toString(Qt::ISODate); // "yyyy-MM-dd"
+}
+
+QString failedDayText(QDate failed, const std::optional<QDate> &shown)
+{
+    QString text = QStringLiteral("Could not load the trades of %1").arg(dayText(failed));
+    if (shown && *shown != failed)
+        return text + QStringLiteral("; the list still shows the trades of %1.").arg(dayText(*shown));
+    return text + u'.';
+}
+
+} // namespace
+
 TradeProvider::TradeProvider(UiPrompts *prompts, QObject *parent) : QObject(parent), m_prompts(prompts)
 {
+}
+
+QCoro::Task<void> TradeProvider::getTradeData(QDateTime day)
+{
+    setInstrumentList({});
+    const QDate date = day.date();
+    std::optional<QList<TradeDataModel>> trades;
+    try {
+        QCoro::Task<QList<TradeDataModel>> fetching = api_services::getTradeDataBydate(dayText(date));
+        trades = co_await m_dayFetches.run(std::move(fetching));
+    } catch (const RequestAborted &) {
+        getInstrumentDropdown(); // the drop-down offers what the list shows
+        throw;
+    } catch (const std::exception &) {
+        getInstrumentDropdown();
+        m_prompts->notice(failedDayText(date, m_tradeListDay), ColorManager::red(), NoticeKind::Replace);
+        throw;
+    }
+    if (!trades)
+        co_return; // a newer load decides what is shown
+    m_tradeListDay = date;
+    updateTradeData(std::move(*trades));
+}
+
+void TradeProvider::updateTradeData(QList<TradeDataModel> trades)
+{
+    m_tradeList = std::move(trades);
+    getInstrumentDropdown();
+}
+
+void TradeProvider::getInstrumentDropdown()
+{
+    QStringList instruments;
+    for (const TradeDataModel &trade : std::as_const(m_tradeList)) {
+        const QString instrument = trade.instrument.value_or(QString());
+        if (!instruments.contains(instrument))
+            instruments.append(instrument);
+    }
+    setInstrumentList(std::move(instruments));
+}
+
+QCoro::Task<void> TradeProvider::getOptionPrice()
+{
+    if (!m_fromTime || !m_toTime)
+        co_return;
+    std::optional<QList<OptionPriceModel>> prices;
+    try {
+        QCoro::Task<QList<OptionPriceModel>> fetching =
+            api_services::getTradePrice(m_selectedInstrument.value_or(QString()), *m_fromTime, *m_toTime);
+        prices = co_await m_priceFetches.run(std::move(fetching));
+    } catch (const RequestAborted &) {
+        updateIsLoader(false);
+        throw;
+    } catch (const std::exception &) {
+        // The chart would show another window's prices under this window's times.
+        updateIsVisible(false);
+        updateIsLoader(false);
+        m_prompts->notice(QStringLiteral("Could not load the option prices of this window."), ColorManager::red(),
+                          NoticeKind::Replace);
+        throw;
+    }
+    if (!prices)
+        co_return; // a newer load is still running and ends the loader
+    m_optionPriceList = std::move(*prices);
+    Q_EMIT changed();
+    updateIsLoader(false);
+}
+
+void TradeProvider::updateIsLoader(bool isLoader)
+{
+    m_isLoader = isLoader;
+    Q_EMIT changed();
+}
+
+void TradeProvider::updateIsVisible(bool isVisible)
+{
+    if (m_isVisible == isVisible)
+        return;
+    m_isVisible = isVisible;
+    Q_EMIT changed();
+}
+
+void TradeProvider::updateSelectedTread(int index)
+{
+    m_selectedTradeIndex = index;
+    Q_EMIT changed();
+}
+
+void TradeProvider::updateToDate(QDateTime toTime)
+{
+    m_toTime = std::move(toTime);
+    Q_EMIT changed();
+}
+
+void TradeProvider::setFromTime(QDateTime fromTime)
+{
+    m_fromTime = std::move(fromTime);
+    Q_EMIT changed();
+}
+
+void TradeProvider::setSelectedInstrument(std::optional<QString> instrument)
+{
+    m_selectedInstrument = std::move(instrument);
+    Q_EMIT changed();
+}
+
+void TradeProvider::setSelectedDate(QDateTime day)
+{
+    m_selectedDate = std::move(day);
+    Q_EMIT changed();
+}
+
+void TradeProvider::setInstrumentList(QStringList instruments)
+{
+    m_instrumentList = std::move(instruments);
+    Q_EMIT changed();
+}
+
+std::chrono::minutes TradeProvider::calculateTimeDifference(const QDateTime &from, const QDateTime &to)
+{
+    const QTime start = getTimeOfDay(from);
+    const QTime end = getTimeOfDay(to);
+    return std::chrono::minutes((end.hour() - start.hour()) * 60 + end.minute() - start.minute());
+}
+
+QTime TradeProvider::getTimeOfDay(const QDateTime &moment)
+{
+    const QTime time = moment.time();
+    return QTime(time.hour(), time.minute());
+}
+
+QDateTime TradeProvider::combineDateTime(QTime time, const QDateTime &day)
+{
+    return QDateTime(day.date(), QTime(time.hour(), time.minute()), Qt::LocalTime);
+}
+
+QCoro::Task<std::optional<QDate>> TradeProvider::selectDateNow()
+{
+    const QDate today = Clock::now().date();
+    const QDate initial = m_selectedDate ? m_selectedDate->date() : today;
+    QCoro::Task<std::optional<QDate>> picking = m_prompts->pickDate(initial, QDate(2000, 1, 1), today);
+    const std::optional<QDate> picked = co_await std::move(picking);
+    if (!picked)
+        co_return std::nullopt;
+    setInstrumentList({});
+    setSelectedInstrument(std::nullopt);
+    setSelectedDate(QDateTime(*picked, QTime(0, 0), Qt::LocalTime));
+    co_return picked;
+}
+
+QCoro::Task<std::optional<QTime>> TradeProvider::pickTime(const std::optional<QDateTime> &current)
+{
+    const QTime initial = getTimeOfDay(current.value_or(Clock::now()));
+    return m_prompts->pickTime(initial);
+}
+
+QCoro::Task<bool> TradeProvider::fromselectTime()
+{
+    QCoro::Task<std::optional<QTime>> picking = pickTime(m_fromTime);
+    const std::optional<QTime> picked = co_await std::move(picking);
+    if (!picked)
+        co_return false;
+    setFromTime(combineDateTime(*picked, m_selectedDate.value_or(Clock::now())));
+    co_return true;
+}
+
+QCoro::Task<bool> TradeProvider::toselectTime()
+{
+    QCoro::Task<std::optional<QTime>> picking = pickTime(m_toTime);
+    const std::optional<QTime> picked = co_await std::move(picking);
+    if (!picked)
+        co_return false;
+    updateToDate(combineDateTime(*picked, m_selectedDate.value_or(Clock::now())));
+    co_return true;
+}
+
+TradeProvider::WindowTaken TradeProvider::selectTrade(int index)
+{
+    if (index < 0 || index >= m_tradeList.size())
+        return {};
+    const TradeDataModel trade = m_tradeList.at(index);
+    updateSelectedTread(index);
+    updateIsVisible(false);
+    setSelectedInstrument(trade.instrument);
+    const std::optional<QDateTime> entry = parseOptionalDateTime(trade.entry_time);
+    if (!entry)
+        return {};
+    setFromTime(indianWallClock(*entry));
+    const std::optional<QDateTime> exit = parseOptionalDateTime(trade.exit_time);
+    if (!exit)
+        return {.from = true};
+    updateToDate(indianWallClock(*exit));
+    return {.from = true, .to = true};
 }

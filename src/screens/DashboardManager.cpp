@@ -36,10 +36,16 @@ DashboardManager::DashboardManager(MyApp &app, QWidget *parent)
 
     connect(&m_provider, &DashboardProvider::pageIndexChanged, this, [this](int index) {
         // The button of the page already shown changes nothing: that page keeps its state.
-        if (index != m_shownIndex)
+        // Before the start page, the choice is kept and shown by showStartPage.
+        if (m_page && index != m_shownIndex)
             showPage(index);
     });
-    showPage(m_provider.pageIndex());
+}
+
+void DashboardManager::showStartPage()
+{
+    if (!m_page)
+        showPage(m_provider.pageIndex());
 }
 
 void DashboardManager::reloadPage()

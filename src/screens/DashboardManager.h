@@ -23,6 +23,9 @@ public:
     QWidget *currentPage() const { return m_page; }
     int shownIndex() const { return m_shownIndex; }
 
+    // Shows the page the drawer has selected, once the connection values are
+    // loaded; until then the window shows the drawer alone.
+    void showStartPage();
     // Builds the shown page again (after the connection settings changed).
     void reloadPage();
 

@@ -61,6 +61,13 @@ PrintService &MyApp::printService()
 
 DashboardManager &MyApp::showMainWindow()
 {
+    openWindow();
+    m_window->showStartPage();
+    return *m_window;
+}
+
+void MyApp::openWindow()
+{
     if (!m_window) {
         m_window = std::make_unique<DashboardManager>(*this);
         if (m_guiPrompts)
@@ -69,13 +76,16 @@ DashboardManager &MyApp::showMainWindow()
             m_printService->setParentWidget(m_window.get());
     }
     m_window->show();
-    return *m_window;
 }
 
-QCoro::Task<void> MyApp::start()
+QCoro::Task<void> MyApp::start(TrustStore::Pending trust)
 {
     QPointer<MyApp> self(this);
+    // The window's first frame does not wait for the keyring or the system's roots;
+    // the page does, as its first fetch needs both.
+    openWindow();
     const ApiConfigLoader::Result loaded = co_await ApiConfigLoader::load(m_settings, m_credentials);
+    co_await trust.install();
     if (!self)
         co_return;
     ApiConfig::setCurrent(loaded.config);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/CredentialStore.h"
+#include "services/TrustStore.h"
 
 #include <QObject>
 
@@ -45,9 +46,10 @@ public:
     // the pages, so a print outlives the page that started it.
     PrintService &printService();
 
-    // Loads the connection values, opens the main window and, when values are
-    // missing, names them and offers the connection settings.
-    QCoro::Task<void> start();
+    // Opens the main window at once, then loads the connection values and the
+    // trust in the background and shows the first page with them; when values
+    // are missing, names them and offers the connection settings.
+    QCoro::Task<void> start(TrustStore::Pending trust);
     // Opens the main window without loading anything (already loaded, or tests).
     DashboardManager &showMainWindow();
     DashboardManager *mainWindow() const { return m_window.get(); }
@@ -59,6 +61,8 @@ public Q_SLOTS:
     void openConnectionSettings();
 
 private:
+    void openWindow();
+
     DeploymentSettings &m_settings;
     CredentialStore m_credentials;
     std::unique_ptr<GuiPrompts> m_guiPrompts;

@@ -4,6 +4,8 @@
 #include "PlaceholderPage.h"
 #include "DailyLogin/DailyLoginReportScreen.h"
 #include "Mail/MailSection.h"
+#include "TradeReport/TradeReportScreen.h"
+#include "PriceTracker/PriceTrackerScreen.h"
 #include "UserLogFile/UserLogFile.h"
 #include "UserReport/UserReportScren.h"
 #include "providers/DashboardProvider.h"
@@ -24,6 +26,11 @@ QWidget *dailyLoginReport(MyApp &app, QWidget *parent)
     return new DailyLoginReportScreen(provider.dailyLogins(), provider.userDirectory(), app.prompts(), parent);
 }
 
+QWidget *tradeReport(MyApp &app, QWidget *parent)
+{
+    return new TradeReportScreen(app.tradeBookProvider(), app.prompts(), parent);
+}
+
 QWidget *userReport(MyApp &app, QWidget *parent)
 {
     DashboardProvider &provider = app.dashboardProvider();
@@ -34,6 +41,11 @@ QWidget *userReport(MyApp &app, QWidget *parent)
 QWidget *mailSection(MyApp &app, QWidget *parent)
 {
     return new MailSection(app.myMailProvider(), app.prompts(), parent);
+}
+
+QWidget *priceTracker(MyApp &app, QWidget *parent)
+{
+    return new PriceTrackerScreen(app.tradeProvider(), app.prompts(), app.printService(), parent);
 }
 
 QWidget *userLogFile(MyApp &app, QWidget *parent)
@@ -49,8 +61,8 @@ QList<PageEntry> pageList()
     return {
         {QStringLiteral("USER REPORT"), userReport},
         {QStringLiteral("Daily Login report"), dailyLoginReport},
-        placeholder(QStringLiteral("Trade report")),
-        placeholder(QStringLiteral("LTP Tracker")),
+        {QStringLiteral("Trade report"), tradeReport},
+        {QStringLiteral("LTP Tracker"), priceTracker},
         {QStringLiteral("User Log File"), userLogFile},
         {QStringLiteral("Mail Section"), mailSection},
         placeholder(QStringLiteral("Zerozo Dararud")),

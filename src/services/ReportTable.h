@@ -22,11 +22,13 @@ struct ReportNames
     QString sheetFile; // the workbook in the reports folder, e.g. "UserReport.xlsx"
     QString sheetName; // its one sheet
     QString pdfFile;   // the PDF in the reports folder, also written before printing
+    QString pdfDate;   // the date at the right of the PDF heading; empty: the time of export
 };
 
 // A table report made from one list of columns: the spreadsheet (a title row,
-// then one row per record, every cell text), the PDF table (title, time of
-// export, the title row repeated on every page) and the printout of that PDF,
+// then one row per record, every cell text), the PDF table (title, a date —
+// the time of export unless the names give one —, the title row repeated on
+// every page) and the printout of that PDF,
 // so titles and cells cannot drift apart. A new report needs only its names
 // and its columns.
 //
@@ -79,7 +81,8 @@ public:
         const QDateTime nowUtc = now.toUTC();
         for (qsizetype i = 0; i < records.size(); ++i)
             rows.append(pdfCells(records[i], {i + 1, nowUtc}));
-        return {m_names.title, ReportExport::exportTimeText(now), header(), std::move(rows)};
+        const QString date = m_names.pdfDate.isEmpty() ? ReportExport::exportTimeText(now) : m_names.pdfDate;
+        return {m_names.title, date, header(), std::move(rows)};
     }
 
     QCoro::Task<ExportResult> exportToExcel(QList<Record> records) const

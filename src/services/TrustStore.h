@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 #include <optional>
+#include <variant>
 
 // Adds certificate authorities to the trust of every TLS connection the
 // process makes (QSslConfiguration::defaultConfiguration()), next to the
@@ -16,6 +21,21 @@ public:
     // CA file. Returns the error text when one of them cannot be read or added.
     static std::optional<QString> install(const QString &extraCaFile = {});
 
+    // Trust in two steps, for the start: the authorities are read at once (a
+    // bad one stops the start), the system's roots, which take far longer to
+    // read, after the window is up and before the first request.
+    class Pending
+    {
+    public:
+        // Reads the system's roots on a worker and trusts them with the authorities.
+        QCoro::Task<void> install();
+
+    private:
+        friend class TrustStore;
+        QList<QSslCertificate> m_authorities;
+    };
+    static std::variant<QString, Pending> prepare(const QString &extraCaFile = {});
+
     // PEM certificates from `origin` (a path or a resource, for the error text).
     static std::optional<QString> addPem(const QByteArray &pem, const QString &origin);
     static std::optional<QString> addFile(const QString &path);
@@ -25,4 +45,13 @@ public:
     // Every authority the process trusts (the system's roots and the ones
     // added here), as one PEM text, for TLS clients outside Qt (SMTP).
     static QByteArray trustedPem();
+
+private:
+    // The readable certificates of a PEM file, or the error text.
+    static std::variant<QString, QList<QSslCertificate>> readPem(const QByteArray &pem, const QString &origin);
+    static std::variant<QString, QList<QSslCertificate>> readFile(const QString &path);
+    // The bundled CA and the extra CA file's certificates, or the error text.
+    static std::variant<QString, QList<QSslCertificate>> readAuthorities(const QString &extraCaFile);
+    // Trusts `certificates` next to what is trusted already (the system's roots when nothing is yet).
+    static void trust(const QList<QSslCertificate> &certificates, const QList<QSslCertificate> &systemRoots = {});
 };

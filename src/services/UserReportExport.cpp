@@ -1,12 +1,12 @@
 #include "UserReportExport.h"
 
+#include "DecimalText.h"
 #include "ReportTable.h"
 #include "UserCardText.h"
 #include "models/IsoDateTime.h"
 
 #include <QLocale>
 
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -16,32 +16,11 @@ QString text(const std::optional<QString> &value)
     return value.value_or(QString());
 }
 
-QString nonFinite(double value)
-{
-    if (std::isnan(value))
-        return QStringLiteral("NaN");
-    return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-}
-
-// The shortest decimal text that reads back as the same number, always with
-// a digit after the point: 1500 gives 1500.0, 1234.5 gives 1234.5.
-QString decimalText(double value)
-{
-    if (!std::isfinite(value))
-        return nonFinite(value);
-    char buffer[400];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    QString out = QString::fromLatin1(buffer, error == std::errc() ? end - buffer : 0);
-    if (!out.contains(QLatin1Char('.')))
-        out += QStringLiteral(".0");
-    return out;
-}
-
 // Rounded to a whole number, halves away from zero, written without decimals.
 QString wholeText(double value)
 {
     if (!std::isfinite(value))
-        return nonFinite(value);
+        return nonFiniteText(value);
     const double rounded = std::round(value);
     return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', 0);
 }

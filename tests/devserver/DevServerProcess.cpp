@@ -17,7 +17,8 @@ QJsonObject readJson(const QString &path)
 
 } // namespace
 
-DevServerProcess::DevServerProcess(QString dataFolder) : m_dataFolder(std::move(dataFolder))
+DevServerProcess::DevServerProcess(QString dataFolder, QStringList extraArguments)
+    : m_dataFolder(std::move(dataFolder)), m_extraArguments(std::move(extraArguments))
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
@@ -35,8 +36,9 @@ void DevServerProcess::start()
     m_backEndPort = m_logPort = 0;
     QFile::remove(QDir(m_dataFolder).filePath(QStringLiteral("ports.json")));
     m_process.start(QStringLiteral(KAVRO_DEVSERVER_PATH),
-                    {QStringLiteral("--data"), m_dataFolder, QStringLiteral("--port"), QStringLiteral("0"),
-                     QStringLiteral("--log-port"), QStringLiteral("0")});
+                    QStringList{QStringLiteral("--data"), m_dataFolder, QStringLiteral("--port"), QStringLiteral("0"),
+                                QStringLiteral("--log-port"), QStringLiteral("0")}
+                        + m_extraArguments);
 }
 
 bool DevServerProcess::isListening()

@@ -3,13 +3,15 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // A kavro-devserver process on free loopback ports over a data folder, for
 // tests that run the console's client against the real development back end.
 class DevServerProcess
 {
 public:
-    explicit DevServerProcess(QString dataFolder);
+    // `extraArguments` go to the server as given (e.g. {"--users", "100000"}).
+    explicit DevServerProcess(QString dataFolder, QStringList extraArguments = {});
     ~DevServerProcess();
 
     void start();
@@ -30,6 +32,7 @@ private:
     bool readFolder();
 
     QString m_dataFolder;
+    QStringList m_extraArguments;
     QProcess m_process;
     QByteArray m_output;
     quint16 m_backEndPort = 0;

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void plReportsAreConsistent_data();
     void plReportsAreConsistent();
     void dayTradesHaveTheirOptionPrices();
+    void todaysTradesEndWithAnOpenOne();
 
     void expiryDatesRoundTrip();
     void holidaysRoundTrip();
@@ -67,6 +68,7 @@ private Q_SLOTS:
 
     void scriptedFaultsReachTheClient();
     void changesSurviveARestart();
+    void largeDataSetForScaleWork();
 
 private:
     void waitUntilListening();
@@ -245,6 +247,21 @@ void TestDevServer::dayTradesHaveTheirOptionPrices()
         QCOMPARE(prices.constFirst().time, from.toString(QStringLiteral("HH:mm:ss")));
         QVERIFY(std::abs(trade.PointsGain - (trade.ExitPrice - trade.EntryPrice)) < 0.011);
     }
+}
+
+// LTP TRACKER opens on today: the demo has today's trades, the last still open.
+void TestDevServer::todaysTradesEndWithAnOpenOne()
+{
+    const QList<TradeDataModel> trades = runTask(getTradeDataBydate(QDate::currentDate().toString(Qt::ISODate)));
+    if (trades.isEmpty())
+        QSKIP("today is not a trading day of the demo");
+    for (qsizetype i = 0; i < trades.size(); ++i)
+        QCOMPARE(trades.at(i).exit_time.has_value(), i + 1 < trades.size());
+    const TradeDataModel &open = trades.constLast();
+    const QDateTime from = QDateTime::fromString(*open.entry_time, Qt::ISODateWithMs).toUTC().addSecs(19800);
+    const auto prices = runTask(getTradePrice(open.instrument, from, from.addSecs(240)));
+    QCOMPARE(prices.size(), 5);
+    QCOMPARE(prices.constFirst().TradePrice, open.EntryPrice);
 }
 
 void TestDevServer::expiryDatesRoundTrip()
@@ -517,6 +534,31 @@ void TestDevServer::changesSurviveARestart()
     waitUntilListening();
     QVERIFY(!m_server->token().isEmpty() && m_server->token() != token);
     QCOMPARE(users().size(), userCount);
+}
+
+// --users makes a larger data set; its answer (over a megabyte) goes out in
+// pieces as the connection drains and arrives whole.
+void TestDevServer::largeDataSetForScaleWork()
+{
+    DevServerProcess large(m_dir.filePath(QStringLiteral("large")), {QStringLiteral("--users"), QStringLiteral("3000")});
+    large.start();
+    QTRY_VERIFY_WITH_TIMEOUT(large.isListening() || large.hasExited(), 240000);
+    QVERIFY2(large.isListening(), large.output().constData());
+    QVERIFY(!TrustStore::addFile(large.caFile()));
+    ApiConfig::setCurrent({large.backEndUrl(), large.token(), large.cookie(), large.logServerUrl()});
+
+    const RawReply answer = raw("GET", large.backEndUrl() + "/allusers/" + large.token());
+    QCOMPARE(answer.status, 200);
+    QVERIFY(answer.body.size() > 1024 * 1024);
+    const QList<UserDetailsPtr> list = users();
+    QCOMPARE(list.size(), 3000);
+    QSet<QString> loginIds;
+    for (const UserDetailsPtr &user : list)
+        loginIds.insert(user->LoginId.value_or(QString()));
+    QCOMPARE(loginIds.size(), 3000);
+
+    large.stop();
+    ApiConfig::setCurrent({m_server->backEndUrl(), m_server->token(), m_server->cookie(), m_server->logServerUrl()});
 }
 
 QTEST_GUILESS_MAIN(TestDevServer)

@@ -9,6 +9,7 @@
 #include "services/ApiConfigLoader.h"
 #include "services/CredentialStore.h"
 #include "services/DeploymentSettings.h"
+#include "services/TrustStore.h"
 #include "services/api_services.h"
 
 #include <QFile>
@@ -23,6 +24,16 @@
 
 // Deployment settings and secrets against the real keyring of the test
 // command's session (scripts/test starts gnome-keyring under dbus-run-session).
+namespace {
+
+// The trust the console starts with: the bundled CA, no extra file.
+TrustStore::Pending startTrust()
+{
+    return std::get<TrustStore::Pending>(TrustStore::prepare());
+}
+
+} // namespace
+
 class TestSettings : public QObject
 {
     Q_OBJECT
@@ -88,7 +99,7 @@ private Q_SLOTS:
         ScriptedPrompts prompts;
         prompts.confirmAnswers.enqueue(false); // "not now"
         MyApp app(*m_settings, m_store, &prompts);
-        runTask(app.start());
+        runTask(app.start(startTrust()));
 
         QVERIFY(app.mainWindow() && app.mainWindow()->isVisible()); // the window still opens
         QCOMPARE(prompts.confirmations.size(), 1);
@@ -106,7 +117,7 @@ private Q_SLOTS:
         ScriptedPrompts prompts;
         prompts.confirmAnswers.enqueue(true); // open the settings
         MyApp app(*m_settings, m_store, &prompts);
-        runTask(app.start());
+        runTask(app.start(startTrust()));
         QPointer<ConnectionSettingsDialog> dialog;
         QTRY_VERIFY((dialog = app.mainWindow()->findChild<ConnectionSettingsDialog *>()));
         QTRY_VERIFY(dialog->isVisible());

@@ -7,11 +7,13 @@
 #include "screens/MyApp.h"
 #include "screens/Mydrawer.h"
 #include "services/DeploymentSettings.h"
+#include "services/TrustStore.h"
 #include "widgets/CustomButton.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,6 +120,37 @@ private Q_SLOTS:
         press(2);
         press(6);
         QCOMPARE(&m_app->tradeBookProvider(), first);
+    }
+
+    // The window comes up before the keyring and the system's roots are read;
+    // the page, whose first fetch needs both, only after them. A drawer choice
+    // made meanwhile is the page shown.
+    void startShowsWindowFirstAndPageAfterTrustAndValues()
+    {
+        m_app.reset();
+        m_app = std::make_unique<MyApp>(*m_settings, CredentialStore(QStringLiteral("kavro-tool-test-shell")),
+                                        &m_prompts);
+        auto trust = TrustStore::prepare();
+        QVERIFY(std::holds_alternative<TrustStore::Pending>(trust));
+        m_app->start(std::get<TrustStore::Pending>(std::move(trust)));
+
+        QVERIFY(m_app->mainWindow());
+        QVERIFY(window().isVisible());
+        QCOMPARE(window().currentPage(), nullptr);
+        press(3);
+        QCOMPARE(window().currentPage(), nullptr);
+
+        QTRY_VERIFY_WITH_TIMEOUT(window().currentPage(), 20000);
+        QCOMPARE(window().shownIndex(), 3);
+        QCOMPARE(window().currentPage()->accessibleName(), QStringLiteral("LTP TRACKER"));
+        bool bundledRootTrusted = false;
+        for (const QSslCertificate &c : QSslConfiguration::defaultConfiguration().caCertificates())
+            bundledRootTrusted |= c.subjectInfo(QSslCertificate::CommonName).contains(QStringLiteral("ISRG Root X1"));
+        QVERIFY(bundledRootTrusted);
+        QVERIFY(QSslConfiguration::defaultConfiguration().caCertificates().size()
+                >= QSslConfiguration::systemCaCertificates().size());
+        // No settings in this fixture: the start then names what is missing.
+        QTRY_COMPARE(m_prompts.confirmations.size(), 1);
     }
 
     void narrowDrawerScalesLabelsDown()

@@ -69,6 +69,29 @@ private Q_SLOTS:
         QVERIFY(QSslConfiguration::defaultConfiguration().caCertificates().size() >= systemRoots);
     }
 
+    void preparedTrustTakesEffectOnlyWhenInstalled()
+    {
+        TestHttpsServer server;
+        server.setReply({.status = 200, .contentType = "text/plain", .body = "hello"});
+        const QString url = server.baseUrl() + QStringLiteral("/ping");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("extra-ca.pem"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(server.authority().toPem());
+        file.close();
+
+        auto prepared = TrustStore::prepare(path);
+        QVERIFY(std::holds_alternative<TrustStore::Pending>(prepared));
+        QCOMPARE(get(url).error, QNetworkReply::SslHandshakeFailedError);
+
+        QCoro::waitFor(std::get<TrustStore::Pending>(prepared).install());
+        QCOMPARE(get(url).error, QNetworkReply::NoError);
+        QVERIFY(trusts(QStringLiteral("ISRG Root X1")));
+        QVERIFY(QSslConfiguration::defaultConfiguration().caCertificates().size()
+                >= QSslConfiguration::systemCaCertificates().size());
+    }
+
     void unusableCertificatesGiveAClearError_data()
     {
         QTest::addColumn<QString>("content"); // empty: the file does not exist
@@ -94,6 +117,10 @@ private Q_SLOTS:
         QVERIFY(error.has_value());
         QVERIFY2(error->contains(expected), qPrintable(*error));
         QVERIFY2(error->contains(path) && error->contains(QStringLiteral("extraCaFile")), qPrintable(*error));
+        // The start's two-step trust refuses the same file with the same text.
+        const auto prepared = TrustStore::prepare(path);
+        QVERIFY(std::holds_alternative<QString>(prepared));
+        QCOMPARE(std::get<QString>(prepared), *error);
     }
 
     void startStopsWithoutWindowWhenTrustFails()

@@ -13,7 +13,7 @@
 
 // Answers the operator's questions from a script (no answer left: "no", a
 // cancelled picker) and records what was asked and which notices were shown.
-// The time and file pickers give nothing.
+// The file picker gives nothing.
 class ScriptedPrompts : public UiPrompts
 {
 public:
@@ -49,7 +49,14 @@ public:
         }
         co_return dateAnswers.isEmpty() ? std::nullopt : dateAnswers.dequeue();
     }
-    QCoro::Task<std::optional<QTime>> pickTime(QTime) override { co_return std::nullopt; }
+    QQueue<std::optional<QTime>> timeAnswers; // std::nullopt: the picker is cancelled
+    QList<QTime> timePicks;                   // the initial time of each pick
+
+    QCoro::Task<std::optional<QTime>> pickTime(QTime initial) override
+    {
+        timePicks.append(initial);
+        co_return timeAnswers.isEmpty() ? std::nullopt : timeAnswers.dequeue();
+    }
     QCoro::Task<QStringList> pickFiles() override { co_return QStringList{}; }
     QCoro::Task<bool> confirm(Question question) override
     {

@@ -1,0 +1,363 @@
+#include "TradeReportScreen.h"
+
+#include "providers/TradeBookProvider.h"
+#include "services/BoundWork.h"
+#include "services/UiPrompts.h"
+#include "widgets/BalanceCurve.h"
+#include "widgets/CardListView.h"
+#include "widgets/ChipRow.h"
+#include "widgets/CustomTextField.h"
+#include "widgets/DateRangeFields.h"
+#include "widgets/EmptyWidget.h"
+#include "widgets/MoreStatisticsPanel.h"
+#include "widgets/PLReportContainer.h"
+#include "widgets/PageParts.h"
+#include "widgets/TradeListModel.h"
+#include "widgets/TradeSummary.h"
+#include "widgets/TradeTrendChart.h"
+#include "resources/ColorManager.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Pages of the content stack.
+enum Content { LoadingContent, EmptyContent, ListContent, TrendContent, CurveContent };
+
+const QList<ChipRow::Chip> kChips = {
+    {QStringLiteral("BANKNIFTY"), QStringLiteral("BANKNIFTY")},
+    {QStringLiteral("NIFTY"), QStringLiteral("NIFTY")},
+    {QStringLiteral("NIFTY-FIN"), QStringLiteral("NIFTY-FIN")},
+    {QStringLiteral("MID-CAP"), QStringLiteral("MID-CAP")},
+    {QStringLiteral("STOCK OPTIONS"), QStringLiteral("STOCK")},
+    {QStringLiteral("EQUITY"), QStringLiteral("EQUITY")},
+};
+
+struct Choice
+{
+    QString label;
+    QString value;
+};
+
+// "Curve" is this console's own third view: the balance over the trades.
+const QList<Choice> kViews = {{QStringLiteral("Report"), QStringLiteral("report")},
+                              {QStringLiteral("Trend"), QStringLiteral("trend")},
+                              {QStringLiteral("Curve"), QStringLiteral("curve")}};
+const QList<Choice> kKinds = {{QStringLiteral("Fixed Margin"), QStringLiteral("fixmargin")},
+                              {QStringLiteral("Fixed Lot"), QStringLiteral("fixlot")},
+                              {QStringLiteral("Cumilative"), QStringLiteral("cumilative")}};
+
+bool isEquity(const QString &section)
+{
+    return section == u"EQUITY";
+}
+
+QString radioStyle()
+{
+    return QStringLiteral(
+               "QRadioButton { color: white; spacing: 6px; }"
+               "QRadioButton::indicator { width: 14px; height: 14px; border-radius: 9px; border: 2px solid white; }"
+               "QRadioButton::indicator:checked { border: 2px solid %1; background: qradialgradient(cx:0.5, cy:0.5,"
+               " radius:0.5, fx:0.5, fy:0.5, stop:0 %1, stop:0.55 %1, stop:0.6 transparent); }")
+        .arg(ColorManager::deepOrange().name());
+}
+
+// One radio group; the checked button's value goes to `store`.
+QHBoxLayout *radioGroup(const QList<Choice> &choices, const QString &name, QButtonGroup *group, QWidget *parent,
+                        std::function<void(QString)> store)
+{
+    auto *line = new QHBoxLayout;
+    line->setSpacing(10);
+    for (int i = 0; i < choices.size(); ++i) {
+        auto *button = new QRadioButton(choices.at(i).label, parent);
+        button->setObjectName(name + QLatin1Char('_') + choices.at(i).value);
+        group->addButton(button, i);
+        line->addWidget(button);
+    }
+    QObject::connect(group, &QButtonGroup::idClicked, parent,
+                     [choices, store = std::move(store)](int id) { store(choices.at(id).value); });
+    return line;
+}
+
+void check(QButtonGroup *group, const QList<Choice> &choices, const QString &value)
+{
+    for (int i = 0; i < choices.size(); ++i) {
+        if (choices.at(i).value == value)
+            group->button(i)->setChecked(true);
+    }
+}
+
+QString scrollBarStyle()
+{
+    // Thumb and track always shown, 10 wide, the thumb deep orange.
+    return QStringLiteral("QScrollBar:vertical { width: 10px; background: rgba(255, 255, 255, 30); margin: 0; }"
+                          "QScrollBar::handle:vertical { background: %1; min-height: 24px; border-radius: 5px; }"
+                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+        .arg(ColorManager::deepOrange().name());
+}
+
+} // namespace
+
+TradeReportScreen::TradeReportScreen(TradeBookProvider &book, UiPrompts &prompts, QWidget *parent)
+    : QWidget(parent), m_book(book), m_prompts(prompts)
+{
+    setObjectName(QStringLiteral("tradeReportScreen"));
+    setAccessibleName(QStringLiteral("TRADE REPORT"));
+
+    m_chips = new ChipRow(kChips, this);
+    m_chips->setObjectName(QStringLiteral("sectionChips"));
+    connect(m_chips, &ChipRow::chipTapped, this, &TradeReportScreen::chipTapped);
+
+    auto *report = new QWidget(this);
+    auto *reportLayout = new QVBoxLayout(report);
+    reportLayout->setContentsMargins(0, 0, 0, 0);
+    reportLayout->setSpacing(4);
+    reportLayout->addWidget(buildDateRow());
+    reportLayout->addWidget(buildRadioRow());
+    reportLayout->addWidget(buildContent(), 1);
+    reportLayout->addWidget(buildSummary());
+
+    auto *noData = new QLabel(QStringLiteral("No Data Available"), this);
+    noData->setObjectName(QStringLiteral("noDataAvailable"));
+    noData->setAlignment(Qt::AlignCenter);
+    noData->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
+
+    m_reportPanel = report;
+    m_noData = noData;
+    m_area = new QStackedWidget(this);
+    m_area->addWidget(report);
+    m_area->addWidget(noData);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(15, 15, 15, 10);
+    layout->setSpacing(10);
+    layout->addWidget(m_chips);
+    layout->addWidget(m_area, 1);
+
+    // A new visit starts on today, both ends at this moment.
+    const QDateTime now = TradeBookProvider::getFirstDate();
+    m_book.updateDate(now, now);
+    m_dates->showRange();
+    m_selectedDays = countSelectedDates();
+
+    connect(&m_book, &TradeBookProvider::changed, this, &TradeReportScreen::refresh);
+    refresh();
+    // Once the page is shown: the report of the chip kept selected (a chip
+    // without a report fetches nothing).
+    QTimer::singleShot(0, this, [this] { startFetch(m_book.selectedSectionType()); });
+}
+
+QWidget *TradeReportScreen::buildDateRow()
+{
+    auto *row = new QWidget(this);
+    row->setFixedHeight(70);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    m_dates = new DateRangeFields(&m_book.range(), &m_prompts, row);
+    m_search = new QToolButton(row);
+    m_search->setObjectName(QStringLiteral("searchButton"));
+    m_search->setAccessibleName(QStringLiteral("Search"));
+    m_search->setToolTip(QStringLiteral("Search"));
+    m_search->setIcon(svgIcon(QStringLiteral(":/assets/images/searchicon.svg"), Qt::white));
+    m_search->setIconSize(QSize(26, 26));
+    m_search->setFixedSize(50, 70);
+    m_search->setCursor(Qt::PointingHandCursor);
+    m_search->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid white; border-radius: 5px;"
+                                           " background: transparent; }"
+                                           "QToolButton:pressed { background: rgba(255, 255, 255, 40); }"));
+    connect(m_search, &QToolButton::clicked, this, &TradeReportScreen::search);
+    layout->addWidget(m_dates, 1);
+    layout->addWidget(m_search);
+    return row;
+}
+
+QWidget *TradeReportScreen::buildRadioRow()
+{
+    m_radioRow = new QWidget(this);
+    m_radioRow->setObjectName(QStringLiteral("radioRow"));
+    m_radioRow->setStyleSheet(radioStyle());
+    m_views = new QButtonGroup(m_radioRow);
+    m_kinds = new QButtonGroup(m_radioRow);
+    auto *layout = new QHBoxLayout(m_radioRow);
+    layout->setContentsMargins(5, 0, 5, 0);
+    layout->addLayout(radioGroup(kViews, QStringLiteral("view"), m_views, m_radioRow,
+                                 [this](QString value) { m_book.updateReportView(std::move(value)); }));
+    layout->addStretch(1);
+    layout->addLayout(radioGroup(kKinds, QStringLiteral("kind"), m_kinds, m_radioRow,
+                                 [this](QString value) { m_book.updateReportType(std::move(value)); }));
+    return m_radioRow;
+}
+
+QWidget *TradeReportScreen::buildContent()
+{
+    m_content = new QStackedWidget(this);
+    m_content->setObjectName(QStringLiteral("reportContent"));
+
+    auto *loading = new QWidget(m_content);
+    auto *loadingLayout = new QVBoxLayout(loading);
+    auto *spinner = new QProgressBar(loading);
+    spinner->setObjectName(QStringLiteral("reportLoading"));
+    spinner->setAccessibleName(QStringLiteral("Loading the report"));
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedSize(160, 6);
+    spinner->setProperty("kavroRole", QStringLiteral("busyBar"));
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+
+    auto *empty = new EmptyWidget(m_content);
+    empty->setAlignment(Qt::AlignCenter);
+
+    m_tile = new PLReportContainer(this);
+    m_model = new TradeListModel(m_book, this);
+    m_list = new CardListView(m_tile, m_content);
+    m_list->setObjectName(QStringLiteral("tradeList"));
+    m_list->setAccessibleName(QStringLiteral("Trades"));
+    m_list->setModel(m_model);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->verticalScrollBar()->setStyleSheet(scrollBarStyle());
+
+    m_chart = new TradeTrendChart(m_content);
+    m_curve = new BalanceCurve(m_content);
+
+    m_content->insertWidget(LoadingContent, loading);
+    m_content->insertWidget(EmptyContent, empty);
+    m_content->insertWidget(ListContent, m_list);
+    m_content->insertWidget(TrendContent, m_chart);
+    m_content->insertWidget(CurveContent, m_curve);
+    return m_content;
+}
+
+QWidget *TradeReportScreen::buildSummary()
+{
+    m_summaryArea = new QWidget(this);
+    auto *layout = new QVBoxLayout(m_summaryArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto *divider = new QFrame(m_summaryArea);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setProperty("kavroRole", QStringLiteral("divider"));
+    m_totals = new TotalsCard(m_summaryArea);
+    m_summary = new SummryContainer(m_summaryArea);
+    m_more = new MoreStatisticsPanel(m_summaryArea);
+    layout->addWidget(divider);
+    layout->addWidget(m_totals);
+    layout->addWidget(m_summary);
+    layout->addWidget(m_more);
+    return m_summaryArea;
+}
+
+int TradeReportScreen::countSelectedDates() const
+{
+    return m_book.range().countSelectedDates();
+}
+
+void TradeReportScreen::search()
+{
+    if (m_dates->fromField()->text().isEmpty() || m_dates->toField()->text().isEmpty()) {
+        m_prompts.notice(QStringLiteral("Please select Date"), std::nullopt, NoticeKind::Replace);
+        return;
+    }
+    m_selectedDays = countSelectedDates();
+    startFetch(m_book.selectedSectionType());
+}
+
+void TradeReportScreen::chipTapped(const QString &value)
+{
+    m_book.updateSelectedSecrionType(value);
+    startFetch(value);
+}
+
+void TradeReportScreen::startFetch(const QString &section)
+{
+    if (!TradeBookProvider::hasReport(section))
+        return;
+    TradeBookProvider *book = &m_book;
+    startBound(this, [book, section] { return book->fetchSection(section); });
+}
+
+QWidget *TradeReportScreen::_getReportWidget(const QString &section) const
+{
+    return TradeBookProvider::hasReport(section) ? m_reportPanel : m_noData;
+}
+
+QString TradeReportScreen::shownContent() const
+{
+    if (m_area->currentWidget() == m_noData)
+        return QStringLiteral("none");
+    static const QStringList names = {QStringLiteral("loading"), QStringLiteral("empty"), QStringLiteral("report"),
+                                      QStringLiteral("trend"), QStringLiteral("curve")};
+    return names.at(m_content->currentIndex());
+}
+
+void TradeReportScreen::refresh()
+{
+    const QString section = m_book.selectedSectionType();
+    m_chips->setSelectedValue(section);
+    m_area->setCurrentWidget(_getReportWidget(section));
+    if (!TradeBookProvider::hasReport(section))
+        return;
+    if (m_book.tradeHistoryList().constData() != m_seenList || m_report == 0) {
+        m_seenList = m_book.tradeHistoryList().constData();
+        ++m_report;
+    }
+
+    const bool equity = isEquity(section);
+    m_radioRow->setVisible(!equity);
+    check(m_views, kViews, m_book.reportView());
+    check(m_kinds, kKinds, m_book.reportType());
+    // EQUITY always lists its trades, whatever view the indices use.
+    const QString view = equity ? QStringLiteral("report") : m_book.reportView();
+    if (m_book.isLoading())
+        m_content->setCurrentIndex(LoadingContent);
+    else if (m_book.tradeHistoryList().isEmpty())
+        m_content->setCurrentIndex(EmptyContent);
+    else if (view == u"trend")
+        m_content->setCurrentIndex(TrendContent);
+    else if (view == u"curve")
+        m_content->setCurrentIndex(CurveContent);
+    else
+        m_content->setCurrentIndex(ListContent);
+    feedCharts();
+
+    // The summary: BANKNIFTY and NIFTY in the report view, also while a fetch
+    // runs; EQUITY its totals only, once no fetch runs.
+    const bool summary = equity ? !m_book.isLoading() : view == u"report";
+    m_summaryArea->setVisible(summary);
+    if (summary)
+        showSummary(!equity);
+}
+
+void TradeReportScreen::showSummary(bool full)
+{
+    const JsonNumber totalPL = m_book.getTotalPL();
+    m_totals->present(totalPL, m_book.getTotalPointsGain(), m_selectedDays);
+    m_summary->setVisible(full);
+    m_more->setVisible(full);
+    if (!full)
+        return;
+    m_summary->present(m_book.tradeHistoryList(), toDouble(totalPL));
+    m_more->present(m_book.tradeHistoryList());
+}
+
+void TradeReportScreen::feedCharts()
+{
+    if (m_content->currentIndex() == TrendContent && m_chartReport != m_report) {
+        m_chart->setTrades(m_book.tradeHistoryList());
+        m_chartReport = m_report;
+    }
+    if (m_content->currentIndex() == CurveContent && m_curveReport != m_report) {
+        m_curve->setTrades(m_book.tradeHistoryList());
+        m_curveReport = m_report;
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "CardDelegate.h"
+
+#include <QFont>
+
+class TradeProvider;
+
+// Paints one day trade of LTP TRACKER as a dark card 170 high over the
+// list's width (TradeTileText gives the texts), in five rows: the trade's
+// number and a dot, amber on the tile tapped last; the entry date and the
+// instrument; BUY with the entry time and price; SELL with the exit time (or
+// "Ongoing") and price; the points gained, red for a loss, green otherwise.
+// A click anywhere on the card, or Enter or Space on the current card, asks
+// for the trade's window (the Take action).
+class TreadDetailTile : public CardDelegate
+{
+    Q_OBJECT
+
+public:
+    enum Action { Take };
+    static constexpr int kCardHeight = 170;
+    static constexpr int kGap = 8;
+    static QColor amber();
+
+    explicit TreadDetailTile(const TradeProvider &provider, QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // The card's rectangle inside a row's rectangle.
+    static QRect cardRect(const QRect &itemRect);
+
+private:
+    const TradeProvider &m_provider;
+    QFont m_plain;
+    QFont m_semiBold;
+    QFont m_instrument;
+};
