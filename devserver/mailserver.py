@@ -7,10 +7,16 @@ Run with Debian's own python3 (python3-aiosmtpd):
 
     /usr/bin/python3 mailserver.py --cert server.pem --key server-key.pem \
         --credentials mail-account.json --maildir mail [--port 0] [--port-file mail-port]
+        [--refuse-recipient ADDRESS ...] [--drop-at-recipient ADDRESS ...] [--discard]
 
 The credentials file holds {"user": ..., "password": ...}; when it does not
 exist a demo account with a random password is made (readable by the owner
 only). Port 0 picks a free port, printed and written to --port-file.
+
+For tests of a client's failure handling: --refuse-recipient answers RCPT for
+that address with 550; --drop-at-recipient closes the connection when RCPT
+names that address (as a server or network that goes away mid-sending).
+--discard accepts messages without storing them (benchmarks).
 """
 
 import argparse
@@ -75,12 +81,26 @@ class Authenticator:
 class MaildirHandler:
     """Stores each accepted message as <maildir>/<time>-<n>.eml."""
 
-    def __init__(self, maildir):
+    def __init__(self, maildir, refused=(), dropping=(), discard=False):
         self._maildir = maildir
+        self._discard = discard
         self._count = 0
+        self._refused = {address.lower() for address in refused}
+        self._dropping = {address.lower() for address in dropping}
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.lower() in self._dropping:
+            server.transport.close()
+            return "421 4.4.2 connection dropped"
+        if address.lower() in self._refused:
+            return f"550 5.1.1 <{address}>: recipient refused"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         self._count += 1
+        if self._discard:
+            return "250 Message accepted for delivery"
         stamp = datetime.datetime.now(datetime.timezone.utc).strftime("%Y%m%dT%H%M%S%f")
         name = os.path.join(self._maildir, f"{stamp}-{self._count:04d}.eml")
         header = (f"X-Envelope-From: {envelope.mail_from}\r\n"
@@ -95,7 +115,8 @@ async def serve(args):
     os.makedirs(args.maildir, exist_ok=True)
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(args.cert, args.key)
-    handler = MaildirHandler(args.maildir)
+    handler = MaildirHandler(args.maildir, args.refuse_recipient, args.drop_at_recipient,
+                             args.discard)
     authenticator = Authenticator(user, password)
 
     def factory():
@@ -127,6 +148,9 @@ def main():
     parser.add_argument("--key", required=True)
     parser.add_argument("--credentials", required=True)
     parser.add_argument("--maildir", required=True)
+    parser.add_argument("--refuse-recipient", action="append", default=[])
+    parser.add_argument("--drop-at-recipient", action="append", default=[])
+    parser.add_argument("--discard", action="store_true")
     args = parser.parse_args()
     asyncio.run(serve(args))
     return 0

@@ -1,13 +1,29 @@
 #pragma once
 
+#include "SendLog.h"
+#include "models/UserDetailsModel.h"
+#include "services/MailMessage.h"
+#include "services/MailPreferences.h"
+#include "services/SmtpSession.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
 class UiPrompts;
 
-// State of the mail composer and the mail settings screen: recipients,
-// content kind, the composer's fields and attachments. Every change ends
-// with changed().
+// State of the mail composer and the mail settings screen: the users and the
+// ticked ones, content kind, the composer's fields and attachments, the log
+// of the current sending, and the mail settings. Every change ends with
+// changed().
+//
+// A sending runs on a worker (MailSender): the window stays responsive. Its
+// per-recipient notices are queued notices; the send log holds every result.
 class MyMailProvider : public QObject
 {
     Q_OBJECT
@@ -16,25 +32,117 @@ public:
     enum class ContentType { Normal, HTML };
     Q_ENUM(ContentType)
 
+    // The operator's own mail settings.
     explicit MyMailProvider(UiPrompts *prompts, QObject *parent = nullptr);
+    MyMailProvider(UiPrompts *prompts, MailPreferences preferences, QObject *parent = nullptr);
+    ~MyMailProvider() override;
 
+    const QList<UserDetailsPtr> &users() const { return m_users; }
+    const QList<UserDetailsPtr> &selectedUsers() const { return m_selectedUsers; }
     ContentType contentType() const { return m_contentType; }
     const QString &customEmails() const { return m_customEmails; }
-    // The composer's four fields.
+    const QList<MailAttachment> &attachmentFiles() const { return m_attachmentFiles; }
+    // The composer's four fields. The page writes what the operator types
+    // with the set… functions (they do not notify).
     const QString &to() const { return m_to; }
     const QString &subject() const { return m_subject; }
     const QString &content() const { return m_content; }
     const QString &attachment() const { return m_attachment; }
+    void setTo(QString text) { m_to = std::move(text); }
+    void setSubject(QString text) { m_subject = std::move(text); }
+    void setContent(QString text) { m_content = std::move(text); }
+
+    // ---- user list ----
+    // Empties both lists, then loads the user list (plain GET of the user
+    // list, the status not examined); a failure is logged and leaves it empty.
+    QCoro::Task<void> getAllUser();
+    void updateUserList(std::optional<QList<UserDetailsPtr>> list);
+    void updateSelectedUsers();
+    bool checkIfAllUsersArePresent() const;
+    bool checkUserInSelectedList(qint64 userId) const;
+    void addSelectedUser(qint64 userId);
+    void removeSelectedUser(qint64 userId);
+    void selectAllUsers();
+    void unSelectedAllUsers();
+
+    // ---- composer ----
+    void updateContentType(ContentType type);
+    void updateCustomEmails(QString text);
+    // Opens the file picker; its choice (nothing when cancelled) becomes the attachments.
+    QCoro::Task<void> selectFiles();
+    void updateAttachmentFiles(QList<MailAttachment> files);
+    // A click on the Attachment field: the picker at once when it is empty,
+    // else after "Do You Want to Change Attachment ?" is answered Yes.
+    QCoro::Task<void> checkAttachmentIsEmptyOrNot();
+
+    // The personalised message for one user, and the one for typed addresses.
+    MailMessage getMessage(const QString &content, const UserDetailsModel &user, const QString &sender) const;
+    MailMessage getMessageForMulitpleEmail(const QString &content, const QStringList &addresses,
+                                           const QString &sender) const;
+    // The recipients of customEmails: split at ",", empty pieces dropped.
+    QStringList customRecipients() const;
+
+    // ---- preview ----
+    // The message as `user` will receive it, and the placeholders of the
+    // content that no key of the user's record fills.
+    struct Preview
+    {
+        MailMessage message;
+        QStringList unknownPlaceholders;
+    };
+    Preview preview(const UserDetailsModel &user) const;
+
+    // ---- sending ----
+    // One personalised message per ticked user, in ticking order, over one connection.
+    QCoro::Task<void> sendMail();
+    // One message to the addresses of customEmails.
+    QCoro::Task<void> sendMailUsingCustomEmails();
+    // Sends again, over a new connection, only to the recipients of the
+    // current sending that failed; a recipient that was sent to is never sent again.
+    QCoro::Task<void> retryFailed();
+    SendLog &sendLog() { return m_sendLog; }
+    bool sending() const { return m_sending; }
+
+    // ---- settings ----
+    std::optional<QString> getStringFromSharedPref(SharedPrefKeys key) const;
+    QString getHost() const;
+    QString getAdminEmail() const;
+    QCoro::Task<QString> getAdminPassword() const;
+    // True when stored; then listeners are told.
+    QCoro::Task<bool> storeSharePreference(SharedPrefKeys key, QString text);
+    // Removes every stored setting and the password; true when done.
+    QCoro::Task<bool> clearSharedPrefs();
+
+    static QString resetNotice();
 
 Q_SIGNALS:
     void changed();
+    void sendingChanged(bool sending);
 
 private:
+    enum class Kind { Personalised, Typed };
+    struct Sending;
+
+    QCoro::Task<void> run(std::shared_ptr<Sending> sending, QList<qsizetype> rows);
+    QCoro::Task<void> sendRows(std::shared_ptr<Sending> sending, QList<SendLog::Entry> entries,
+                               QList<qsizetype> rows, SmtpAccount account);
+    void report(const std::shared_ptr<Sending> &sending, const QStringList &recipients, const QList<qsizetype> &rows,
+                const MailResult &result);
+    UserDetailsPtr findUser(qint64 userId) const;
+    void setSending(bool sending);
+
     UiPrompts *m_prompts;
+    MailPreferences m_preferences;
+    QList<UserDetailsPtr> m_users;
+    QList<UserDetailsPtr> m_selectedUsers;
     ContentType m_contentType = ContentType::Normal;
     QString m_customEmails;
+    QList<MailAttachment> m_attachmentFiles;
     QString m_to;
     QString m_subject;
     QString m_content;
     QString m_attachment;
+    SendLog m_sendLog;
+    std::shared_ptr<Sending> m_current;
+    bool m_sending = false;
 };

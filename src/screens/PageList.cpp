@@ -1,9 +1,9 @@
 #include "PageList.h"
 
 #include "MyApp.h"
-#include "PlaceholderPage.h"
 #include "Configuration/ConfigurationScreen.h"
 #include "DailyLogin/DailyLoginReportScreen.h"
+#include "Mail/MailSection.h"
 #include "TradeReport/TradeReportScreen.h"
 #include "PriceTracker/PriceTrackerScreen.h"
 #include "EquityAchiver/EquityAchiverScreen.h"
@@ -13,14 +13,6 @@
 #include "providers/DashboardProvider.h"
 
 namespace {
-
-// A slot whose page is not built yet shows its title only.
-PageEntry placeholder(const QString &label)
-{
-    return {label, [title = label.toUpper()](MyApp &, QWidget *parent) -> QWidget * {
-                return new PlaceholderPage(title, parent);
-            }};
-}
 
 QWidget *dailyLoginReport(MyApp &app, QWidget *parent)
 {
@@ -38,6 +30,11 @@ QWidget *userReport(MyApp &app, QWidget *parent)
     DashboardProvider &provider = app.dashboardProvider();
     return new UserReportScren(provider.userDirectory(), provider.autoTrade(), app.prompts(), app.printService(),
                                parent);
+}
+
+QWidget *mailSection(MyApp &app, QWidget *parent)
+{
+    return new MailSection(app.myMailProvider(), app.prompts(), parent);
 }
 
 QWidget *priceTracker(MyApp &app, QWidget *parent)
@@ -71,7 +68,7 @@ QList<PageEntry> pageList()
         {QStringLiteral("Trade report"), tradeReport},
         {QStringLiteral("LTP Tracker"), priceTracker},
         {QStringLiteral("User Log File"), userLogFile},
-        placeholder(QStringLiteral("Mail Section")),
+        {QStringLiteral("Mail Section"), mailSection},
         {QStringLiteral("Zerozo Dararud"), equityAchiver},
         {QStringLiteral("Configuration"), configuration},
     };

@@ -105,3 +105,14 @@ QString TrustStore::bundledCaPath()
 {
     return QStringLiteral(":/assets/ca/isrg-root-x1.pem");
 }
+
+QByteArray TrustStore::trustedPem()
+{
+    QList<QSslCertificate> trusted = QSslConfiguration::defaultConfiguration().caCertificates();
+    if (trusted.isEmpty())
+        trusted = QSslConfiguration::systemCaCertificates();
+    QByteArray pem;
+    for (const QSslCertificate &certificate : trusted)
+        pem += certificate.toPem();
+    return pem;
+}

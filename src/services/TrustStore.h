@@ -42,6 +42,10 @@ public:
 
     static QString bundledCaPath();
 
+    // Every authority the process trusts (the system's roots and the ones
+    // added here), as one PEM text, for TLS clients outside Qt (SMTP).
+    static QByteArray trustedPem();
+
 private:
     // The readable certificates of a PEM file, or the error text.
     static std::variant<QString, QList<QSslCertificate>> readPem(const QByteArray &pem, const QString &origin);

@@ -204,6 +204,11 @@ bool isSinglePathComponent(const QString &name)
 
 } // namespace
 
+std::optional<QUrl> userListUrl()
+{
+    return backEndUrl("/allusers/");
+}
+
 QList<UserDetailsPtr> decodeUserDetailsList(QByteArray body, QByteArray contentType)
 {
     return DataEnvelope::readUserList(utf8Json(std::move(body), contentType));

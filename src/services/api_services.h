@@ -29,6 +29,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <QCoroTask>
 #include <nlohmann/json.hpp>
@@ -83,6 +84,10 @@ QCoro::Task<QString> GetPDFbyPath(QString fileName, QString broker, QString sect
 // (nothing is sent). No answer or another status raises ApiException
 // "Failed to Load API".
 QCoro::Task<QByteArray> getLogFileBody(QString fileName, QString broker, QString section);
+
+// The URL of the user list ("/allusers/" + token), for the mail holder's own
+// read of it; nullopt when the settings give no usable https URL.
+std::optional<QUrl> userListUrl();
 
 // Decodes a plain GET answer of the user list (charset rule, envelope and
 // records), as getUserDetailsList does. Throws RecordError on any fault.

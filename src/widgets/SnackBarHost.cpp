@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 SnackBarHost *SnackBarHost::of(QWidget *context)
 {
     if (!context)
@@ -34,9 +36,31 @@ void SnackBarHost::replaceCurrent(const QString &message, std::optional<QColor> 
 
 void SnackBarHost::enqueue(const QString &message)
 {
+    if (waitingQueued() >= maxWaitingQueued) {
+        fold(message);
+        return;
+    }
     m_pending.enqueue({message, std::nullopt, SnackBar::Style::Attached});
     if (!m_current)
         showNext();
+}
+
+qsizetype SnackBarHost::waitingQueued() const
+{
+    return std::count_if(m_pending.begin(), m_pending.end(), [](const Notice &notice) {
+        return notice.style == SnackBar::Style::Attached && notice.folded == 0;
+    });
+}
+
+void SnackBarHost::fold(const QString &message)
+{
+    if (m_pending.isEmpty() || m_pending.last().folded == 0)
+        m_pending.enqueue({QString(), std::nullopt, SnackBar::Style::Attached});
+    Notice &summary = m_pending.last();
+    ++summary.folded;
+    summary.message = summary.folded == 1
+                          ? message
+                          : QStringLiteral("%1 more notices; the last: %2").arg(summary.folded).arg(message);
 }
 
 void SnackBarHost::dismissCurrent()

@@ -12,13 +12,18 @@
 
 // Shows the notices of one window, one at a time, each for the standard time
 // unless closed. New notices wait in arrival order; a replacing notice first
-// cuts the one on screen short. Lives as a child of the window it serves.
+// cuts the one on screen short. A long run of queued notices (a large mail
+// sending) cannot hold the window for minutes: past maxWaitingQueued waiting,
+// the rest become one notice "N more notices; the last: ...". Lives as a
+// child of the window it serves.
 class SnackBarHost : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr std::chrono::milliseconds standardDuration{4000};
+    // Queued notices that may wait at once; later ones are summarised in one.
+    static constexpr qsizetype maxWaitingQueued = 3;
 
     // The host of the context widget's window, created on first use.
     static SnackBarHost *of(QWidget *context);
@@ -44,11 +49,14 @@ private:
         QString message;
         std::optional<QColor> colour;
         SnackBar::Style style;
+        int folded = 0; // a summary: how many queued notices it stands for
     };
 
     explicit SnackBarHost(QWidget *window);
     void dismissCurrent();
     void showNext();
+    qsizetype waitingQueued() const;
+    void fold(const QString &message);
 
     QWidget *m_window;
     QPointer<SnackBar> m_current;

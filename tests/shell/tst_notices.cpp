@@ -96,6 +96,19 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!host()->current(), 5000); // and the second leaves after its own
     }
 
+    void longRunOfQueuedNoticesIsSummarised()
+    {
+        for (int i = 1; i <= 50; ++i)
+            Utils::showCustomSnackBar(m_context, QStringLiteral("Email send to u%1@x.test").arg(i));
+        QCOMPARE(host()->current()->message(), QStringLiteral("Email send to u1@x.test"));
+        QCOMPARE(host()->pendingCount(), SnackBarHost::maxWaitingQueued + 1);
+
+        QSignalSpy shown(host(), &SnackBarHost::shown);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 4, 5000);
+        QCOMPARE(shown.at(2).first().toString(), QStringLiteral("Email send to u4@x.test"));
+        QCOMPARE(shown.at(3).first().toString(), QStringLiteral("46 more notices; the last: Email send to u50@x.test"));
+    }
+
     void noticesFollowTheWindowSize()
     {
         Utils::showCustomSnackBar(m_context, QStringLiteral("Mail sent"));

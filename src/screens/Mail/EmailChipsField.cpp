@@ -1,0 +1,143 @@
+#include "EmailChipsField.h"
+
+#include "resources/ColorManager.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kInvalid = QStringLiteral("Enter a valid email address");
+}
+
+EmailChipsField::EmailChipsField(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("toField"));
+    auto *frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("toFrame"));
+    frame->setStyleSheet(QStringLiteral("#toFrame { border: 1px solid #9e9e9e; border-radius: 5px; background: white; }"));
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(6, 4, 6, 4);
+    m_chipBox = new QWidget(frame);
+    m_chipRow = new QHBoxLayout(m_chipBox);
+    m_chipRow->setContentsMargins(0, 0, 0, 0);
+    m_chipRow->setSpacing(6);
+    m_editor = new QLineEdit(frame);
+    m_editor->setObjectName(QStringLiteral("toEditor"));
+    m_editor->setAccessibleName(QStringLiteral("To"));
+    m_editor->setPlaceholderText(QStringLiteral("To"));
+    m_editor->setFrame(false);
+    m_editor->installEventFilter(this);
+    row->addWidget(m_chipBox);
+    row->addWidget(m_editor, 1);
+
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("toError"));
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(ColorManager::red().name()));
+    m_error->hide();
+    connect(m_editor, &QLineEdit::textEdited, m_error, &QLabel::hide);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(frame);
+    layout->addWidget(m_error);
+}
+
+bool EmailChipsField::isValidAddress(const QString &text)
+{
+    // The hyphens are escaped: PCRE2 refuses "\\w-" as the start of a range.
+    static const QRegularExpression pattern(QStringLiteral("^[\\w\\-\\.]+@([\\w\\-]+\\.)+[\\w\\-]{2,4}$"));
+    return pattern.match(text).hasMatch();
+}
+
+QString EmailChipsField::errorText() const
+{
+    return m_error->isHidden() ? QString() : m_error->text();
+}
+
+QString EmailChipsField::reportText() const
+{
+    QString text;
+    for (const QString &chip : m_chips)
+        text += chip + u',';
+    return text;
+}
+
+bool EmailChipsField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_editor || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_Space) {
+        takeTypedAddress();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (m_editor->text().trimmed().isEmpty() || takeTypedAddress())
+            Q_EMIT reported(reportText());
+        return true;
+    }
+    if (key == Qt::Key_Backspace && m_editor->text().isEmpty() && !m_chips.isEmpty()) {
+        removeChip(m_chips.size() - 1);
+        return true;
+    }
+    return false;
+}
+
+bool EmailChipsField::takeTypedAddress()
+{
+    const QString text = m_editor->text().trimmed();
+    if (text.isEmpty())
+        return true;
+    if (!isValidAddress(text)) {
+        m_error->setText(kInvalid);
+        m_error->show();
+        return false;
+    }
+    m_error->hide();
+    m_editor->clear();
+    addChip(text);
+    return true;
+}
+
+void EmailChipsField::addChip(const QString &address)
+{
+    m_chips.append(address);
+    rebuildChips();
+}
+
+void EmailChipsField::removeChip(qsizetype at)
+{
+    m_chips.removeAt(at);
+    rebuildChips();
+    Q_EMIT reported(reportText());
+}
+
+void EmailChipsField::rebuildChips()
+{
+    while (QLayoutItem *item = m_chipRow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (qsizetype i = 0; i < m_chips.size(); ++i) {
+        auto *chip = new QFrame(m_chipBox);
+        chip->setObjectName(QStringLiteral("emailChip"));
+        chip->setStyleSheet(QStringLiteral("#emailChip { background: #eeeeee; border-radius: 12px; }"));
+        auto *row = new QHBoxLayout(chip);
+        row->setContentsMargins(10, 2, 4, 2);
+        row->addWidget(new QLabel(m_chips.at(i), chip));
+        auto *cancel = new QToolButton(chip);
+        cancel->setObjectName(QStringLiteral("chipCancel"));
+        cancel->setText(QStringLiteral("\u2715"));
+        cancel->setAccessibleName(QStringLiteral("Remove ") + m_chips.at(i));
+        cancel->setAutoRaise(true);
+        connect(cancel, &QToolButton::clicked, this, [this, i] { removeChip(i); });
+        row->addWidget(cancel);
+        m_chipRow->addWidget(chip);
+    }
+}

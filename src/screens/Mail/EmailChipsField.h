@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+
+// The "To" field: typed addresses become chips. An address becomes a chip
+// when a blank is typed after it or Enter is pressed, provided it matches
+// the address pattern; otherwise the field says "Enter a valid email address".
+// Each chip has a cancel icon; Backspace in the empty field deletes the last
+// chip. Enter reports every chip as one text, each address followed by ",".
+// Deleting a chip reports the remaining ones at once, so a deleted address
+// is never mailed.
+class EmailChipsField : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EmailChipsField(QWidget *parent = nullptr);
+
+    static bool isValidAddress(const QString &text);
+
+    QStringList chips() const { return m_chips; }
+    QLineEdit *editor() const { return m_editor; }
+    QString errorText() const;
+    // "a@x.test,b@x.test,"
+    QString reportText() const;
+
+Q_SIGNALS:
+    void reported(const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // False (with the error shown) when the typed text is not an address.
+    bool takeTypedAddress();
+    void addChip(const QString &address);
+    void removeChip(qsizetype at);
+    void rebuildChips();
+
+    QStringList m_chips;
+    QWidget *m_chipBox;
+    QHBoxLayout *m_chipRow;
+    QLineEdit *m_editor;
+    QLabel *m_error;
+};

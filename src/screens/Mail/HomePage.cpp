@@ -1,0 +1,152 @@
+#include "HomePage.h"
+
+#include "EmailChipsField.h"
+#include "MailPreviewDialog.h"
+#include "SendLogPanel.h"
+#include "providers/MyMailProvider.h"
+#include "services/BoundWork.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *fieldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("font-weight: bold; margin-top: 8px;"));
+    return label;
+}
+
+int linesHigh(const QPlainTextEdit *edit, int lines)
+{
+    return edit->fontMetrics().lineSpacing() * lines + 2 * int(edit->document()->documentMargin()) + 6;
+}
+
+} // namespace
+
+HomePage::HomePage(MyMailProvider &mail, QWidget *parent) : QWidget(parent), m_mail(mail)
+{
+    setObjectName(QStringLiteral("homePage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#homePage { background: white; } #homePage QRadioButton { color: black; }"));
+    m_to = new EmailChipsField(this);
+    connect(m_to, &EmailChipsField::reported, &m_mail, &MyMailProvider::updateCustomEmails);
+
+    m_subject = new QLineEdit(this);
+    m_subject->setObjectName(QStringLiteral("subjectField"));
+    m_subject->setAccessibleName(QStringLiteral("Subject"));
+    m_subject->setPlaceholderText(QStringLiteral("Subject"));
+    connect(m_subject, &QLineEdit::textChanged, this, [this](const QString &text) { m_mail.setSubject(text); });
+
+    m_normal = new QRadioButton(QStringLiteral("Normal"), this);
+    m_normal->setObjectName(QStringLiteral("normalButton"));
+    m_html = new QRadioButton(QStringLiteral("HTML"), this);
+    m_html->setObjectName(QStringLiteral("htmlButton"));
+    auto *kinds = new QButtonGroup(this);
+    kinds->addButton(m_normal);
+    kinds->addButton(m_html);
+    connect(m_normal, &QRadioButton::clicked, this,
+            [this] { m_mail.updateContentType(MyMailProvider::ContentType::Normal); });
+    connect(m_html, &QRadioButton::clicked, this,
+            [this] { m_mail.updateContentType(MyMailProvider::ContentType::HTML); });
+    auto *kindRow = new QHBoxLayout;
+    kindRow->addWidget(m_normal);
+    kindRow->addWidget(m_html);
+    kindRow->addStretch(1);
+
+    m_content = new QPlainTextEdit(this);
+    m_content->setObjectName(QStringLiteral("contentField"));
+    m_content->setAccessibleName(QStringLiteral("Content"));
+    m_content->setPlaceholderText(QStringLiteral("Content (user.FirstName, user.LoginId, … are filled per user)"));
+    m_content->setFixedHeight(linesHigh(m_content, 8));
+    connect(m_content, &QPlainTextEdit::textChanged, this, [this] { m_mail.setContent(m_content->toPlainText()); });
+    // Enter in Subject moves on to the content.
+    connect(m_subject, &QLineEdit::returnPressed, m_content, [this] { m_content->setFocus(); });
+
+    m_attachment = new QPlainTextEdit(this);
+    m_attachment->setObjectName(QStringLiteral("attachmentField"));
+    m_attachment->setAccessibleName(QStringLiteral("Attachment"));
+    m_attachment->setPlaceholderText(QStringLiteral("Attachment (click to choose files)"));
+    m_attachment->setReadOnly(true);
+    m_attachment->setFixedHeight(linesHigh(m_attachment, 3));
+    m_attachment->viewport()->setCursor(Qt::PointingHandCursor);
+    m_attachment->viewport()->installEventFilter(this);
+
+    m_preview = new QPushButton(QStringLiteral("Preview"), this);
+    m_preview->setObjectName(QStringLiteral("previewButton"));
+    connect(m_preview, &QPushButton::clicked, this, &HomePage::openPreview);
+    m_send = new QPushButton(QStringLiteral("Send Mail"), this);
+    m_send->setObjectName(QStringLiteral("sendMailButton"));
+    m_send->setProperty("kavroRole", QStringLiteral("action"));
+    m_send->setMinimumHeight(50);
+    m_send->setCursor(Qt::PointingHandCursor);
+    connect(m_send, &QPushButton::clicked, this, &HomePage::send);
+
+    m_log = new SendLogPanel(m_mail, this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 10, 20, 20);
+    layout->setSpacing(4);
+    layout->addWidget(fieldLabel(QStringLiteral("To"), this));
+    layout->addWidget(m_to);
+    layout->addWidget(fieldLabel(QStringLiteral("Subject"), this));
+    layout->addWidget(m_subject);
+    layout->addWidget(fieldLabel(QStringLiteral("Content Type"), this));
+    layout->addLayout(kindRow);
+    layout->addWidget(fieldLabel(QStringLiteral("Content"), this));
+    layout->addWidget(m_content);
+    layout->addWidget(fieldLabel(QStringLiteral("Attachment"), this));
+    layout->addWidget(m_attachment);
+    auto *previewRow = new QHBoxLayout;
+    previewRow->addStretch(1);
+    previewRow->addWidget(m_preview);
+    layout->addSpacing(8);
+    layout->addLayout(previewRow);
+    layout->addWidget(m_send);
+    layout->addWidget(m_log);
+    layout->addStretch(1);
+
+    connect(&m_mail, &MyMailProvider::changed, this, &HomePage::sync);
+    sync();
+}
+
+void HomePage::sync()
+{
+    const bool html = m_mail.contentType() == MyMailProvider::ContentType::HTML;
+    m_html->setChecked(html);
+    m_normal->setChecked(!html);
+    if (m_attachment->toPlainText() != m_mail.attachment())
+        m_attachment->setPlainText(m_mail.attachment());
+}
+
+void HomePage::send()
+{
+    startBound(this, [&mail = m_mail] {
+        return mail.selectedUsers().isEmpty() ? mail.sendMailUsingCustomEmails() : mail.sendMail();
+    });
+}
+
+void HomePage::openPreview()
+{
+    auto *dialog = new MailPreviewDialog(m_mail, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+bool HomePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_attachment->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        startBound(this, [&mail = m_mail] { return mail.checkAttachmentIsEmptyOrNot(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

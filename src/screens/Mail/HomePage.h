@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+class EmailChipsField;
+class MyMailProvider;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class SendLogPanel;
+
+// The mail composer: To (chips), Subject, Content Type, Content, Attachment,
+// "Preview" and "Send Mail", and the log of the current sending below.
+// "Send Mail" sends one personalised message per ticked user when any is
+// ticked, otherwise one message to the typed addresses. It starts the sending
+// and returns at once; it is always enabled.
+class HomePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HomePage(MyMailProvider &mail, QWidget *parent = nullptr);
+
+    EmailChipsField *toField() const { return m_to; }
+    QLineEdit *subjectField() const { return m_subject; }
+    QPlainTextEdit *contentField() const { return m_content; }
+    QPlainTextEdit *attachmentField() const { return m_attachment; }
+    QRadioButton *htmlButton() const { return m_html; }
+    QPushButton *sendButton() const { return m_send; }
+    QPushButton *previewButton() const { return m_preview; }
+    SendLogPanel *sendLogPanel() const { return m_log; }
+
+    void send();
+    void openPreview();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void sync();
+
+    MyMailProvider &m_mail;
+    EmailChipsField *m_to;
+    QLineEdit *m_subject;
+    QRadioButton *m_normal;
+    QRadioButton *m_html;
+    QPlainTextEdit *m_content;
+    QPlainTextEdit *m_attachment;
+    QPushButton *m_preview;
+    QPushButton *m_send;
+    SendLogPanel *m_log;
+};

@@ -1,0 +1,85 @@
+#include "MailPreviewDialog.h"
+
+#include "providers/MyMailProvider.h"
+#include "resources/ColorManager.h"
+#include "widgets/DialogParts.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+MailPreviewDialog::MailPreviewDialog(const MyMailProvider &mail, QWidget *parent) : QDialog(parent), m_mail(mail)
+{
+    setObjectName(QStringLiteral("mailPreviewDialog"));
+    setWindowTitle(QStringLiteral("Preview"));
+    resize(720, 560);
+    QVBoxLayout *layout = dialogLayout(this);
+    layout->addWidget(dialogTitle(QStringLiteral("Preview"), this));
+
+    m_users = new QComboBox(this);
+    m_users->setObjectName(QStringLiteral("previewUser"));
+    m_users->setAccessibleName(QStringLiteral("Preview as"));
+    // The ticked users first, in ticking order, then everybody else.
+    QList<UserDetailsPtr> order = mail.selectedUsers();
+    for (const UserDetailsPtr &user : mail.users()) {
+        if (!order.contains(user))
+            order.append(user);
+    }
+    for (const UserDetailsPtr &user : order)
+        m_users->addItem(QStringLiteral("%1 <%2>").arg(user->Name.value_or(QString()), user->Email.value_or(QString())),
+                         QVariant::fromValue(qsizetype(mail.users().indexOf(user))));
+    layout->addWidget(m_users);
+
+    m_headers = new QLabel(this);
+    m_headers->setObjectName(QStringLiteral("previewHeaders"));
+    m_headers->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_unknown = new QLabel(this);
+    m_unknown->setObjectName(QStringLiteral("previewUnknown"));
+    m_unknown->setWordWrap(true);
+    m_body = new QTextBrowser(this);
+    m_body->setObjectName(QStringLiteral("previewBody"));
+    m_body->setOpenLinks(false);
+    layout->addWidget(m_headers);
+    layout->addWidget(m_unknown);
+    layout->addWidget(m_body, 1);
+
+    QPushButton *close = dialogButton(QStringLiteral("Close"), QStringLiteral("previewClose"), this);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addLayout(dialogButtonRow({close}));
+
+    connect(m_users, &QComboBox::currentIndexChanged, this, &MailPreviewDialog::showUser);
+    showUser(m_users->currentIndex());
+}
+
+void MailPreviewDialog::showUser(int row)
+{
+    if (row < 0) {
+        m_headers->setText(QStringLiteral("No user to preview: the user list is empty."));
+        m_unknown->clear();
+        m_body->clear();
+        return;
+    }
+    const UserDetailsPtr &user = m_mail.users().at(m_users->itemData(row).value<qsizetype>());
+    const MyMailProvider::Preview preview = m_mail.preview(*user);
+    QStringList names;
+    for (const MailAttachment &file : m_mail.attachmentFiles())
+        names.append(file.name);
+    m_headers->setText(QStringLiteral("From: %1\nTo: %2\nSubject: %3\nAttachments: %4")
+                           .arg(preview.message.sender, preview.message.recipients.join(QStringLiteral(", ")),
+                                preview.message.subject,
+                                names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "))));
+    if (preview.unknownPlaceholders.isEmpty()) {
+        m_unknown->setText(QStringLiteral("Every placeholder is filled."));
+        m_unknown->setStyleSheet(QStringLiteral("color: %1;").arg(ColorManager::green().name()));
+    } else {
+        m_unknown->setText(QStringLiteral("Placeholders that name no key of the user and go out as typed: ") +
+                           preview.unknownPlaceholders.join(QStringLiteral(", ")));
+        m_unknown->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(ColorManager::red().name()));
+    }
+    if (preview.message.html)
+        m_body->setHtml(preview.message.content);
+    else
+        m_body->setPlainText(preview.message.content);
+}

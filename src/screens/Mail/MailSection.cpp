@@ -1,0 +1,108 @@
+#include "MailSection.h"
+
+#include "HomePage.h"
+#include "MailTitleBar.h"
+#include "MailUserListModel.h"
+#include "MySettingPage.h"
+#include "providers/MyMailProvider.h"
+#include "services/BoundWork.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+MailSection::MailSection(MyMailProvider &settings, UiPrompts &prompts, QWidget *parent)
+    : QWidget(parent), m_settings(settings), m_prompts(prompts), m_mail(new MyMailProvider(&prompts, this)),
+      m_userModel(new MailUserListModel(*m_mail, this))
+{
+    setObjectName(QStringLiteral("mailSection"));
+    setAccessibleName(QStringLiteral("MAIL SECTION"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#mailSection { background: white; } #mailSection QLabel { color: black; }"));
+
+    auto *title = new MailTitleBar(QStringLiteral("Mail Sender"), false, this);
+    QToolButton *gear = title->addButton(QStringLiteral("\u2699"), QString(), QStringLiteral("mailSettingsButton"));
+    gear->setAccessibleName(QStringLiteral("Mail settings"));
+    gear->setToolTip(QStringLiteral("Mail settings"));
+    connect(gear, &QToolButton::clicked, this, &MailSection::openSettings);
+
+    m_home = new HomePage(*m_mail, this);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("composerScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(m_home);
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(buildUserPanel(), 1);
+    auto *rule = new QFrame(this);
+    rule->setFrameShape(QFrame::VLine);
+    rule->setProperty("kavroRole", QStringLiteral("divider"));
+    body->addWidget(rule);
+    body->addWidget(scroll, 3);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(title);
+    layout->addLayout(body, 1);
+
+    connect(m_mail, &MyMailProvider::changed, this, &MailSection::sync);
+    sync();
+    startBound(this, [mail = m_mail] { return mail->getAllUser(); });
+}
+
+QWidget *MailSection::buildUserPanel()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("userPanel"));
+    m_selectAll = new QCheckBox(QStringLiteral("Select All Users"), panel);
+    m_selectAll->setObjectName(QStringLiteral("selectAllUsers"));
+    connect(m_selectAll, &QCheckBox::clicked, this, [this](bool ticked) {
+        if (ticked)
+            m_mail->selectAllUsers();
+        else
+            m_mail->unSelectedAllUsers();
+    });
+    auto *divider = new QFrame(panel);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setProperty("kavroRole", QStringLiteral("divider"));
+
+    m_users = new QListView(panel);
+    m_users->setObjectName(QStringLiteral("mailUserList"));
+    m_users->setAccessibleName(QStringLiteral("Users"));
+    m_users->setModel(m_userModel);
+    m_users->setUniformItemSizes(true);
+    m_users->setFrameShape(QFrame::NoFrame);
+    m_users->setSpacing(2);
+
+    auto *refresh = new QPushButton(QStringLiteral("Refresh List"), panel);
+    refresh->setObjectName(QStringLiteral("refreshListButton"));
+    connect(refresh, &QPushButton::clicked, this,
+            [this] { startBound(this, [mail = m_mail] { return mail->getAllUser(); }); });
+
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->addWidget(m_selectAll);
+    layout->addWidget(divider);
+    layout->addWidget(m_users, 1);
+    layout->addWidget(refresh);
+    return panel;
+}
+
+void MailSection::sync()
+{
+    m_selectAll->setChecked(m_mail->checkIfAllUsersArePresent());
+}
+
+void MailSection::openSettings()
+{
+    MySettingPage::openOver(window(), m_settings, m_prompts);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "models/UserDetailsModel.h"
+
+#include <QAbstractListModel>
+
+class MyMailProvider;
+
+// The users of the mail page, one checkable row each with Name, Email and
+// Broker on three lines (an absent value shows as empty text). Ticking a row
+// adds the user to the ticked ones, clearing removes it; the tick shows
+// whether a user with the row's userId is ticked.
+class MailUserListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    explicit MailUserListModel(MyMailProvider &mail, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    void sync();
+
+    MyMailProvider &m_mail;
+    QList<UserDetailsPtr> m_users;
+};

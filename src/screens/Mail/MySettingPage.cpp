@@ -1,0 +1,145 @@
+#include "MySettingPage.h"
+
+#include "MailTitleBar.h"
+#include "providers/MyMailProvider.h"
+#include "services/BoundWork.h"
+#include "services/DeleteLater.h"
+#include "services/UiPrompts.h"
+#include "widgets/DialogParts.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+MySettingPage::MySettingPage(MyMailProvider &mail, UiPrompts &prompts, QWidget *parent)
+    : QWidget(parent), m_mail(mail), m_prompts(prompts)
+{
+    setObjectName(QStringLiteral("mySettingPage"));
+    setAccessibleName(QStringLiteral("Setting"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#mySettingPage { background: white; } #mySettingPage QLabel { color: black; }"));
+
+    auto *title = new MailTitleBar(QStringLiteral("Setting"), true, this);
+    connect(title, &MailTitleBar::backRequested, this, &QWidget::close);
+    QToolButton *resetButton = title->addButton(QStringLiteral("\u27f2"), QStringLiteral("Reset"),
+                                                QStringLiteral("resetButton"));
+    connect(resetButton, &QToolButton::clicked, this, [this] { startBound(this, [this] { return reset(); }); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(title);
+    auto *lines = new QVBoxLayout;
+    lines->setContentsMargins(24, 16, 24, 16);
+    lines->addWidget(settingLine(QStringLiteral("Host"), m_host, SharedPrefKeys::host));
+    lines->addWidget(settingLine(QStringLiteral("Email"), m_email, SharedPrefKeys::adminEmail));
+    lines->addWidget(settingLine(QStringLiteral("Password"), m_password, SharedPrefKeys::adminPassword));
+    layout->addLayout(lines);
+    layout->addStretch(1);
+
+    connect(&m_mail, &MyMailProvider::changed, this, &MySettingPage::sync);
+    sync();
+}
+
+MySettingPage *MySettingPage::openOver(QWidget *window, MyMailProvider &mail, UiPrompts &prompts)
+{
+    auto *page = new MySettingPage(mail, prompts, window);
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    page->setGeometry(window->rect());
+    window->installEventFilter(page); // follows the window's size
+    page->show();
+    page->raise();
+    return page;
+}
+
+bool MySettingPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget *MySettingPage::settingLine(const QString &label, QLabel *&value, SharedPrefKeys key)
+{
+    auto *line = new QWidget(this);
+    line->setObjectName(keyName(key) + QStringLiteral("Line"));
+    auto *name = new QLabel(label, line);
+    name->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
+    value = new QLabel(line);
+    value->setObjectName(keyName(key) + QStringLiteral("Value"));
+    value->setStyleSheet(QStringLiteral("font-size: 15px;"));
+    value->setAccessibleName(label);
+    auto *edit = new QToolButton(line);
+    edit->setObjectName(keyName(key) + QStringLiteral("Edit"));
+    edit->setText(QStringLiteral("\u270e"));
+    edit->setAccessibleName(QStringLiteral("Edit ") + label);
+    edit->setToolTip(QStringLiteral("Edit ") + label);
+    edit->setAutoRaise(true);
+    edit->setStyleSheet(QStringLiteral("font-size: 18px;"));
+    connect(edit, &QToolButton::clicked, this,
+            [this, label, key] { startBound(this, [this, label, key] { return showUpdateDialog(label, key); }); });
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 10, 0, 10);
+    row->addWidget(name, 1);
+    row->addWidget(value, 3);
+    row->addWidget(edit);
+    return line;
+}
+
+void MySettingPage::sync()
+{
+    m_host->setText(m_mail.getHost());
+    m_email->setText(m_mail.getAdminEmail());
+    m_password->setText(mask());
+}
+
+QCoro::Task<void> MySettingPage::showUpdateDialog(QString label, SharedPrefKeys key)
+{
+    // Deleted through the event loop: it reports its end from inside its own call.
+    DeleteLaterPtr<QDialog> dialog(new QDialog(this));
+    dialog->setObjectName(QStringLiteral("updateDialog"));
+    dialog->setWindowTitle(QStringLiteral("Update ") + label);
+    QVBoxLayout *layout = dialogLayout(dialog.get());
+    QLabel *heading = dialogTitle(QStringLiteral("Update ") + label, dialog.get());
+    heading->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold;"));
+    layout->addWidget(heading);
+    auto *field = new QLineEdit(dialog.get());
+    field->setObjectName(QStringLiteral("updateField"));
+    field->setProperty("kavroRole", QStringLiteral("dialogField"));
+    field->setPlaceholderText(label);
+    field->setAccessibleName(label);
+    if (key == SharedPrefKeys::adminPassword)
+        field->setEchoMode(QLineEdit::Password);
+    layout->addWidget(field);
+    QPushButton *yes = dialogButton(QStringLiteral("Yes"), QStringLiteral("yesButton"), dialog.get());
+    QPushButton *no = dialogButton(QStringLiteral("No"), QStringLiteral("noButton"), dialog.get());
+    layout->addLayout(dialogButtonRow({yes, no}));
+    connect(no, &QPushButton::clicked, dialog.get(), &QDialog::reject);
+    QDialog *shown = dialog.get();
+    connect(yes, &QPushButton::clicked, shown, [this, shown, field, label, key] {
+        startBound(shown, [this, shown, text = field->text(), label, key] { return store(shown, text, label, key); });
+    });
+    co_await whileAlive(this, waitAccepted(dialog.get()));
+}
+
+QCoro::Task<void> MySettingPage::store(QPointer<QDialog> dialog, QString text, QString label, SharedPrefKeys key)
+{
+    const bool stored = co_await m_mail.storeSharePreference(key, std::move(text));
+    // Not stored: the dialog stays open. Stored: it closes (when still shown) with the notice.
+    if (!stored || !dialog)
+        co_return;
+    dialog->accept();
+    m_prompts.notice(label + QStringLiteral(" Changed Successfully"), std::nullopt, NoticeKind::Queue);
+}
+
+QCoro::Task<void> MySettingPage::reset()
+{
+    const bool cleared = co_await whileAlive(this, m_mail.clearSharedPrefs());
+    if (cleared)
+        m_prompts.notice(MyMailProvider::resetNotice(), std::nullopt, NoticeKind::Queue);
+}

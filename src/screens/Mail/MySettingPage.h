@@ -1,0 +1,55 @@
+#pragma once
+
+#include "services/MailPreferences.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class MyMailProvider;
+class QDialog;
+class QLabel;
+class UiPrompts;
+
+// The mail settings ("Setting"): Host, Email and Password lines, each with an
+// edit icon that opens the edit dialog, and "Reset", which removes every
+// stored value and the password. The values shown are read again whenever
+// the mail state notifies; the password always shows as a mask.
+// Opened over the whole console; the back arrow closes it.
+class MySettingPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MySettingPage(MyMailProvider &mail, UiPrompts &prompts, QWidget *parent = nullptr);
+
+    // Opens the page over `window`, filling it, until its back arrow is pressed.
+    static MySettingPage *openOver(QWidget *window, MyMailProvider &mail, UiPrompts &prompts);
+
+    // The edit dialog "Update <label>": Yes stores the typed text (the empty
+    // text too); when stored the dialog closes and "<label> Changed
+    // Successfully" is shown; when not, it stays open.
+    QCoro::Task<void> showUpdateDialog(QString label, SharedPrefKeys key);
+    QCoro::Task<void> reset();
+
+    QLabel *hostValue() const { return m_host; }
+    QLabel *emailValue() const { return m_email; }
+    QLabel *passwordValue() const { return m_password; }
+
+    static QString mask() { return QStringLiteral("**********"); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QCoro::Task<void> store(QPointer<QDialog> dialog, QString text, QString label, SharedPrefKeys key);
+    QWidget *settingLine(const QString &label, QLabel *&value, SharedPrefKeys key);
+    void sync();
+
+    MyMailProvider &m_mail;
+    UiPrompts &m_prompts;
+    QLabel *m_host = nullptr;
+    QLabel *m_email = nullptr;
+    QLabel *m_password = nullptr;
+};

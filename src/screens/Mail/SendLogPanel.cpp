@@ -1,0 +1,85 @@
+#include "SendLogPanel.h"
+
+#include "providers/MyMailProvider.h"
+#include "resources/ColorManager.h"
+#include "services/BoundWork.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+// Sent lines in green, failed ones in red, waiting ones grey.
+class StateColours : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto state = index.data(SendLog::StateRole).value<SendLog::State>();
+        const QColor colour = state == SendLog::State::Sent     ? ColorManager::green()
+                              : state == SendLog::State::Failed ? ColorManager::red()
+                                                                : QColor(Qt::darkGray);
+        option->palette.setColor(QPalette::Text, colour);
+    }
+};
+
+} // namespace
+
+SendLogPanel::SendLogPanel(MyMailProvider &mail, QWidget *parent) : QWidget(parent), m_mail(mail)
+{
+    setObjectName(QStringLiteral("sendLogPanel"));
+    auto *title = new QLabel(QStringLiteral("Send log"), this);
+    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
+    m_progressText = new QLabel(this);
+    m_progressText->setObjectName(QStringLiteral("sendProgress"));
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("sendProgressBar"));
+    m_progress->setTextVisible(false);
+    m_progress->setMaximumHeight(8);
+    m_retry = new QPushButton(QStringLiteral("Retry failed"), this);
+    m_retry->setObjectName(QStringLiteral("retryFailedButton"));
+    connect(m_retry, &QPushButton::clicked, this,
+            [this] { startBound(this, [&mail = m_mail] { return mail.retryFailed(); }); });
+
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("sendLogList"));
+    m_list->setAccessibleName(QStringLiteral("Send log"));
+    m_list->setModel(&m_mail.sendLog());
+    m_list->setItemDelegate(new StateColours(m_list));
+    m_list->setUniformItemSizes(true);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setMinimumHeight(160);
+
+    auto *head = new QHBoxLayout;
+    head->addWidget(title);
+    head->addWidget(m_progressText, 1);
+    head->addWidget(m_retry);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 10, 0, 0);
+    layout->addLayout(head);
+    layout->addWidget(m_progress);
+    layout->addWidget(m_list);
+
+    connect(&m_mail.sendLog(), &SendLog::progressChanged, this, &SendLogPanel::sync);
+    connect(&m_mail, &MyMailProvider::sendingChanged, this, &SendLogPanel::sync);
+    sync();
+}
+
+void SendLogPanel::sync()
+{
+    const SendLog &log = m_mail.sendLog();
+    setVisible(log.total() > 0);
+    m_progressText->setText(log.progressText());
+    m_progress->setMaximum(int(std::max<qsizetype>(log.total(), 1)));
+    m_progress->setValue(int(log.done()));
+    m_retry->setEnabled(!m_mail.sending() && log.failedCount() > 0);
+}

@@ -1,0 +1,231 @@
+#include "MailFixture.h"
+#include "RunTask.h"
+#include "ScriptedPrompts.h"
+#include "UserFixtures.h"
+#include "providers/MyMailProvider.h"
+#include "services/MailPlaceholders.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+// Placeholders, the user selection rules and the mail settings (the
+// password against the real keyring of the test session).
+class TestMailSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void placeholders_data();
+    void placeholders();
+    void unknownPlaceholdersAreListed();
+    void userListIgnoresTheStatus_data();
+    void userListIgnoresTheStatus();
+    void selectionFollowsTickingOrder();
+    void customEmailsSplitAtCommas();
+    void attachmentChangeIsAsked();
+    void freshInstallShowsTheDefaults();
+    void emptyHostIsStoredAndUsed();
+    void resetBringsBackTheDefaultsAndDeletesThePassword();
+    void legacyPlainPasswordMovesIntoTheKeyring();
+
+private:
+    std::unique_ptr<MailSettingsFolder> m_settings;
+    ScriptedPrompts m_prompts;
+};
+
+void TestMailSettings::init()
+{
+    m_settings = std::make_unique<MailSettingsFolder>();
+    m_settings->setDefaults(QStringLiteral("smtp.kavro.test"), QStringLiteral("ops@kavro.test"));
+    runTask(m_settings->credentials.remove(QStringLiteral("adminPassword")));
+    m_prompts = ScriptedPrompts();
+}
+
+void TestMailSettings::placeholders_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("filled");
+    QTest::newRow("longer key first") << "user.NIFTYFIN % and user.NIFTY %" << "10 % and 25 %";
+    QTest::newRow("capital U untouched") << "User.Name and user.Name" << "User.Name and Asha Rao";
+    QTest::newRow("margin has a decimal") << "user.margin" << "2500.0";
+    QTest::newRow("absent FirstName is empty") << "Dear user.FirstName," << "Dear ,";
+    QTest::newRow("whole number") << "id user.userId, auto user.isAuto" << "id 7, auto 1";
+    QTest::newRow("example of the page")
+        << "Dear user.Broker, your login is user.LoginId" << "Dear Zerodha, your login is LOGIN7";
+    QTest::newRow("unknown stays") << "user.Fristname" << "user.Fristname";
+}
+
+void TestMailSettings::placeholders()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, filled);
+    UserDetailsModel user = UserFixtures::user(7, QStringLiteral("Asha Rao"));
+    user.margin = 2500;
+    QCOMPARE(MailPlaceholders::fill(content, user.toJson()), filled);
+}
+
+void TestMailSettings::unknownPlaceholdersAreListed()
+{
+    const UserDetailsModel user = UserFixtures::user(7, QStringLiteral("Asha Rao"));
+    const QString content = QStringLiteral("Dear user.Fristname, user.Name (user.NIFTYFIN%), user.Fristname, user.Phone");
+    QCOMPARE(MailPlaceholders::unknown(content, user.toJson()),
+             (QStringList{QStringLiteral("user.Fristname"), QStringLiteral("user.Phone")}));
+}
+
+void TestMailSettings::userListIgnoresTheStatus_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("users");
+    const QByteArray two = UserFixtures::body({UserFixtures::user(1, QStringLiteral("A")),
+                                               UserFixtures::user(2, QStringLiteral("B"))});
+    QTest::newRow("200") << 200 << two << 2;
+    QTest::newRow("500 with a list is read too") << 500 << two << 2;
+    QTest::newRow("not JSON") << 200 << QByteArray("<html>") << 0;
+    QTest::newRow("no list under data") << 200 << QByteArray(R"({"data":{}})") << 0;
+}
+
+void TestMailSettings::userListIgnoresTheStatus()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(int, users);
+    TestHttpsServer server;
+    server.trustInThisProcess();
+    server.setReply(UserFixtures::usersPath(), {.status = status, .body = body});
+    ApiConfig::setCurrent({server.baseUrl(), UserFixtures::kToken, UserFixtures::kCookie, server.baseUrl()});
+    MyMailProvider mail(&m_prompts, m_settings->preferences());
+    mail.updateUserList(QList<UserDetailsPtr>{std::make_shared<UserDetailsModel>()});
+    mail.selectAllUsers();
+
+    runTask(mail.getAllUser());
+
+    QCOMPARE(mail.users().size(), users);
+    QVERIFY(mail.selectedUsers().isEmpty());
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(server.requests().at(0).method, QByteArray("GET"));
+}
+
+void TestMailSettings::selectionFollowsTickingOrder()
+{
+    MyMailProvider mail(&m_prompts, m_settings->preferences());
+    QVERIFY(mail.checkIfAllUsersArePresent()); // both empty
+    QList<UserDetailsPtr> users;
+    for (qint64 id : {1, 2, 3})
+        users.append(std::make_shared<UserDetailsModel>(UserFixtures::user(id, QStringLiteral("U%1").arg(id))));
+    mail.updateUserList(users);
+    mail.addSelectedUser(2);
+    QVERIFY(!mail.checkIfAllUsersArePresent());
+    mail.addSelectedUser(2); // once only
+    mail.addSelectedUser(3);
+    mail.addSelectedUser(1);
+    QCOMPARE(mail.selectedUsers(), (QList<UserDetailsPtr>{users[1], users[2], users[0]}));
+    QVERIFY(mail.checkIfAllUsersArePresent());
+    mail.removeSelectedUser(3);
+    QVERIFY(!mail.checkUserInSelectedList(3));
+    QCOMPARE(mail.selectedUsers(), (QList<UserDetailsPtr>{users[1], users[0]}));
+    mail.unSelectedAllUsers();
+    QVERIFY(mail.selectedUsers().isEmpty());
+    mail.selectAllUsers();
+    QCOMPARE(mail.selectedUsers(), users);
+}
+
+void TestMailSettings::customEmailsSplitAtCommas()
+{
+    MyMailProvider mail(&m_prompts, m_settings->preferences());
+    mail.updateCustomEmails(QStringLiteral("a@x.test,,b@x.test, c@x.test,"));
+    QCOMPARE(mail.customRecipients(),
+             (QStringList{QStringLiteral("a@x.test"), QStringLiteral("b@x.test"), QStringLiteral(" c@x.test")}));
+}
+
+void TestMailSettings::attachmentChangeIsAsked()
+{
+    struct Picker : ScriptedPrompts
+    {
+        QList<QStringList> picks;
+        QCoro::Task<QStringList> pickFiles() override { co_return picks.isEmpty() ? QStringList() : picks.takeFirst(); }
+    } prompts;
+    MyMailProvider mail(&prompts, m_settings->preferences());
+    prompts.picks = {{QStringLiteral("/tmp/a.pdf"), QStringLiteral("/data/b c.xlsx")}, {}};
+
+    runTask(mail.checkAttachmentIsEmptyOrNot()); // empty: the picker at once
+    QVERIFY(prompts.confirmations.isEmpty());
+    QCOMPARE(mail.attachment(), QStringLiteral("a.pdf,b c.xlsx"));
+
+    prompts.confirmAnswers.enqueue(false);
+    runTask(mail.checkAttachmentIsEmptyOrNot()); // "No" keeps them
+    QCOMPARE(prompts.confirmations.at(0).text, QStringLiteral("Do You Want to Change Attachment ?"));
+    QCOMPARE(mail.attachmentFiles().size(), 2);
+
+    prompts.confirmAnswers.enqueue(true);
+    runTask(mail.checkAttachmentIsEmptyOrNot()); // "Yes", then the picker is cancelled
+    QVERIFY(mail.attachment().isEmpty());
+    QVERIFY(mail.attachmentFiles().isEmpty());
+}
+
+void TestMailSettings::freshInstallShowsTheDefaults()
+{
+    MyMailProvider mail(&m_prompts, m_settings->preferences());
+    QCOMPARE(mail.getHost(), QStringLiteral("smtp.kavro.test"));
+    QCOMPARE(mail.getAdminEmail(), QStringLiteral("ops@kavro.test"));
+    QCOMPARE(runTask(mail.getAdminPassword()), QString());
+    QCOMPARE(mail.getStringFromSharedPref(SharedPrefKeys::host), std::nullopt);
+}
+
+void TestMailSettings::emptyHostIsStoredAndUsed()
+{
+    MyMailProvider mail(&m_prompts, m_settings->preferences());
+    QSignalSpy changed(&mail, &MyMailProvider::changed);
+    QVERIFY(runTask(mail.storeSharePreference(SharedPrefKeys::host, QString())));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(mail.getHost(), QString());
+    QCOMPARE(mail.getStringFromSharedPref(SharedPrefKeys::host), QString());
+    // Sending uses it: the failure names no default host.
+    mail.updateCustomEmails(QStringLiteral("a@x.test,"));
+    runTask(mail.sendMailUsingCustomEmails());
+    QCOMPARE(m_prompts.notices.size(), 1);
+    QVERIFY(!m_prompts.notices.at(0).text.contains(QStringLiteral("smtp.kavro.test")));
+}
+
+void TestMailSettings::resetBringsBackTheDefaultsAndDeletesThePassword()
+{
+    MyMailProvider mail(&m_prompts, m_settings->preferences());
+    QVERIFY(runTask(mail.storeSharePreference(SharedPrefKeys::host, QStringLiteral("mail.example.test:2525"))));
+    QVERIFY(runTask(mail.storeSharePreference(SharedPrefKeys::adminEmail, QStringLiteral("me@example.test"))));
+    QVERIFY(runTask(mail.storeSharePreference(SharedPrefKeys::adminPassword, QStringLiteral("s3cret"))));
+    QCOMPARE(mail.getHost(), QStringLiteral("mail.example.test:2525"));
+    QCOMPARE(runTask(mail.getAdminPassword()), QStringLiteral("s3cret"));
+    // The password is in the keyring, never in the file.
+    QFile file(m_settings->preferenceFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("s3cret"));
+
+    QSignalSpy changed(&mail, &MyMailProvider::changed);
+    QVERIFY(runTask(mail.clearSharedPrefs()));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(mail.getHost(), QStringLiteral("smtp.kavro.test"));
+    QCOMPARE(mail.getAdminEmail(), QStringLiteral("ops@kavro.test"));
+    QCOMPARE(runTask(m_settings->credentials.read(QStringLiteral("adminPassword"))), std::nullopt);
+}
+
+void TestMailSettings::legacyPlainPasswordMovesIntoTheKeyring()
+{
+    {
+        QSettings legacy(m_settings->preferenceFile(), QSettings::IniFormat);
+        legacy.setValue(QStringLiteral("host"), QStringLiteral("old.example.test"));
+        legacy.setValue(QStringLiteral("adminPassword"), QStringLiteral("plain-old"));
+    }
+    MyMailProvider mail(&m_prompts, m_settings->preferences());
+    QCOMPARE(runTask(mail.getAdminPassword()), QStringLiteral("plain-old"));
+    QCOMPARE(runTask(m_settings->credentials.read(QStringLiteral("adminPassword"))), QStringLiteral("plain-old"));
+    const QSettings after(m_settings->preferenceFile(), QSettings::IniFormat);
+    QVERIFY(!after.contains(QStringLiteral("adminPassword")));
+    QCOMPARE(after.value(QStringLiteral("host")).toString(), QStringLiteral("old.example.test"));
+    // Once moved, the keyring's value is the one read.
+    QCOMPARE(runTask(mail.getAdminPassword()), QStringLiteral("plain-old"));
+}
+
+QTEST_GUILESS_MAIN(TestMailSettings)
+#include "tst_mailsettings.moc"
