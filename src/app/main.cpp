@@ -5,15 +5,43 @@
 #include "services/TrustStore.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <cstdio>
 
+namespace {
+
+// --version and --help answer from a core application: no display, window,
+// keyring or trust check is needed for them. QCommandLineParser prints the
+// answer and exits. Anything else, Qt's own options (-platform, -style)
+// included, is left to the normal start.
+void answerCommandLine(int argc, char *argv[])
+{
+    QCoreApplication cli(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kavro-tool"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KAVRO_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Back-office console for the trading service's operators."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.parse(QCoreApplication::arguments());
+    if (parser.isSet(version))
+        parser.showVersion();
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
+        parser.showHelp();
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    answerCommandLine(argc, argv);
     returnLargeBuffersAtOnce();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("KAVRO"));
     QApplication::setApplicationName(QStringLiteral("kavro-tool"));
+    QApplication::setApplicationVersion(QStringLiteral(KAVRO_VERSION));
     reportFirstFrame(app);
 
     DeploymentSettings settings;

@@ -33,6 +33,7 @@ DashboardManager::DashboardManager(MyApp &app, QWidget *parent)
     m_drawer = new Mydrawer(m_provider, labelsOf(m_pages), this);
     m_row->addWidget(m_drawer, 0);
     connect(m_drawer, &Mydrawer::connectionSettingsRequested, &m_app, &MyApp::openConnectionSettings);
+    connect(m_drawer, &Mydrawer::aboutRequested, &m_app, &MyApp::openAbout);
 
     connect(&m_provider, &DashboardProvider::pageIndexChanged, this, [this](int index) {
         // The button of the page already shown changes nothing: that page keeps its state.

@@ -1,5 +1,6 @@
 #include "MyApp.h"
 
+#include "AboutDialog.h"
 #include "ConnectionSettingsDialog.h"
 #include "DashboardManager.h"
 #include "providers/ConfigurationProvider.h"
@@ -119,5 +120,12 @@ void MyApp::openConnectionSettings()
         if (m_window)
             m_window->reloadPage();
     });
+    dialog->open();
+}
+
+void MyApp::openAbout()
+{
+    auto *dialog = new AboutDialog(m_settings.fileName(), m_window.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -59,6 +59,7 @@ public:
 
 public Q_SLOTS:
     void openConnectionSettings();
+    void openAbout();
 
 private:
     void openWindow();

@@ -10,10 +10,30 @@
 
 namespace {
 constexpr int standardDrawerWidth = 304;
+
+// A quiet text button at the drawer's foot (settings, about).
+QToolButton *footButton(const QString &text, const QString &accessibleName, const QString &objectName,
+                        QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setText(text);
+    button->setAccessibleName(accessibleName);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { color: #b0b0b0; background: transparent; border: none; padding: 6px; }"
+        "QToolButton:hover, QToolButton:focus { color: white; }"));
+    return button;
 }
+} // namespace
 
 Mydrawer::Mydrawer(DashboardProvider &provider, const QStringList &labels, QWidget *parent)
-    : QFrame(parent), m_provider(provider), m_gap(new QWidget(this)), m_settingsButton(new QToolButton(this))
+    : QFrame(parent), m_provider(provider), m_gap(new QWidget(this)),
+      m_settingsButton(footButton(QStringLiteral("\u2699  Connection settings"), QStringLiteral("Connection settings"),
+                                  QStringLiteral("connectionSettingsButton"), this)),
+      m_aboutButton(footButton(QStringLiteral("\u2139  About"), QStringLiteral("About KAVRO-TOOL"),
+                               QStringLiteral("aboutButton"), this))
 {
     setObjectName(QStringLiteral("drawer"));
     setAccessibleName(QStringLiteral("Navigation"));
@@ -37,16 +57,10 @@ Mydrawer::Mydrawer(DashboardProvider &provider, const QStringList &labels, QWidg
     }
     layout->addStretch(1);
 
-    m_settingsButton->setObjectName(QStringLiteral("connectionSettingsButton"));
-    m_settingsButton->setText(QStringLiteral("\u2699  Connection settings"));
-    m_settingsButton->setAccessibleName(QStringLiteral("Connection settings"));
-    m_settingsButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_settingsButton->setCursor(Qt::PointingHandCursor);
-    m_settingsButton->setStyleSheet(QStringLiteral(
-        "QToolButton { color: #b0b0b0; background: transparent; border: none; padding: 6px; }"
-        "QToolButton:hover, QToolButton:focus { color: white; }"));
     connect(m_settingsButton, &QToolButton::clicked, this, &Mydrawer::connectionSettingsRequested);
     layout->addWidget(m_settingsButton, 0, Qt::AlignLeft);
+    connect(m_aboutButton, &QToolButton::clicked, this, &Mydrawer::aboutRequested);
+    layout->addWidget(m_aboutButton, 0, Qt::AlignLeft);
 
     connect(&m_provider, &DashboardProvider::pageIndexChanged, this, &Mydrawer::recolour);
     recolour();

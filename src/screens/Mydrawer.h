@@ -19,11 +19,13 @@ public:
 
     CustomButton *button(int index) const { return m_buttons.value(index); }
     QToolButton *settingsButton() const { return m_settingsButton; }
+    QToolButton *aboutButton() const { return m_aboutButton; }
 
     QSize sizeHint() const override;
 
 Q_SIGNALS:
     void connectionSettingsRequested();
+    void aboutRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -35,4 +37,5 @@ private:
     QWidget *m_gap;
     QList<CustomButton *> m_buttons;
     QToolButton *m_settingsButton;
+    QToolButton *m_aboutButton;
 };

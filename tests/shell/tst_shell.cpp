@@ -3,6 +3,7 @@
 #include "providers/DashboardProvider.h"
 #include "providers/TradeBookProvider.h"
 #include "resources/ColorManager.h"
+#include "screens/AboutDialog.h"
 #include "screens/DashboardManager.h"
 #include "screens/MyApp.h"
 #include "screens/Mydrawer.h"
@@ -11,12 +12,16 @@
 #include "widgets/CustomButton.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QFontMetrics>
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 // The main window with its drawer: which page is shown, which button is
 // orange, and what survives a page switch.
@@ -151,6 +156,26 @@ private Q_SLOTS:
                 >= QSslConfiguration::systemCaCertificates().size());
         // No settings in this fixture: the start then names what is missing.
         QTRY_COMPARE(m_prompts.confirmations.size(), 1);
+    }
+
+    void aboutShowsVersionLicencesAndSettingsFile()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("3.14.15"));
+        QTest::mouseClick(window().drawer()->aboutButton(), Qt::LeftButton);
+        AboutDialog *about = nullptr;
+        QTRY_VERIFY((about = window().findChild<AboutDialog *>()) && about->isVisible());
+
+        const auto text = [about](const char *name) {
+            return about->findChild<QLabel *>(QString::fromLatin1(name))->text();
+        };
+        QCOMPARE(text("aboutVersion"), QStringLiteral("Version 3.14.15"));
+        QCOMPARE(text("aboutSettingsFile"),
+                 QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("deployment.ini"))));
+        QVERIFY(text("aboutLicences").contains(QStringLiteral("SIL Open Font License 1.1")));
+
+        QPointer<AboutDialog> closing = about;
+        QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("aboutClose")), Qt::LeftButton);
+        QTRY_VERIFY(closing.isNull()); // closed and deleted
     }
 
     void narrowDrawerScalesLabelsDown()

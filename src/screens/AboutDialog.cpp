@@ -1,0 +1,80 @@
+#include "AboutDialog.h"
+
+#include "widgets/DialogParts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Licence {
+    const char *part;
+    const char *licence;
+};
+
+// The bundled font and every library built into the console (the shared
+// libraries it loads and the header libraries compiled in), with their licences.
+constexpr Licence licences[] = {
+    {"Poppins font (bundled)", "SIL Open Font License 1.1"},
+    {"Qt 6", "GNU LGPL v3 (Qt Charts: GNU GPL v3)"},
+    {"QCoro", "MIT"},
+    {"simdjson", "Apache License 2.0"},
+    {"nlohmann/json", "MIT"},
+    {"libxlsxwriter", "BSD 2-Clause"},
+    {"ICU", "Unicode licence"},
+    {"QtKeychain", "BSD 3-Clause"},
+    {"QCustomPlot", "GNU GPL v3"},
+};
+
+QString licenceTable()
+{
+    QString rows;
+    for (const Licence &l : licences) {
+        rows += QStringLiteral("<tr><td style=\"padding-right:16px\">%1</td><td>%2</td></tr>")
+                    .arg(QString::fromUtf8(l.part).toHtmlEscaped(), QString::fromUtf8(l.licence).toHtmlEscaped());
+    }
+    return QStringLiteral("<table>%1</table>").arg(rows);
+}
+
+QLabel *selectableLabel(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+AboutDialog::AboutDialog(const QString &settingsFile, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("aboutDialog"));
+    setWindowTitle(QStringLiteral("About KAVRO-TOOL"));
+    setMinimumWidth(480);
+
+    QVBoxLayout *layout = dialogLayout(this);
+    layout->addWidget(dialogTitle(QStringLiteral("KAVRO-TOOL"), this));
+    layout->addWidget(selectableLabel(QStringLiteral("Version %1").arg(QCoreApplication::applicationVersion()),
+                                      QStringLiteral("aboutVersion"), this));
+    layout->addSpacing(12);
+
+    layout->addWidget(boldLabel(QStringLiteral("Settings file"), this));
+    layout->addWidget(selectableLabel(QDir::toNativeSeparators(settingsFile), QStringLiteral("aboutSettingsFile"), this));
+    layout->addSpacing(12);
+
+    layout->addWidget(boldLabel(QStringLiteral("Licences"), this));
+    auto *table = new QLabel(licenceTable(), this);
+    table->setObjectName(QStringLiteral("aboutLicences"));
+    table->setTextFormat(Qt::RichText);
+    layout->addWidget(table);
+    layout->addSpacing(12);
+
+    QPushButton *close = dialogButton(QStringLiteral("Close"), QStringLiteral("aboutClose"), this);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addLayout(dialogButtonRow({close}));
+}
