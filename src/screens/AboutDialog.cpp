@@ -27,6 +27,8 @@ constexpr Licence licences[] = {
     {"ICU", "Unicode licence"},
     {"QtKeychain", "BSD 3-Clause"},
     {"QCustomPlot", "GNU GPL v3"},
+    {"GMime", "GNU LGPL v2.1"},
+    {"libcurl", "curl licence (MIT/X derivative)"},
 };
 
 QString licenceTable()
