@@ -8,6 +8,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_user_fetch [users] [rounds]
 #include "DevServerProcess.h"
+#include "ProcessUsage.h"
 #include "NoPrinter.h"
 #include "ScriptedPrompts.h"
 #include "models/MemoryPages.h"
@@ -35,30 +36,6 @@ namespace {
 double millis(const QElapsedTimer &timer)
 {
     return timer.nsecsElapsed() / 1e6;
-}
-
-// The process's current and peak resident memory in KiB (VmRSS, VmHWM).
-std::pair<long, long> residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return {0, 0};
-    long current = 0, peak = 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            current = line.mid(6).trimmed().split(' ').first().toLong();
-        else if (line.startsWith("VmHWM:"))
-            peak = line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return {current, peak};
-}
-
-// Lets the peak start again from the current resident memory.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
 }
 
 struct Download
@@ -137,12 +114,12 @@ int main(int argc, char **argv)
 
         // Memory is the growth above what the client held before the fetch
         // (from the second round on, the previous lists, freed at the swap).
-        const long before = residentKiB().first;
-        resetPeak();
+        const long before = ProcessUsage::residentKiB().current;
+        ProcessUsage::resetPeak();
         timer.restart();
         QCoro::waitFor(directory.getUserDetailsListnew());
         fetchMs << millis(timer);
-        peakRatio << (residentKiB().second - before) * 1024.0 / double(answerBytes);
+        peakRatio << (ProcessUsage::residentKiB().peak - before) * 1024.0 / double(answerBytes);
 
         // Records to the first painted frame of the page with all of them.
         const QList<UserDetailsPtr> all = directory.allUserDetailsList();

@@ -1,3 +1,5 @@
+#include "UnreadableCaSettings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -27,11 +29,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
 
         QTemporaryDir config;
-        QDir(config.path()).mkpath(QStringLiteral("KAVRO"));
-        QFile ini(config.filePath(QStringLiteral("KAVRO/kavro-tool.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[deployment]\nextraCaFile=/nonexistent/kavro-ca.pem\n");
-        ini.close();
+        QVERIFY(writeUnreadableCaSettings(config.path()));
 
         QProcess console;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -1,4 +1,5 @@
 #include "TestHttpsServer.h"
+#include "UnreadableCaSettings.h"
 
 #include "services/TrustStore.h"
 
@@ -126,11 +127,7 @@ private Q_SLOTS:
     void startStopsWithoutWindowWhenTrustFails()
     {
         QTemporaryDir config;
-        QDir(config.path()).mkpath(QStringLiteral("KAVRO"));
-        QFile ini(config.filePath(QStringLiteral("KAVRO/kavro-tool.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[deployment]\nextraCaFile=/nonexistent/kavro-ca.pem\n");
-        ini.close();
+        QVERIFY(writeUnreadableCaSettings(config.path()));
 
         QProcess console;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
