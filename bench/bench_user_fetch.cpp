@@ -11,6 +11,7 @@
 #include "ProcessUsage.h"
 #include "NoPrinter.h"
 #include "ScriptedPrompts.h"
+#include "models/DataEnvelope.h"
 #include "models/MemoryPages.h"
 #include "providers/DashboardProvider.h"
 #include "screens/UserReport/UserReportScren.h"
@@ -56,7 +57,12 @@ Download curlDownload(const DevServerProcess &server)
     curl.waitForFinished(120000);
     QFile body(file);
     body.open(QIODevice::ReadOnly);
-    return {curl.readAllStandardOutput().toDouble() * 1000, body.readAll()};
+    // Held as the client's fetch holds an answer: with room for the reader past its end.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(body.size()) + DataEnvelope::kReadPastEnd);
+    bytes.resize(qsizetype(body.size()));
+    bytes.resize(qsizetype(std::max<qint64>(body.read(bytes.data(), bytes.size()), 0)));
+    return {curl.readAllStandardOutput().toDouble() * 1000, bytes};
 }
 
 double median(QList<double> values)

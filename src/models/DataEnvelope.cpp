@@ -17,11 +17,13 @@ namespace {
 
 using json_read::Value;
 
+static_assert(kReadPastEnd >= qsizetype(simdjson::SIMDJSON_PADDING));
+
 // simdjson reads a little past the end of the text: make room without copying when possible.
 void ensurePadding(QByteArray &json)
 {
-    if (json.capacity() - json.size() < qsizetype(simdjson::SIMDJSON_PADDING))
-        json.reserve(json.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+    if (json.capacity() - json.size() < kReadPastEnd)
+        json.reserve(json.size() + kReadPastEnd);
 }
 
 // Parses the text and hands its root value to `onRoot`. A fresh parser per

@@ -13,6 +13,10 @@
 // The text is taken by value because the reader may need to pad its buffer.
 namespace DataEnvelope {
 
+// The reader looks up to this many bytes past the end of the text: a text whose
+// buffer has this much room to spare is read in place instead of copied.
+inline constexpr qsizetype kReadPastEnd = 64;
+
 // "data" must be an array; each element is read with Record::fromJson, in order.
 template <class Record>
 QList<Record> readList(QByteArray json);

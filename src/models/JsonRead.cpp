@@ -37,11 +37,11 @@ bool isNull(Value &value, std::string_view key)
     return true;
 }
 
-// The string's UTF-8 text. Without escapes it is read straight from the JSON
-// text (no copy); with escapes simdjson unescapes it into its own buffer.
-std::string_view stringOf(Value &value, std::string_view key)
+// The UTF-8 text of a string whose raw token is `raw` (it starts with the
+// opening quote). Without escapes it is read straight from the JSON text (no
+// copy); with escapes simdjson unescapes it into its own buffer.
+std::string_view stringOf(Value &value, std::string_view raw, std::string_view key)
 {
-    std::string_view raw = value.raw_json_token();
     while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\n' || raw.back() == '\r' || raw.back() == '\t'))
         raw.remove_suffix(1);
     if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"') {
@@ -53,6 +53,11 @@ std::string_view stringOf(Value &value, std::string_view key)
     if (value.get_string().get(text) != SUCCESS)
         fail(key, "is not a valid JSON string");
     return text;
+}
+
+std::string_view stringOf(Value &value, std::string_view key)
+{
+    return stringOf(value, value.raw_json_token(), key);
 }
 
 QString toQString(std::string_view text)
@@ -134,11 +139,14 @@ namespace {
 // The UTF-8 text of a text field, or nullopt for null; anything else fails.
 std::optional<std::string_view> utf8OrNull(Value &value, std::string_view key)
 {
+    // Most fields are strings: the raw token's first character says so without
+    // asking for the value's type (a value's type is its first character).
+    const std::string_view raw = value.raw_json_token();
+    if (!raw.empty() && raw.front() == '"')
+        return stringOf(value, raw, key);
     if (isNull(value, key))
         return std::nullopt;
-    if (typeOf(value, key) != json_type::string)
-        fail(key, "is not a text");
-    return stringOf(value, key);
+    fail(key, "is not a text");
 }
 
 } // namespace
@@ -161,6 +169,11 @@ std::optional<QString> sharedTextOrNull(Value &value, std::string_view key)
 
 std::optional<qint64> wholeOrNull(Value &value, std::string_view key)
 {
+    // The usual case first: an integer that fits. Anything else (null, a real,
+    // another type, malformed) leaves the value unread for the checks below.
+    int64_t fits = 0;
+    if (value.get_int64().get(fits) == SUCCESS)
+        return qint64(fits);
     if (isNull(value, key))
         return std::nullopt;
     if (typeOf(value, key) != json_type::number)

@@ -1,6 +1,7 @@
 #include "MemoryPages.h"
 
 #include <cstdint>
+#include <new>
 
 #if __has_include(<malloc.h>)
 #include <malloc.h>
@@ -30,7 +31,19 @@ void advise(Range range, int advice)
         madvise(reinterpret_cast<void *>(range.first), range.last - range.first, advice);
 }
 
+// The transparent huge page size on x86-64 and on arm64 with 4 KiB pages.
+constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+
 } // namespace
+
+void allowHugePages(void *start, std::size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    // Below two huge pages the whole units inside would be few or none.
+    if (bytes >= 2 * kHugePage)
+        advise(innerUnits(start, bytes, kHugePage), MADV_HUGEPAGE);
+#endif
+}
 
 void populatePages(void *start, std::size_t bytes)
 {
@@ -39,8 +52,6 @@ void populatePages(void *start, std::size_t bytes)
     if (bytes < kSmallest)
         return;
 #ifdef MADV_HUGEPAGE
-    // The transparent huge page size on x86-64 and on arm64 with 4 KiB pages.
-    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
     advise(innerUnits(start, bytes, kHugePage), MADV_HUGEPAGE);
 #endif
 #ifdef MADV_POPULATE_WRITE
@@ -49,10 +60,30 @@ void populatePages(void *start, std::size_t bytes)
 #endif
 }
 
+// The JSON parser allocates its scratch space with new[] (nothrow): an index of
+// every token, sized at four bytes per byte of text, of which it fills about a
+// quarter while it scans. Filled page by page, a 50 MB answer's index costs
+// ten thousand faults, more than the scan itself; in huge pages it costs a few
+// dozen. Large arrays allocated this way are therefore allowed huge pages (not
+// mapped ahead: most of the index is never touched). Everything else about the
+// allocation is the standard one, so the standard delete[] frees it.
+void *operator new[](std::size_t bytes, const std::nothrow_t &) noexcept
+{
+    void *start = nullptr;
+    try {
+        start = ::operator new[](bytes);
+    } catch (...) {
+        return nullptr;
+    }
+    allowHugePages(start, bytes);
+    return start;
+}
+
 #else
 
 // Without memory advice the pages fault in one by one, as with any allocation.
 void populatePages(void *, std::size_t) {}
+void allowHugePages(void *, std::size_t) {}
 
 #endif
 

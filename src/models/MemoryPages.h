@@ -10,6 +10,10 @@
 // this, the pages are mapped on first touch as usual.
 void populatePages(void *start, std::size_t bytes);
 
+// Lets a large range that is filled over time (a buffer an answer arrives
+// into) take 2 MiB pages as it is touched, without mapping any of it ahead.
+void allowHugePages(void *start, std::size_t bytes);
+
 // Large buffers (a fetched answer of tens of megabytes, its decoding's scratch
 // space) get pages of their own that go back to the system when freed. By
 // default the allocator raises that limit as large buffers come and go, after

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Longer texts and empty ones get their own QString as before.
@@ -13,11 +17,36 @@ constexpr qsizetype kLongestText = 256;
 constexpr qsizetype kFirstBlock = 1024;
 constexpr qsizetype kLargestBlock = 4 * 1024 * 1024; // UTF-16 units
 
-bool isAscii(std::string_view text)
+// Writes ASCII text to `out` as UTF-16, 16 or 8 characters at a time where it
+// can. False when a byte is not ASCII; `out` is then partly written.
+bool widenAscii(std::string_view text, char16_t *out)
 {
+    const char *in = text.data();
+    const char *const end = in + text.size();
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - in >= 16; in += 16, out += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+        if (_mm_movemask_epi8(bytes) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+    if (end - in >= 8) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in));
+        if (_mm_movemask_epi8(bytes) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, zero));
+        in += 8;
+        out += 8;
+    }
+#endif
     unsigned char any = 0;
-    for (const char c : text)
-        any |= static_cast<unsigned char>(c);
+    for (; in != end; ++in, ++out) {
+        const auto byte = static_cast<unsigned char>(*in);
+        any |= byte;
+        *out = char16_t(byte);
+    }
     return any < 0x80;
 }
 
@@ -26,17 +55,41 @@ bool isAscii(std::string_view text)
 QString TextBlocks::copy(std::string_view utf8)
 {
     const auto length = qsizetype(utf8.size());
-    // Non-ASCII texts are rare: Qt's converter handles them on their own.
-    if (length == 0 || length > kLongestText || !isAscii(utf8))
+    if (length == 0 || length > kLongestText)
         return QString::fromUtf8(utf8.data(), length);
+    char16_t *start = reserve(length);
+    // Non-ASCII texts are rare: Qt's converter handles them on their own.
+    if (!widenAscii(utf8, start))
+        return QString::fromUtf8(utf8.data(), length);
+    return commit(start, length);
+}
+
+QString TextBlocks::lowered(QStringView text)
+{
+    const qsizetype length = text.size();
+    if (length == 0 || length > kLongestText)
+        return text.toString().toLower();
+    char16_t *start = reserve(length);
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text.utf16()[i];
+        if (c >= 0x80) // case rules beyond ASCII are Qt's
+            return text.toString().toLower();
+        start[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    }
+    return commit(start, length);
+}
+
+char16_t *TextBlocks::reserve(qsizetype length)
+{
     if (m_block.constAllocatedCapacity() - m_used < length + 1)
         startBlock();
+    return m_block.data() + m_used;
+}
 
-    char16_t *start = m_block.data() + m_used;
-    std::transform(utf8.begin(), utf8.end(), start, [](char c) { return char16_t(c); });
+QString TextBlocks::commit(char16_t *start, qsizetype length)
+{
     start[length] = u'\0'; // QString's data is always terminated
     m_used += length + 1;
-
     QString::DataPointer text = m_block; // takes a reference to the block
     text.ptr = start;
     text.size = length;

@@ -13,8 +13,14 @@ class TextBlocks
 public:
     // The UTF-8 text as a QString, equal to QString::fromUtf8 of it.
     QString copy(std::string_view utf8);
+    // The text in lower case, equal to QString::toLower of it.
+    QString lowered(QStringView text);
 
 private:
+    // Room for `length` units and the terminator; returns where they go.
+    char16_t *reserve(qsizetype length);
+    // Hands out the `length` units written at the current position.
+    QString commit(char16_t *start, qsizetype length);
     void startBlock();
 
     QString::DataPointer m_block; // the current block; holds one reference

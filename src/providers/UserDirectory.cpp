@@ -1,5 +1,7 @@
 #include "UserDirectory.h"
 
+#include "models/TextBlocks.h"
+
 #include "resources/ColorManager.h"
 #include "services/UiPrompts.h"
 #include "services/api_services.h"
@@ -7,12 +9,14 @@
 namespace {
 
 // A user without "Name" has the empty name: only the empty query finds it.
+// The names share a few blocks instead of one allocation each (see TextBlocks).
 QStringList lowerCaseNames(const QList<UserDetailsPtr> &users)
 {
     QStringList names;
     names.reserve(users.size());
+    TextBlocks blocks;
     for (const UserDetailsPtr &user : users)
-        names.append(user->Name ? user->Name->toLower() : QString());
+        names.append(user->Name ? blocks.lowered(*user->Name) : QString());
     return names;
 }
 

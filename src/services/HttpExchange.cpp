@@ -3,6 +3,8 @@
 #include "ApiConfig.h"
 #include "DeleteLater.h"
 #include "RequestOwner.h"
+#include "models/DataEnvelope.h"
+#include "models/MemoryPages.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -107,7 +109,11 @@ QCoro::Task<HttpResult> httpExchange(QByteArray method, QUrl url, HeaderList hea
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [reply = reply.get(), answer] {
         if (answer->isEmpty()) {
             const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-            answer->reserve(qsizetype(std::clamp<qint64>(announced, 0, kLargestReservation)));
+            // Room for the JSON reader to look past the end, so it reads the
+            // answer where it is; huge pages as it fills (see allowHugePages).
+            const auto reserved = qsizetype(std::clamp<qint64>(announced, 0, kLargestReservation));
+            answer->reserve(reserved + DataEnvelope::kReadPastEnd);
+            allowHugePages(answer->data(), std::size_t(answer->capacity()));
         }
         // Read straight into the buffer: no chunk of its own to allocate and copy.
         const qsizetype held = answer->size();

@@ -3,6 +3,7 @@
 
 #include "models/DataEnvelope.h"
 #include "models/RecordError.h"
+#include "models/TextBlocks.h"
 #include "models/UserDetailsModel.h"
 
 #include <QTest>
@@ -15,7 +16,7 @@ namespace {
 // length (past the per-text limit), non-ASCII, escaped.
 QString nameOf(int i)
 {
-    switch (i % 5) {
+    switch (i % 6) {
     case 0:
         return QString();
     case 1:
@@ -24,6 +25,8 @@ QString nameOf(int i)
         return QString(i % 400, QLatin1Char('a' + i % 26));
     case 3:
         return u"Say \"hi\" %1"_qs.arg(i);
+    case 4:
+        return QString(i % 40, QLatin1Char('b')) + u"é"_qs; // non-ASCII after whole runs of ASCII
     default:
         return u"user %1"_qs.arg(i);
     }
@@ -96,6 +99,27 @@ private Q_SLOTS:
         QCOMPARE(users[5]->MobileNo, u"985"_qs);
         QCOMPARE(users[4]->margin, 4.5);
         QCOMPARE(users[6]->margin, 6.5);
+    }
+
+    void loweredAsQtLowersIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("ASCII") << u"Ravi KUMAR 42 @Example.COM"_qs;
+        QTest::newRow("non-ASCII") << u"ZOË ÄNGSTRÖM"_qs;
+        QTest::newRow("dotted capital I") << u"İSTANBUL"_qs;
+        QTest::newRow("longer than a shared text") << QString(300, QLatin1Char('Q'));
+    }
+
+    void loweredAsQtLowersIt()
+    {
+        QFETCH(QString, text);
+        TextBlocks blocks;
+        const QString first = blocks.lowered(text);
+        const QString longer = u"Second "_qs + text;
+        const QString second = blocks.lowered(longer);
+        QCOMPARE(first, text.toLower());
+        QCOMPARE(second, longer.toLower());
     }
 
     void aFailureKeepsNothing()
