@@ -1,65 +1,59 @@
 #include "HttpExchange.h"
 
 #include "ApiConfig.h"
+#include "CurlTransfer.h"
 #include "DeleteLater.h"
 #include "RequestOwner.h"
-#include "models/DataEnvelope.h"
-#include "models/MemoryPages.h"
+#include "TrustStore.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
+#include <QFutureWatcher>
 #include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
-#include <algorithm>
 #include <coroutine>
 #include <memory>
 
 namespace {
 
-// A Content-Length beyond this reserves no more: a server's word alone never
-// takes more memory than this ahead of the bytes themselves.
-constexpr qint64 kLargestReservation = 256 * 1024 * 1024;
-constexpr qint64 kReadAhead = 4 * 1024 * 1024;
-
-QPointer<QNetworkAccessManager> &sharedManager()
+// Transfers run on threads of their own, so a large answer is read and
+// decrypted while the window stays live, and an export or the trust set-up on
+// the shared pool never holds a request back.
+QThreadPool &transferThreads()
 {
-    static QPointer<QNetworkAccessManager> manager;
-    return manager;
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool(QCoreApplication::instance());
+        threads->setMaxThreadCount(4);
+        threads->setExpiryTimeout(30000);
+        // Transfers still running at the end stop at once instead of holding the exit.
+        qAddPostRoutine(stopAllTransfers);
+        return threads;
+    }();
+    return *pool;
 }
 
-// One manager for the whole program. It goes while the application object
-// still exists: its connection thread closes TLS sockets on the way out, and
-// those need the application.
-QNetworkAccessManager &network()
+// Waits for the transfer and resumes inside its owner's scope, so a request
+// that the resumed code starts belongs to the same owner.
+struct Transferred
 {
-    QPointer<QNetworkAccessManager> &manager = sharedManager();
-    if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-        qAddPostRoutine([] { delete sharedManager().data(); });
-    }
-    return *manager;
-}
-
-// Waits for the reply to finish and resumes inside its owner's scope, so a
-// request that the resumed code starts belongs to the same owner.
-struct Finished
-{
-    QNetworkReply *reply;
+    QFutureWatcher<HttpResult> *watcher;
+    QFuture<HttpResult> future;
     QPointer<QObject> owner;
 
-    bool await_ready() const { return reply->isFinished(); }
-    void await_suspend(std::coroutine_handle<> waiting) const
+    bool await_ready() const { return false; }
+    void await_suspend(std::coroutine_handle<> waiting)
     {
         QObject::connect(
-            reply, &QNetworkReply::finished, reply,
+            watcher, &QFutureWatcherBase::finished, watcher,
             [waiting, owner = owner] {
                 const RequestOwnerScope scope(owner);
                 waiting.resume();
             },
             Qt::SingleShotConnection);
+        watcher->setFuture(future); // after connecting: an early end is still heard
     }
-    void await_resume() const {}
+    HttpResult await_resume() const { return future.result(); }
 };
 
 } // namespace
@@ -76,67 +70,30 @@ QString HttpResult::describe() const
 QCoro::Task<HttpResult> httpExchange(QByteArray method, QUrl url, HeaderList headers,
                                      std::optional<QByteArray> body)
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setTransferTimeout(ApiConfig::current().requestTimeoutSeconds * 1000);
-    for (const auto &[name, value] : headers)
-        request.setRawHeader(name, value);
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    TransferRequest request;
+    request.method = std::move(method);
+    request.url = url.toEncoded();
+    request.headers = std::move(headers);
+    request.body = std::move(body);
+    request.trustedPem = TrustStore::trustedPem();
+    request.timeoutSeconds = ApiConfig::current().requestTimeoutSeconds;
+    request.cancelled = cancelled;
 
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(
-        body ? network().sendCustomRequest(request, method, *body) : network().sendCustomRequest(request, method));
-
-    // The owner's end aborts the request from the event loop, never from
-    // inside the owner's destructor.
+    // The owner's end stops the transfer; the worker sees it within moments.
     const QPointer<QObject> owner = RequestOwnerScope::current();
-    auto abandoned = std::make_shared<bool>(false);
-    if (owner) {
-        QObject::connect(
-            owner, &QObject::destroyed, reply.get(),
-            [reply = reply.get(), abandoned] {
-                *abandoned = true;
-                reply->abort();
-            },
-            Qt::QueuedConnection);
-    }
-    // The answer is taken as it arrives, into one buffer sized from its
-    // Content-Length: the reply never holds a second whole copy of a large answer.
-    // Qt keeps at most this much of the answer waiting for us, so a large
-    // answer moves straight into our buffer instead of piling up in Qt's.
-    reply->setReadBufferSize(kReadAhead);
-    auto answer = std::make_shared<QByteArray>();
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [reply = reply.get(), answer] {
-        if (answer->isEmpty()) {
-            const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-            // Room for the JSON reader to look past the end, so it reads the
-            // answer where it is; huge pages as it fills (see allowHugePages).
-            const auto reserved = qsizetype(std::clamp<qint64>(announced, 0, kLargestReservation));
-            answer->reserve(reserved + DataEnvelope::kReadPastEnd);
-            allowHugePages(answer->data(), std::size_t(answer->capacity()));
-        }
-        // Read straight into the buffer: no chunk of its own to allocate and copy.
-        const qsizetype held = answer->size();
-        answer->resize(held + qsizetype(reply->bytesAvailable()));
-        const qint64 read = reply->read(answer->data() + held, answer->size() - held);
-        answer->resize(held + qsizetype(std::max<qint64>(read, 0)));
-    });
+    // Deleted through the event loop: the coroutine resumes from its signal.
+    DeleteLaterPtr<QFutureWatcher<HttpResult>> watcher(new QFutureWatcher<HttpResult>);
+    if (owner)
+        QObject::connect(owner, &QObject::destroyed, watcher.get(), [cancelled] { cancelled->store(true); });
 
+    QFuture<HttpResult> running = QtConcurrent::run(&transferThreads(), performTransfer, std::move(request));
     // Named first: g++ 12 destroys an aggregate's members twice inside co_await
     // (tests/toolchain/coawait_aggregates.cpp).
-    Finished finished{reply.get(), owner};
-    co_await finished;
-
-    HttpResult result;
-    result.error = reply->error();
-    result.aborted = *abandoned;
-    result.timedOut = !result.aborted && result.error == QNetworkReply::OperationCanceledError;
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-    result.contentType = reply->rawHeader("Content-Type");
-    if (reply->isOpen()) // an aborted reply has nothing to read
-        answer->append(reply->readAll());
-    result.body = std::move(*answer);
-    result.errorText = reply->errorString();
+    Transferred transferred{watcher.get(), running, owner};
+    HttpResult result = co_await transferred;
+    result.aborted = cancelled->load();
+    if (result.aborted)
+        result.timedOut = false;
     co_return result;
 }

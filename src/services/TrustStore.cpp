@@ -111,8 +111,15 @@ QByteArray TrustStore::trustedPem()
     QList<QSslCertificate> trusted = QSslConfiguration::defaultConfiguration().caCertificates();
     if (trusted.isEmpty())
         trusted = QSslConfiguration::systemCaCertificates();
-    QByteArray pem;
-    for (const QSslCertificate &certificate : trusted)
-        pem += certificate.toPem();
-    return pem;
+    // Every request asks; the text is made again only when the trust changed.
+    static QList<QSslCertificate> s_madeFrom;
+    static QByteArray s_pem;
+    if (trusted != s_madeFrom || s_pem.isEmpty()) {
+        QByteArray pem;
+        for (const QSslCertificate &certificate : trusted)
+            pem += certificate.toPem();
+        s_madeFrom = std::move(trusted);
+        s_pem = std::move(pem);
+    }
+    return s_pem;
 }

@@ -105,6 +105,29 @@ private Q_SLOTS:
         }
     }
 
+    // Only the authorities the process trusts vouch for a server.
+    void untrustedServerIsRefused()
+    {
+        TestHttpsServer stranger; // an authority of its own, never trusted here
+        stranger.setReply({.body = "{\"data\":[]}"});
+        configure(stranger.baseUrl());
+        QCOMPARE(failureOf(getAllHoliday()), u"Failed to Load API"_qs);
+        QVERIFY(stranger.requests().isEmpty());
+    }
+
+    // A proxy named in the environment is not used: the back end is reached directly.
+    void environmentProxyIsNotUsed()
+    {
+        answer(200, "{\"data\":[" + kHoliday + "]}");
+        const QList<const char *> names = {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"};
+        for (const char *name : names)
+            qputenv(name, "http://127.0.0.1:9");
+        const auto holidays = runTask(getAllHoliday());
+        for (const char *name : names)
+            qunsetenv(name);
+        QCOMPARE(holidays.size(), 1);
+    }
+
     void requestReadStatuses_data()
     {
         plainGetStatuses_data();
@@ -370,7 +393,8 @@ private Q_SLOTS:
         QVERIFY(m_server->requests().isEmpty());
     }
 
-    // Qt's error texts hold the URL, and the URL holds the token: what is printed is redacted.
+    // The URL holds the token and the request the cookie: failures are printed
+    // (here a 404), and nothing printed holds either secret in any encoding.
     void secretsNeverPrinted()
     {
         answer(404, "{}");
@@ -379,7 +403,7 @@ private Q_SLOTS:
         QCOMPARE(failureOf(deleteHoliday(3)), u"Failed to load API"_qs);
         QVERIFY(!runTask(updateAutoTrade({{"loginId", "RK17"}})));
         const QByteArray printed = console.finish();
-        QVERIFY2(printed.contains("***"), printed);
+        QVERIFY2(printed.contains("404"), printed);
         for (const QString &secret : {kToken, kCookie, QUrl::fromPercentEncoding(kCookie.toLatin1()),
                                       QString::fromLatin1(QUrl::toPercentEncoding(kCookie))})
             QVERIFY2(!printed.contains(secret.toLatin1()), printed);
