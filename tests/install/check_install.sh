@@ -17,20 +17,9 @@ root="$dest$prefix"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-expected=(
-  bin/kavro-settings
-  bin/kavro-tool
-  share/applications/$id.desktop
-  share/icons/hicolor/scalable/apps/$id.svg
-  share/metainfo/$id.metainfo.xml
-)
-for size in 16 32 48 64 128 256; do
-  expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
-done
-
 # Exactly these files: no back end, mail server, test or benchmark.
 actual="$(cd "$root" && find . -type f | sed 's|^\./||' | sort)"
-wanted="$(printf '%s\n' "${expected[@]}" | sort)"
+wanted="$(grep -v '^#' "$(dirname "$0")/installed-files" | sort)"
 [ "$actual" = "$wanted" ] || fail "installed files differ from the expected ones:
 $(diff <(echo "$wanted") <(echo "$actual") || true)"
 [ -z "$(find "$dest" -type f -not -path "$root/*")" ] || fail "files installed outside the prefix"
