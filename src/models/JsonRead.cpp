@@ -1,11 +1,11 @@
 #include "JsonRead.h"
 
 #include "IsoDateTime.h"
+#include "SharedTextTable.h"
 #include "TextBlocks.h"
 
 #include <charconv>
 #include <string>
-#include <unordered_map>
 
 namespace json_read {
 
@@ -95,12 +95,10 @@ public:
         // Long texts are rarely repeated; a bounded pool keeps unique values from filling it.
         if (utf8.size() > kLongestShared)
             return m_blocks.copy(utf8);
-        const auto found = m_texts.find(utf8);
-        if (found != m_texts.end())
-            return found->second;
+        if (const QString *found = m_texts.find(utf8))
+            return *found;
         QString text = m_blocks.copy(utf8);
-        if (m_texts.size() < kMaxEntries)
-            m_texts.emplace(utf8, text);
+        m_texts.add(utf8, text);
         return text;
     }
 
@@ -109,8 +107,7 @@ public:
 
 private:
     static constexpr std::size_t kLongestShared = 64;
-    static constexpr std::size_t kMaxEntries = 4096;
-    std::unordered_map<std::string_view, QString> m_texts;
+    SharedTextTable m_texts;
     TextBlocks m_blocks;
 };
 

@@ -101,6 +101,23 @@ private Q_SLOTS:
         QCOMPARE(users[6]->margin, 6.5);
     }
 
+    // Repeated values of a field share one text; past the table's bound
+    // (thousands of distinct values) every value still reads back as sent.
+    void repeatedTextsShareOneString()
+    {
+        QByteArray json = R"({"data":[)";
+        const int count = 12000;
+        const auto firstNameOf = [](int i) { return i % 2 ? u"F%1"_qs.arg(i) : u"F%1"_qs.arg(i % 10); };
+        for (int i = 0; i < count; ++i)
+            json += QByteArray(i ? "," : "") + R"({"margin":1,"FirstName":)" + jsonText(firstNameOf(i)) + "}";
+        const QList<UserDetailsPtr> users = readUserList(json + "]}");
+        QCOMPARE(users.size(), count);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(*users[i]->FirstName, firstNameOf(i));
+        QCOMPARE(users[2]->FirstName->constData(), users[22]->FirstName->constData());
+        QCOMPARE(users[count - 8]->FirstName->constData(), users[12]->FirstName->constData());
+    }
+
     void loweredAsQtLowersIt_data()
     {
         QTest::addColumn<QString>("text");
