@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockAhead.h"
 #include "MemoryPages.h"
 
 #include <algorithm>
@@ -24,18 +25,31 @@ public:
     }
 
 private:
+    using Block = std::shared_ptr<std::vector<Record>>;
+
     // Blocks grow from a few records to 8 MiB, so short lists stay small and long
-    // ones get whole huge pages (see populatePages).
+    // ones get whole huge pages (see populatePages); from 1 MiB on, the next
+    // block is made ahead on another thread (see BlockAhead).
     static constexpr std::size_t kFirstBlock = 16;
     static constexpr std::size_t kLargestBlock = std::max<std::size_t>(1, (8u << 20) / sizeof(Record));
+    static constexpr std::size_t kMadeAheadFrom = std::max<std::size_t>(1, (1u << 20) / sizeof(Record));
+
+    static std::size_t sizeAfter(std::size_t records) { return std::min(records * 2, kLargestBlock); }
+
+    static Block makeBlock(std::size_t records)
+    {
+        auto block = std::make_shared<std::vector<Record>>();
+        block->reserve(records);
+        populatePages(block->data(), records * sizeof(Record));
+        return block;
+    }
 
     void startBlock()
     {
-        const std::size_t records = m_block ? std::min(m_block->capacity() * 2, kLargestBlock) : kFirstBlock;
-        m_block = std::make_shared<std::vector<Record>>();
-        m_block->reserve(records);
-        populatePages(m_block->data(), records * sizeof(Record));
+        const std::size_t records = m_block ? sizeAfter(m_block->capacity()) : kFirstBlock;
+        m_block = m_ahead.take(records, sizeAfter(records), sizeAfter(records) >= kMadeAheadFrom);
     }
 
-    std::shared_ptr<std::vector<Record>> m_block;
+    BlockAhead<Block> m_ahead{&RecordBlocks::makeBlock};
+    Block m_block;
 };
