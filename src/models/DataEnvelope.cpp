@@ -126,6 +126,7 @@ QList<UserDetailsPtr> readUserList(QByteArray json)
         [&](std::size_t count) {
             users.clear();
             users.reserve(qsizetype(count));
+            blocks.expect(count);
         },
         [&](Value &element) {
             UserDetailsPtr user = blocks.add();

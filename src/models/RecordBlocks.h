@@ -4,6 +4,7 @@
 #include "MemoryPages.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -15,12 +16,18 @@ template <class Record>
 class RecordBlocks
 {
 public:
+    // The number of records the list will hold, when it is known: no block is
+    // then larger than what is left, and none is made ahead for nothing.
+    void expect(std::size_t records) { m_left = records; }
+
     // A record with its defaults, in place in the current block.
     std::shared_ptr<Record> add()
     {
         if (!m_block || m_block->size() == m_block->capacity())
             startBlock();
         m_block->emplace_back();
+        if (m_left > 0)
+            --m_left;
         return std::shared_ptr<Record>(m_block, &m_block->back());
     }
 
@@ -46,10 +53,13 @@ private:
 
     void startBlock()
     {
-        const std::size_t records = m_block ? sizeAfter(m_block->capacity()) : kFirstBlock;
-        m_block = m_ahead.take(records, sizeAfter(records), sizeAfter(records) >= kMadeAheadFrom);
+        const std::size_t wanted = m_block ? sizeAfter(m_block->capacity()) : kFirstBlock;
+        const std::size_t records = std::clamp<std::size_t>(m_left, 1, wanted);
+        const std::size_t next = std::min(sizeAfter(records), m_left - std::min(m_left, records));
+        m_block = m_ahead.take(records, next, next >= kMadeAheadFrom);
     }
 
     BlockAhead<Block> m_ahead{&RecordBlocks::makeBlock};
     Block m_block;
+    std::size_t m_left = std::numeric_limits<std::size_t>::max(); // unknown: as many as come
 };

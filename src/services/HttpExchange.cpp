@@ -53,7 +53,9 @@ struct Transferred
             Qt::SingleShotConnection);
         watcher->setFuture(future); // after connecting: an early end is still heard
     }
-    HttpResult await_resume() const { return future.result(); }
+    // Moved out: a copy would share the body with the future's store, and
+    // the first change to the body would then copy the whole answer.
+    HttpResult await_resume() { return future.takeResult(); }
 };
 
 } // namespace
