@@ -233,7 +233,8 @@ Json tradeRecord(const QString &instrument, const QDateTime &buy, const QDateTim
 } // namespace
 
 DemoDataGenerator::DemoDataGenerator(DemoStore &store, QString logsRoot, QDate today, int userCount)
-    : m_store(store), m_logsRoot(std::move(logsRoot)), m_today(today), m_userCount(userCount), m_random(20240131u)
+    : m_store(store), m_logsRoot(std::move(logsRoot)), m_today(today), m_userCount(userCount),
+      m_tradeScale(std::max(1, userCount / kUserCount)), m_random(20240131u)
 {
 }
 
@@ -468,9 +469,10 @@ void DemoDataGenerator::addPlTrades()
             if (!isTradingDay(day))
                 continue;
             QTime at(9, 20);
-            const int count = between(1, 3);
+            // A larger data set packs its extra trades into the same hours.
+            const int count = between(1, 3) * m_tradeScale;
             for (int n = 0; n < count; ++n) {
-                at = at.addSecs(between(5, 60) * 60);
+                at = at.addSecs(between(5, 60) * 60 / m_tradeScale);
                 const int strike = int(std::round(spot / index.strikeStep)) * index.strikeStep;
                 const QString instrument = QStringLiteral("%1 %2 %3").arg(QLatin1StringView(index.name)).arg(strike)
                                                .arg(chance(0.5) ? u"CE" : u"PE");
@@ -478,7 +480,8 @@ void DemoDataGenerator::addPlTrades()
                 const bool win = chance(0.6);
                 const double sellPrice = tick(buyPrice * (win ? 1.0 + uniform(0.05, 0.35) : 1.0 - uniform(0.05, 0.25)));
                 const QDateTime buy = DemoTime::fromIndia(day, at.addSecs(between(0, 59)));
-                const QTime sellAt = at.addSecs(between(5, 50) * 60);
+                // At least a minute after the buy, which is within the minute at `at`.
+                const QTime sellAt = at.addSecs(std::max(60, between(5, 50) * 60 / m_tradeScale));
                 const QDateTime sell = DemoTime::fromIndia(day, sellAt.addSecs(between(0, 59)));
                 at = sellAt;
                 const QString reason = win ? (chance(0.6) ? QStringLiteral("TARGET HIT") : QStringLiteral("TRAILING SL HIT"))
@@ -510,7 +513,7 @@ void DemoDataGenerator::addEquityTrades()
         const QDate day = m_today.addDays(-back);
         if (!isTradingDay(day))
             continue;
-        const int count = between(1, 4);
+        const int count = between(1, 4) * m_tradeScale;
         for (int n = 0; n < count; ++n) {
             const Company &company = kCompanies[between(0, nseCount - 1)];
             const double buyPrice = round2(company.price * uniform(0.93, 1.07));

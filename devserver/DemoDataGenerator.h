@@ -18,7 +18,8 @@ class DemoDataGenerator
 {
 public:
     // `userCount` users; beyond the first kUserCount each has only its last login,
-    // so a data set for scale work stays quick to make.
+    // so a data set for scale work stays quick to make. The P&L reports grow with
+    // the users: each day has userCount / kUserCount times the trades.
     DemoDataGenerator(DemoStore &store, QString logsRoot, QDate today, int userCount = kUserCount);
 
     // Returns the error text when a log file cannot be written.
@@ -61,6 +62,7 @@ private:
     QString m_logsRoot;
     QDate m_today;
     int m_userCount;
+    int m_tradeScale; // trades per day over those of the default data set
     QRandomGenerator m_random;
     Json m_users = Json::array();
 };

@@ -4,7 +4,8 @@
 //   kavro-devserver --data <folder> [--port <n>] [--log-port <n>] [--users <n>]
 //
 // --users sets how many users a new data set gets (300 by default; for scale
-// work, e.g. 100000); a folder that already holds a data set keeps its own.
+// work, e.g. 100000), with P&L trades in proportion; a folder that already
+// holds a data set keeps its own.
 // Port 0 (the default) picks a free port; the chosen ports are printed and
 // written to <folder>/ports.json. On first start the folder gets a development
 // CA (ca.pem, the one file clients must trust), a server certificate, a random

@@ -536,8 +536,8 @@ void TestDevServer::changesSurviveARestart()
     QCOMPARE(users().size(), userCount);
 }
 
-// --users makes a larger data set; its answer (over a megabyte) goes out in
-// pieces as the connection drains and arrives whole.
+// --users makes a larger data set, P&L trades in proportion; its answer (over
+// a megabyte) goes out in pieces as the connection drains and arrives whole.
 void TestDevServer::largeDataSetForScaleWork()
 {
     DevServerProcess large(m_dir.filePath(QStringLiteral("large")), {QStringLiteral("--users"), QStringLiteral("3000")});
@@ -557,8 +557,19 @@ void TestDevServer::largeDataSetForScaleWork()
         loginIds.insert(user->LoginId.value_or(QString()));
     QCOMPARE(loginIds.size(), 3000);
 
-    large.stop();
+    // Ten times the default's users: about ten times its trades, consistent as ever.
+    const TradeApiData range{QStringLiteral("1"), QDateTime::currentDateTime().addDays(-89),
+                             QDateTime::currentDateTime(), QStringLiteral("fixmargin")};
+    const QList<TradeHistoryModel> trades = runTask(getPLReports(range));
+    const EquityTradeApiData equityRange{QStringLiteral("1"), range.fromDate, range.toDate};
+    const QList<TradeHistoryModel> equity = runTask(getEquityPLReports(equityRange));
     ApiConfig::setCurrent({m_server->backEndUrl(), m_server->token(), m_server->cookie(), m_server->logServerUrl()});
+    QVERIFY(trades.size() > 5 * runTask(getPLReports(range)).size());
+    QVERIFY(equity.size() > 5 * runTask(getEquityPLReports(equityRange)).size());
+    for (const TradeHistoryModel &trade : trades)
+        QVERIFY(trade.BUY_TIME && trade.SELL_TIME && *trade.BUY_TIME < *trade.SELL_TIME);
+
+    large.stop();
 }
 
 QTEST_GUILESS_MAIN(TestDevServer)
