@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <future>
+#include <utility>
 
 // Makes the next large block of a growing store on another thread while the
 // current one fills. A fresh block's pages must be zeroed by the system before
@@ -16,26 +17,22 @@ public:
     using Make = std::function<Block(std::size_t)>;
 
     explicit BlockAhead(Make make) : m_make(std::move(make)) {}
-    // A block made ahead and not taken is waited for and freed here.
-    ~BlockAhead() = default;
 
-    // A block of `size` units. When a block of this size was made ahead it is
-    // handed out; when `next` is worth a thread, that one is started ahead.
-    Block take(std::size_t size, std::size_t next, bool nextIsLarge)
+    // A block of `size` units: the one made ahead when it has that size, else
+    // a new one. With `makeNextAhead`, a block of `next` units is started.
+    Block take(std::size_t size, std::size_t next, bool makeNextAhead)
     {
-        Block block = m_pending.valid() && m_pendingSize == size ? m_pending.get() : m_make(size);
-        if (m_pending.valid())
-            m_pending.wait();
-        m_pending = {};
-        if (nextIsLarge) {
-            m_pendingSize = next;
-            m_pending = std::async(std::launch::async, m_make, next);
+        std::future<Block> ahead = std::exchange(m_ahead, {});
+        Block block = ahead.valid() && m_aheadSize == size ? ahead.get() : m_make(size);
+        if (makeNextAhead) {
+            m_aheadSize = next;
+            m_ahead = std::async(std::launch::async, m_make, next);
         }
-        return block;
+        return block; // an unused block made ahead is waited for and freed with `ahead`
     }
 
 private:
     Make m_make;
-    std::future<Block> m_pending;
-    std::size_t m_pendingSize = 0;
+    std::future<Block> m_ahead; // std::async's future waits for its thread when destroyed
+    std::size_t m_aheadSize = 0;
 };
