@@ -16,6 +16,8 @@ constexpr qsizetype kLongestText = 256;
 // get whole huge pages (see populatePages).
 constexpr qsizetype kFirstBlock = 1024;
 constexpr qsizetype kLargestBlock = 4 * 1024 * 1024; // UTF-16 units
+// From 1 MiB on, the next block is made ahead on another thread (see BlockAhead).
+constexpr qsizetype kMadeAheadFrom = 512 * 1024;
 
 // Writes ASCII text to `out` as UTF-16, 16 or 8 characters at a time where it
 // can. False when a byte is not ASCII; `out` is then partly written.
@@ -96,13 +98,19 @@ QString TextBlocks::commit(char16_t *start, qsizetype length)
     return QString(std::move(text));
 }
 
+QString::DataPointer TextBlocks::makeBlock(std::size_t capacity)
+{
+    auto [header, data] = QTypedArrayData<char16_t>::allocate(qsizetype(capacity));
+    Q_CHECK_PTR(header);
+    populatePages(data, capacity * sizeof(char16_t));
+    return QString::DataPointer(header, data, 0);
+}
+
 void TextBlocks::startBlock()
 {
     const qsizetype capacity =
         m_block.d ? std::min(m_block.constAllocatedCapacity() * 2, kLargestBlock) : kFirstBlock;
-    auto [header, data] = QTypedArrayData<char16_t>::allocate(capacity);
-    Q_CHECK_PTR(header);
-    m_block = QString::DataPointer(header, data, 0);
+    const qsizetype next = std::min(capacity * 2, kLargestBlock);
+    m_block = m_ahead.take(std::size_t(capacity), std::size_t(next), next >= kMadeAheadFrom);
     m_used = 0;
-    populatePages(data, std::size_t(capacity) * sizeof(char16_t));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BlockAhead.h"
+
 #include <QString>
 
 #include <string_view>
@@ -22,7 +24,9 @@ private:
     // Hands out the `length` units written at the current position.
     QString commit(char16_t *start, qsizetype length);
     void startBlock();
+    static QString::DataPointer makeBlock(std::size_t capacity);
 
+    BlockAhead<QString::DataPointer> m_ahead{&TextBlocks::makeBlock};
     QString::DataPointer m_block; // the current block; holds one reference
     qsizetype m_used = 0;
 };
