@@ -115,6 +115,16 @@ private Q_SLOTS:
         QVERIFY(stranger.requests().isEmpty());
     }
 
+    // A redirect is not followed: the answer is the redirect itself, a failure.
+    void redirectIsNotFollowed()
+    {
+        answer(302, "");
+        m_server->setReply({.status = 302, .body = {}, .location = m_server->baseUrl().toLatin1() + "/elsewhere"});
+        m_server->setReply("/elsewhere", {.body = "{\"data\":[" + kHoliday + "]}"});
+        QCOMPARE(failureOf(getAllHoliday()), u"Failed to Load API"_qs);
+        QCOMPARE(m_server->requests().size(), 1);
+    }
+
     // A proxy named in the environment is not used: the back end is reached directly.
     void environmentProxyIsNotUsed()
     {

@@ -103,6 +103,8 @@ bool TestHttpsServer::handleRequest(const QHttpServerRequest &request, QTcpSocke
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + phrase + "\r\n";
     if (!reply.contentType.isEmpty())
         answer += "Content-Type: " + reply.contentType + "\r\n";
+    if (!reply.location.isEmpty())
+        answer += "Location: " + reply.location + "\r\n";
     answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     if (reply.held)
         m_held.append({socket, answer});

@@ -47,6 +47,7 @@ public:
         QByteArray body;
         QByteArray reasonPhrase; // empty: the usual phrase for the status
         bool held = false;       // kept back until releaseHeld(); never released: a hung server
+        QByteArray location;     // sent as a Location header when not empty (a redirect)
     };
 
     explicit TestHttpsServer(QObject *parent = nullptr);
