@@ -32,11 +32,6 @@ namespace {
 // "Now" in every test: 5 January 2024, 15:00 local time.
 const QDateTime kNow(QDate(2024, 1, 5), QTime(15, 0));
 
-QDateTime at(int hour, int minute)
-{
-    return QDateTime(kNow.date(), QTime(hour, minute), Qt::LocalTime);
-}
-
 QByteArray priceBody(const char *from, const char *to)
 {
     return QByteArray::fromStdString(

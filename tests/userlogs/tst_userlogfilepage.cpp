@@ -34,14 +34,6 @@ const QString kLog = QStringLiteral("09:15:00 INFO  engine started\n"
                                     "09:15:05 DEBUG warning text is not a level\n"
                                     "09:15:06 INFO  done");
 
-QStringList shownLines(const LogView &view)
-{
-    QStringList lines;
-    for (qsizetype row = 0; row < view.shownLineCount(); ++row)
-        lines << view.lines().line(view.shownLine(row)).toString();
-    return lines;
-}
-
 // The page over a holder whose directory has fetched the served users, shown.
 struct ShownPage
 {
