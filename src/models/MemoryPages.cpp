@@ -39,9 +39,8 @@ constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
 void allowHugePages(void *start, std::size_t bytes)
 {
 #ifdef MADV_HUGEPAGE
-    // Below two huge pages the whole units inside would be few or none.
-    if (bytes >= 2 * kHugePage)
-        advise(innerUnits(start, bytes, kHugePage), MADV_HUGEPAGE);
+    // A range holding no whole huge page costs no request (see advise).
+    advise(innerUnits(start, bytes, kHugePage), MADV_HUGEPAGE);
 #endif
 }
 
@@ -51,9 +50,7 @@ void populatePages(void *start, std::size_t bytes)
     constexpr std::size_t kSmallest = 64 * 1024;
     if (bytes < kSmallest)
         return;
-#ifdef MADV_HUGEPAGE
-    advise(innerUnits(start, bytes, kHugePage), MADV_HUGEPAGE);
-#endif
+    allowHugePages(start, bytes);
 #ifdef MADV_POPULATE_WRITE
     static const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
     advise(innerUnits(start, bytes, page), MADV_POPULATE_WRITE);

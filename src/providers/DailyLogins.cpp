@@ -56,11 +56,7 @@ void DailyLogins::updateDailyLoginData(QList<DailyLoginModel> logins)
 
 QCoro::Task<std::optional<QString>> DailyLogins::showCustomDatePicker(bool isFirstDate)
 {
-    QCoro::Task<std::optional<QDate>> picking = isFirstDate ? m_range.pickFrom(m_prompts) : m_range.pickTo(m_prompts);
-    const std::optional<QDate> picked = co_await std::move(picking);
-    if (!picked)
-        co_return std::nullopt;
-    co_return DateRange::fieldText(*picked);
+    return m_range.pickFieldText(m_prompts, isFirstDate);
 }
 
 void DailyLogins::updateDate(std::optional<QDateTime> from, std::optional<QDateTime> to)

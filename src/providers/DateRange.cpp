@@ -49,6 +49,15 @@ QCoro::Task<std::optional<QDate>> DateRange::pickTo(UiPrompts *prompts)
     co_return picked;
 }
 
+QCoro::Task<std::optional<QString>> DateRange::pickFieldText(UiPrompts *prompts, bool isFirstDate)
+{
+    QCoro::Task<std::optional<QDate>> picking = isFirstDate ? pickFrom(prompts) : pickTo(prompts);
+    const std::optional<QDate> picked = co_await std::move(picking);
+    if (!picked)
+        co_return std::nullopt;
+    co_return fieldText(*picked);
+}
+
 int DateRange::countSelectedDates() const
 {
     if (!m_from || !m_to)

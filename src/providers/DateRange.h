@@ -49,6 +49,8 @@ public:
     // offered), opening on the current To or today, and stores the answer.
     // While From is unset nothing is asked and nothing is given.
     QCoro::Task<std::optional<QDate>> pickTo(UiPrompts *prompts);
+    // pickFrom or pickTo, giving the picked day as the date fields show it.
+    QCoro::Task<std::optional<QString>> pickFieldText(UiPrompts *prompts, bool isFirstDate);
 
     // The day count of the trade report's "per day" figures: the time from
     // From to To plus one day, in whole days truncated toward zero, without

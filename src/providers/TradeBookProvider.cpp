@@ -179,11 +179,7 @@ QCoro::Task<void> TradeBookProvider::fetchSection(QString section)
 
 QCoro::Task<std::optional<QString>> TradeBookProvider::showCustomDatePicker(bool isFirstDate)
 {
-    QCoro::Task<std::optional<QDate>> picking = isFirstDate ? m_range.pickFrom(m_prompts) : m_range.pickTo(m_prompts);
-    const std::optional<QDate> picked = co_await std::move(picking);
-    if (!picked)
-        co_return std::nullopt;
-    co_return DateRange::fieldText(*picked);
+    return m_range.pickFieldText(m_prompts, isFirstDate);
 }
 
 double TradeBookProvider::getRemainingAmount(const QList<TradeHistoryModel> &trades, qsizetype index)

@@ -1,12 +1,12 @@
 #include "CurlTransfer.h"
 
+#include "CurlInit.h"
 #include "models/DataEnvelope.h"
 #include "models/MemoryPages.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <mutex>
 
 namespace {
 
@@ -15,12 +15,6 @@ namespace {
 constexpr curl_off_t kLargestReservation = 256 * 1024 * 1024;
 
 std::atomic<bool> s_stopAll{false};
-
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer
 {

@@ -1,19 +1,14 @@
 #include "SmtpSession.h"
 
+#include "CurlInit.h"
+
 #include <QUrl>
 
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <mutex>
 
 namespace {
-
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool holdsLineBreak(const QString &text)
 {

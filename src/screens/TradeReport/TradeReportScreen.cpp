@@ -6,6 +6,7 @@
 #include "widgets/BalanceCurve.h"
 #include "widgets/CardListView.h"
 #include "widgets/ChipRow.h"
+#include "widgets/SegmentChips.h"
 #include "widgets/CustomTextField.h"
 #include "widgets/DateRangeFields.h"
 #include "widgets/EmptyWidget.h"
@@ -32,15 +33,6 @@ namespace {
 
 // Pages of the content stack.
 enum Content { LoadingContent, EmptyContent, ListContent, TrendContent, CurveContent };
-
-const QList<ChipRow::Chip> kChips = {
-    {QStringLiteral("BANKNIFTY"), QStringLiteral("BANKNIFTY")},
-    {QStringLiteral("NIFTY"), QStringLiteral("NIFTY")},
-    {QStringLiteral("NIFTY-FIN"), QStringLiteral("NIFTY-FIN")},
-    {QStringLiteral("MID-CAP"), QStringLiteral("MID-CAP")},
-    {QStringLiteral("STOCK OPTIONS"), QStringLiteral("STOCK")},
-    {QStringLiteral("EQUITY"), QStringLiteral("EQUITY")},
-};
 
 struct Choice
 {
@@ -114,7 +106,7 @@ TradeReportScreen::TradeReportScreen(TradeBookProvider &book, UiPrompts &prompts
     setObjectName(QStringLiteral("tradeReportScreen"));
     setAccessibleName(QStringLiteral("TRADE REPORT"));
 
-    m_chips = new ChipRow(kChips, this);
+    m_chips = new ChipRow(segmentChips(), this);
     m_chips->setObjectName(QStringLiteral("sectionChips"));
     connect(m_chips, &ChipRow::chipTapped, this, &TradeReportScreen::chipTapped);
 

@@ -4,6 +4,7 @@
 #include "services/BoundWork.h"
 #include "widgets/BusyBar.h"
 #include "widgets/ChipRow.h"
+#include "widgets/SegmentChips.h"
 #include "widgets/CustomTextField.h"
 #include "widgets/LogView.h"
 #include "widgets/LogViewer.h"
@@ -15,29 +16,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-const QList<std::pair<QString, QString>> &UserLogFile::segments()
-{
-    static const QList<std::pair<QString, QString>> list{
-        {QStringLiteral("BANKNIFTY"), QStringLiteral("BANKNIFTY")},
-        {QStringLiteral("NIFTY"), QStringLiteral("NIFTY")},
-        {QStringLiteral("NIFTY-FIN"), QStringLiteral("NIFTY-FIN")},
-        {QStringLiteral("MID-CAP"), QStringLiteral("MID-CAP")},
-        {QStringLiteral("STOCK OPTIONS"), QStringLiteral("STOCK")},
-        {QStringLiteral("EQUITY"), QStringLiteral("EQUITY")},
-    };
-    return list;
-}
-
 UserLogFile::UserLogFile(UserLogs &logs, UserDirectory &directory, QWidget *parent)
     : QWidget(parent), m_logs(logs), m_directory(directory)
 {
     setObjectName(QStringLiteral("userLogFile"));
     setAccessibleName(QStringLiteral("USER LOG FILE"));
 
-    QList<ChipRow::Chip> chips;
-    for (const auto &[label, value] : segments())
-        chips.append({label, value});
-    m_chips = new ChipRow(chips, this);
+    m_chips = new ChipRow(segmentChips(), this);
     m_chips->setObjectName(QStringLiteral("segmentChips"));
     connect(m_chips, &ChipRow::chipTapped, &m_logs, &UserLogs::updateSelectedSecrionType);
 

@@ -25,9 +25,6 @@ class UserLogFile : public QWidget
 public:
     UserLogFile(UserLogs &logs, UserDirectory &directory, QWidget *parent = nullptr);
 
-    // The segments as shown on the chips, with the value each one selects.
-    static const QList<std::pair<QString, QString>> &segments();
-
     LogViewer *viewer() const { return m_viewer; }
 
 private:
