@@ -23,6 +23,11 @@ public:
     // Sends the record: true when the back end took it with 200; false for
     // anything else (it never raises).
     QCoro::Task<bool> submitIsAuto(IsAutoModel model);
+    // The same request for the dialog, which says why a change failed: true
+    // when stored, false when the back end did not confirm it; any other
+    // failure raises with its reason (a change without an answer may have
+    // been applied).
+    QCoro::Task<bool> sendIsAuto(IsAutoModel model);
 
 Q_SIGNALS:
     void changed();

@@ -1,6 +1,5 @@
 #include "CompanyDirectory.h"
 
-#include "resources/ColorManager.h"
 #include "services/UiPrompts.h"
 #include "services/api_services.h"
 
@@ -27,26 +26,29 @@ QString requireExchange(const std::optional<QString> &exchange)
 
 CompanyDirectory::CompanyDirectory(UiPrompts *prompts, QObject *parent) : QObject(parent), m_prompts(prompts)
 {
+    // Both lists are in place before anyone hears of a new answer.
+    m_companies.onStored([this](bool) {
+        m_allLowerSymbols = lowerCaseSymbols(m_companies.value());
+        m_companyList = m_companies.value();
+        m_searchText.clear();
+    });
+    connect(&m_companies, &LoadState::stored, this, &CompanyDirectory::changed);
 }
 
 QCoro::Task<void> CompanyDirectory::getCompanyList()
 {
-    std::optional<QList<CompanyMasterModel>> companies;
-    try {
-        QCoro::Task<QList<CompanyMasterModel>> fetching = api_services::getAllCompanyList();
-        companies = co_await m_fetches.run(std::move(fetching));
-    } catch (const RequestAborted &) {
-        throw;
-    } catch (const std::exception &) {
-        m_prompts->notice(QStringLiteral("Could not load the companies; the list shows what it held before."),
-                          ColorManager::red(), NoticeKind::Replace);
-        throw;
-    }
-    if (!companies)
-        co_return; // a newer fetch decides what is shown
-    m_allLowerSymbols = lowerCaseSymbols(*companies);
-    m_allCompanyList = std::move(*companies);
-    updateCompanyListData(m_allCompanyList);
+    QCoro::Task<QList<CompanyMasterModel>> fetching = api_services::getAllCompanyList();
+    const QString query = QStringLiteral("the companies");
+    co_await m_companies.load(query, query, std::move(fetching));
+}
+
+QString CompanyDirectory::emptyText() const
+{
+    if (!m_companies.hasValue() || !m_companyList.isEmpty())
+        return QString();
+    if (m_searchText.isEmpty())
+        return m_companies.value().isEmpty() ? QStringLiteral("The back end has no companies.") : QString();
+    return QStringLiteral("No company's symbol contains \u201C%1\u201D.").arg(m_searchText);
 }
 
 void CompanyDirectory::updateCompanyListData(QList<CompanyMasterModel> list)
@@ -57,8 +59,9 @@ void CompanyDirectory::updateCompanyListData(QList<CompanyMasterModel> list)
 
 void CompanyDirectory::searchCompany(const QString &text)
 {
-    const bool fromAll = !m_allCompanyList.isEmpty();
-    const QList<CompanyMasterModel> &source = fromAll ? m_allCompanyList : m_companyList;
+    m_searchText = text;
+    const bool fromAll = !m_companies.value().isEmpty();
+    const QList<CompanyMasterModel> &source = fromAll ? m_companies.value() : m_companyList;
     const QStringList symbols = fromAll ? m_allLowerSymbols : lowerCaseSymbols(source);
     const QString needle = text.toLower();
     QList<qsizetype> hits;

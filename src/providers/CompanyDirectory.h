@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NewestRequest.h"
+#include "LoadState.h"
 #include "models/CompanyMasterModel.h"
 
 #include <QList>
@@ -26,15 +26,18 @@ public:
     explicit CompanyDirectory(UiPrompts *prompts, QObject *parent = nullptr);
 
     const QList<CompanyMasterModel> &companyList() const { return m_companyList; }
-    const QList<CompanyMasterModel> &allCompanyList() const { return m_allCompanyList; }
+    const QList<CompanyMasterModel> &allCompanyList() const { return m_companies.value(); }
     const QStringList &exchangeList() const { return m_exchangeList; }
     const std::optional<QString> &selectedExchange() const { return m_selectedExchange; }
 
     // Fetches every company; the newest fetch's answer, empty or not, becomes
-    // both lists. A failure leaves them as they were, shows a red notice and
-    // propagates.
+    // both lists. A failure leaves them as they were, is recorded in
+    // fetches() and propagates.
     QCoro::Task<void> getCompanyList();
-    const NewestRequest &fetches() const { return m_fetches; }
+    const LoadState &fetches() const { return m_companies; }
+    // Why no company is shown: the search found none, or the back end has
+    // none; the empty text while companies are shown or none were loaded.
+    QString emptyText() const;
     void updateCompanyListData(QList<CompanyMasterModel> list);
     // Shows the companies whose symbol contains the text, ignoring case, out
     // of the full list (the shown list while no full list has arrived).
@@ -56,10 +59,10 @@ Q_SIGNALS:
 
 private:
     UiPrompts *m_prompts;
-    NewestRequest m_fetches;
+    Loadable<QList<CompanyMasterModel>> m_companies;
     QList<CompanyMasterModel> m_companyList;
-    QList<CompanyMasterModel> m_allCompanyList;
-    // The symbols of m_allCompanyList lower-cased once per fetch.
+    QString m_searchText; // the search shown; empty: every company
+    // The symbols of every company lower-cased once per fetch.
     QStringList m_allLowerSymbols;
     QStringList m_exchangeList{QStringLiteral("NSE"), QStringLiteral("BSE")};
     std::optional<QString> m_selectedExchange;

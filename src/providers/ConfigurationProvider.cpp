@@ -1,6 +1,5 @@
 #include "ConfigurationProvider.h"
 
-#include "resources/ColorManager.h"
 #include "services/Clock.h"
 #include "services/UiPrompts.h"
 #include "services/api_services.h"
@@ -17,100 +16,93 @@ qint64 requireId(const std::optional<qint64> &id, const char *what)
     return *id;
 }
 
+// The answer as a value that is there: unset stands for "never loaded".
+template<class T>
+QCoro::Task<std::optional<T>> present(QCoro::Task<T> fetching)
+{
+    co_return co_await std::move(fetching);
+}
+
+QString expiryQuery(const QString &instrument)
+{
+    return QStringLiteral("the expiry dates of %1").arg(instrument);
+}
+
+QString lotSizeQuery(const QString &instrument)
+{
+    return QStringLiteral("the lot size of %1").arg(instrument);
+}
+
+const QString kHolidayQuery = QStringLiteral("the holidays");
+
 } // namespace
 
 ConfigurationProvider::ConfigurationProvider(UiPrompts *prompts, QObject *parent)
     : QObject(parent), m_prompts(prompts)
 {
+    m_expiry.onStored([this](bool) { checkExpiryRows(); });
+    m_holidays.onStored([this](bool) {
+        m_holidayRows = m_holidays.value() ? MasterDataRows::holidayRows(*m_holidays.value()) : QList<MasterDataRow>();
+        checkExpiryRows();
+    });
+    for (const LoadState *loads : {static_cast<LoadState *>(&m_expiry), static_cast<LoadState *>(&m_holidays),
+                                   static_cast<LoadState *>(&m_lotSize)})
+        connect(loads, &LoadState::stored, this, &ConfigurationProvider::changed);
 }
 
 bool ConfigurationProvider::hasExpiryDatesOf(const QString &instrument) const
 {
-    return m_expiryDatesList && m_expiryDatesInstrument == instrument;
+    return m_expiry.value() && m_expiry.valueQuery() == instrument;
 }
 
 bool ConfigurationProvider::hasLotSizeOf(const QString &instrument) const
 {
-    return m_lotSizeDetails && m_lotSizeInstrument == instrument;
-}
-
-void ConfigurationProvider::failedFetch(const QString &what)
-{
-    m_prompts->notice(QStringLiteral("Could not load the %1; the page shows what it held before.").arg(what),
-                      ColorManager::red(), NoticeKind::Replace);
-}
-
-template<class T>
-QCoro::Task<std::optional<T>> ConfigurationProvider::newest(NewestRequest &fetches, QCoro::Task<T> fetching,
-                                                            QString what)
-{
-    try {
-        co_return co_await fetches.run(std::move(fetching));
-    } catch (const RequestAborted &) {
-        throw;
-    } catch (const std::exception &) {
-        failedFetch(what);
-        throw;
-    }
+    return m_lotSize.value() && m_lotSize.valueQuery() == instrument;
 }
 
 QCoro::Task<void> ConfigurationProvider::getExpiryList(QString instrument)
 {
-    QCoro::Task<QList<ExpirydateMasterModel>> fetching = api_services::getExpiryDates(instrument);
-    const QString what = QStringLiteral("expiry dates");
-    std::optional<QList<ExpirydateMasterModel>> dates = co_await newest(m_expiryFetches, std::move(fetching), what);
-    // A newer fetch decides, and an answer for a chip no longer selected
-    // would show under the wrong chip.
-    if (dates && instrument == m_selectedSectionType)
-        updateExpiryDatesList(std::move(instrument), std::move(*dates));
+    // The answer keeps its instrument: a section shows it only under that chip.
+    QCoro::Task<std::optional<QList<ExpirydateMasterModel>>> fetching = present(api_services::getExpiryDates(instrument));
+    const QString description = expiryQuery(instrument);
+    co_await m_expiry.load(std::move(instrument), description, std::move(fetching));
 }
 
 QCoro::Task<void> ConfigurationProvider::getHiolidayList()
 {
-    QCoro::Task<QList<HolidayMasterModel>> fetching = api_services::getAllHoliday();
-    const QString what = QStringLiteral("holidays");
-    std::optional<QList<HolidayMasterModel>> holidays = co_await newest(m_holidayFetches, std::move(fetching), what);
-    if (holidays)
-        updateHolidayList(std::move(*holidays));
+    QCoro::Task<std::optional<QList<HolidayMasterModel>>> fetching = present(api_services::getAllHoliday());
+    co_await m_holidays.load(kHolidayQuery, kHolidayQuery, std::move(fetching));
 }
 
 QCoro::Task<void> ConfigurationProvider::getLotSizeData(QString instrument)
 {
-    QCoro::Task<LotSizeMasterModel> fetching = api_services::getLotSize(instrument);
-    const QString what = QStringLiteral("lot size");
-    std::optional<LotSizeMasterModel> lot = co_await newest(m_lotSizeFetches, std::move(fetching), what);
-    if (lot && instrument == m_selectedSectionType)
-        updateLotSizeDetails(std::move(instrument), std::move(*lot));
+    QCoro::Task<std::optional<LotSizeMasterModel>> fetching = present(api_services::getLotSize(instrument));
+    const QString description = lotSizeQuery(instrument);
+    co_await m_lotSize.load(std::move(instrument), description, std::move(fetching));
 }
 
 void ConfigurationProvider::checkExpiryRows()
 {
-    m_expiryRows = m_expiryDatesList
-        ? MasterDataRows::expiryRows(*m_expiryDatesList, m_holidayList.value_or(QList<HolidayMasterModel>()))
-        : QList<MasterDataRow>();
+    const auto &expiries = m_expiry.value();
+    m_expiryRows = expiries ? MasterDataRows::expiryRows(*expiries, m_holidays.value().value_or(QList<HolidayMasterModel>()))
+                            : QList<MasterDataRow>();
 }
 
 void ConfigurationProvider::updateExpiryDatesList(QString instrument, QList<ExpirydateMasterModel> list)
 {
-    m_expiryDatesInstrument = std::move(instrument);
-    m_expiryDatesList = std::move(list);
-    checkExpiryRows();
-    Q_EMIT changed();
+    const QString description = expiryQuery(instrument);
+    m_expiry.store(std::move(list), std::move(instrument), description);
 }
 
 void ConfigurationProvider::updateHolidayList(QList<HolidayMasterModel> list)
 {
-    m_holidayList = std::move(list);
-    m_holidayRows = MasterDataRows::holidayRows(*m_holidayList);
-    checkExpiryRows();
-    Q_EMIT changed();
+    m_holidays.store(std::move(list), kHolidayQuery, kHolidayQuery);
 }
 
 void ConfigurationProvider::updateLotSizeDetails(QString instrument, LotSizeMasterModel record)
 {
-    m_lotSizeInstrument = std::move(instrument);
-    m_lotSizeDetails = std::move(record);
-    Q_EMIT changed();
+    const QString description = lotSizeQuery(instrument);
+    m_lotSize.store(std::move(record), std::move(instrument), description);
 }
 
 void ConfigurationProvider::updateSelectedConfig(QString section)

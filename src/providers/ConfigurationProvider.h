@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NewestRequest.h"
+#include "LoadState.h"
 #include "models/ExpirydateMasterModel.h"
 #include "models/HolidayMasterModel.h"
 #include "models/LotSizeMasterModel.h"
@@ -34,14 +34,14 @@ public:
 
     const QString &selectedSectionType() const { return m_selectedSectionType; }
     const QString &selectedConfig() const { return m_selectedConfig; }
-    const std::optional<QList<ExpirydateMasterModel>> &expiryDatesList() const { return m_expiryDatesList; }
-    const std::optional<LotSizeMasterModel> &lotSizeDetails() const { return m_lotSizeDetails; }
-    const std::optional<QList<HolidayMasterModel>> &holidayList() const { return m_holidayList; }
+    const std::optional<QList<ExpirydateMasterModel>> &expiryDatesList() const { return m_expiry.value(); }
+    const std::optional<LotSizeMasterModel> &lotSizeDetails() const { return m_lotSize.value(); }
+    const std::optional<QList<HolidayMasterModel>> &holidayList() const { return m_holidays.value(); }
     const std::optional<QString> &selectedInstrument() const { return m_selectedInstrument; }
 
     // The instrument the expiry dates and the lot size were fetched for.
-    const QString &expiryDatesInstrument() const { return m_expiryDatesInstrument; }
-    const QString &lotSizeInstrument() const { return m_lotSizeInstrument; }
+    QString expiryDatesInstrument() const { return m_expiry.valueQuery().value_or(QString()); }
+    QString lotSizeInstrument() const { return m_lotSize.valueQuery().value_or(QString()); }
     bool hasExpiryDatesOf(const QString &instrument) const;
     bool hasLotSizeOf(const QString &instrument) const;
 
@@ -51,13 +51,15 @@ public:
     const QList<MasterDataRow> &holidayRows() const { return m_holidayRows; }
 
     // Fetches. The newest fetch of each kind decides; a failure leaves the
-    // data as it was, shows a red notice and propagates.
+    // data as it was, is recorded in that kind's fetches and propagates.
+    // The three kinds run side by side, so opening the page waits at most
+    // one request timeout.
     QCoro::Task<void> getExpiryList(QString instrument);
     QCoro::Task<void> getHiolidayList();
     QCoro::Task<void> getLotSizeData(QString instrument);
-    const NewestRequest &expiryFetches() const { return m_expiryFetches; }
-    const NewestRequest &holidayFetches() const { return m_holidayFetches; }
-    const NewestRequest &lotSizeFetches() const { return m_lotSizeFetches; }
+    const LoadState &expiryFetches() const { return m_expiry; }
+    const LoadState &holidayFetches() const { return m_holidays; }
+    const LoadState &lotSizeFetches() const { return m_lotSize; }
 
     void updateExpiryDatesList(QString instrument, QList<ExpirydateMasterModel> list);
     void updateHolidayList(QList<HolidayMasterModel> list);
@@ -91,23 +93,15 @@ Q_SIGNALS:
 
 private:
     void checkExpiryRows();
-    void failedFetch(const QString &what);
-    // The answer of the newest fetch of `fetches`, nullopt for an older one;
-    // a failure is told (red notice) and propagates.
-    template<class T>
-    QCoro::Task<std::optional<T>> newest(NewestRequest &fetches, QCoro::Task<T> fetching, QString what);
 
     UiPrompts *m_prompts;
-    NewestRequest m_expiryFetches;
-    NewestRequest m_holidayFetches;
-    NewestRequest m_lotSizeFetches;
+    // Each value is unset until its first answer; the expiry dates and the
+    // lot size belong to the instrument they were fetched for.
+    Loadable<std::optional<QList<ExpirydateMasterModel>>, QString> m_expiry;
+    Loadable<std::optional<QList<HolidayMasterModel>>> m_holidays;
+    Loadable<std::optional<LotSizeMasterModel>, QString> m_lotSize;
     QString m_selectedSectionType = QStringLiteral("BANKNIFTY");
     QString m_selectedConfig = QStringLiteral("HOLIDAY");
-    std::optional<QList<ExpirydateMasterModel>> m_expiryDatesList;
-    QString m_expiryDatesInstrument;
-    std::optional<LotSizeMasterModel> m_lotSizeDetails;
-    QString m_lotSizeInstrument;
-    std::optional<QList<HolidayMasterModel>> m_holidayList;
     std::optional<QString> m_selectedInstrument;
     QList<MasterDataRow> m_expiryRows;
     QList<MasterDataRow> m_holidayRows;

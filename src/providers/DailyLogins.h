@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DateRange.h"
-#include "NewestRequest.h"
+#include "LoadState.h"
 #include "models/DailyLoginModel.h"
 
 #include <QList>
@@ -25,7 +25,15 @@ class DailyLogins : public QObject
 public:
     explicit DailyLogins(UiPrompts *prompts, QObject *parent = nullptr);
 
-    const QList<DailyLoginModel> &dailyLoginList() const { return m_dailyLoginList; }
+    // What a search asked for: the rows belong to one user and range.
+    struct Query
+    {
+        QString loginId;
+        QDate from;
+        QDate to;
+    };
+
+    const QList<DailyLoginModel> &dailyLoginList() const { return m_logins.value(); }
     // LoginId of the user chosen in the drop-down; unset until one is chosen.
     const std::optional<QString> &selectedLoginId() const { return m_selectedLoginId; }
     // True when a search can name a user: an unset or empty id names nobody.
@@ -42,8 +50,8 @@ public:
     // Loads the logins of the chosen user over the range. Sends nothing while
     // an end of the range is unset or no user is chosen (the back end would be
     // asked about a user called "null"). The newest search's answer becomes
-    // the list; a failure leaves the list as it was, shows a red notice and
-    // propagates.
+    // the list; a failure leaves the list as it was, is recorded in
+    // fetches() and propagates.
     QCoro::Task<void> getDailyLoginDetailsListnew();
     void updateDailyLoginData(QList<DailyLoginModel> logins);
 
@@ -54,8 +62,12 @@ public:
     // Stores each end that is given; an omitted end stays.
     void updateDate(std::optional<QDateTime> from = std::nullopt, std::optional<QDateTime> to = std::nullopt);
 
-    // The searches: busy while the newest one runs.
-    const NewestRequest &fetches() const { return m_fetches; }
+    // The searches: busy, the query the rows belong to, the newest one's failure.
+    const LoadState &fetches() const { return m_logins; }
+    const std::optional<Query> &shownQuery() const { return m_logins.valueQuery(); }
+    // "No logins of <user> from dd-MM-yyyy to dd-MM-yyyy" when the rows are
+    // empty; the empty text when there is something to show.
+    QString emptyText() const;
 
 Q_SIGNALS:
     // The rows or the chosen user changed.
@@ -63,8 +75,7 @@ Q_SIGNALS:
 
 private:
     UiPrompts *m_prompts;
-    NewestRequest m_fetches;
+    Loadable<QList<DailyLoginModel>, Query> m_logins;
     DateRange m_range;
     std::optional<QString> m_selectedLoginId;
-    QList<DailyLoginModel> m_dailyLoginList;
 };

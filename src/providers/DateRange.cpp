@@ -62,10 +62,15 @@ int DateRange::countSelectedDates() const
 {
     if (!m_from || !m_to)
         return 0;
+    return countDays(*m_from, *m_to);
+}
+
+int DateRange::countDays(const QDateTime &first, const QDateTime &last)
+{
     // Clock-face difference: calendar days plus the difference of the times of day.
     constexpr qint64 msPerDay = 24 * 60 * 60 * 1000;
-    const QDateTime from = m_from->toLocalTime();
-    const QDateTime to = m_to->toLocalTime();
+    const QDateTime from = first.toLocalTime();
+    const QDateTime to = last.toLocalTime();
     const qint64 ms = from.date().daysTo(to.date()) * msPerDay + from.time().msecsTo(to.time());
     return static_cast<int>(std::llabs((ms + msPerDay) / msPerDay));
 }

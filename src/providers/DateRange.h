@@ -57,6 +57,8 @@ public:
     // its sign. So 1..3 March gives 3, the same day twice 1, To one day before
     // From 0, To k >= 2 days before From k - 1. Measured on the clock faces
     // (a summer-time hour does not cost a day). 0 while an end is unset.
+    // The days from `first` to `last` counted as countSelectedDates does.
+    static int countDays(const QDateTime &first, const QDateTime &last);
     int countSelectedDates() const;
 
 private:

@@ -28,6 +28,35 @@ qint64 idOf(const UserDetailsPtr &user)
     return user->userId.value_or(0);
 }
 
+const QString kUsersQuery = QStringLiteral("the users");
+
+// The user list as the mail page reads it: its own plain GET.
+QCoro::Task<QList<UserDetailsPtr>> fetchMailUsers()
+{
+    const std::optional<QUrl> url = api_services::userListUrl();
+    if (!url) {
+        const QString text = QStringLiteral("The back-end settings are missing or unusable (apiBaseUrl, apiToken)");
+        consolePrint(QStringLiteral("Mail: cannot load the user list: ") + text);
+        throw ApiException("Failed to Load API", FailureReason::settings(text));
+    }
+    const QByteArray method = "GET";
+    HttpResult answer = co_await httpExchange(method, *url, HeaderList(), std::nullopt);
+    if (answer.aborted)
+        throw RequestAborted();
+    if (answer.status == 0) {
+        consolePrint(redactSecrets(QStringLiteral("Mail: cannot load the user list: ") + answer.describe()));
+        throw ApiException("Failed to Load API", FailureReason::of(answer, *url, QStringLiteral("back end"), false));
+    }
+    try {
+        co_return api_services::decodeUserDetailsList(std::move(answer.body), answer.contentType);
+    } catch (const RecordError &error) {
+        consolePrint(QStringLiteral("Mail: cannot read the user list: %1").arg(QString::fromUtf8(error.what())));
+        // An answer that is no list says best why: its status, when that was not success.
+        throw ApiException("Failed to Load API", answer.status == 200 ? FailureReason::unreadable()
+                                                     : FailureReason::of(answer, *url, QStringLiteral("back end"), false));
+    }
+}
+
 } // namespace
 
 // One sending: what goes to whom, kept for "Retry failed".
@@ -49,6 +78,16 @@ MyMailProvider::MyMailProvider(UiPrompts *prompts, QObject *parent)
 MyMailProvider::MyMailProvider(UiPrompts *prompts, MailPreferences preferences, QObject *parent)
     : QObject(parent), m_prompts(prompts), m_preferences(std::move(preferences))
 {
+    // Ticked users still in a new list stay ticked, as their new records.
+    m_users.onStored([this](bool) {
+        QList<UserDetailsPtr> kept;
+        for (const UserDetailsPtr &user : m_users.value()) {
+            if (checkUserInSelectedList(idOf(user)))
+                kept.append(user);
+        }
+        m_selectedUsers = std::move(kept);
+    });
+    connect(&m_users, &LoadState::stored, this, &MyMailProvider::changed);
 }
 
 MyMailProvider::~MyMailProvider() = default;
@@ -57,33 +96,19 @@ MyMailProvider::~MyMailProvider() = default;
 
 QCoro::Task<void> MyMailProvider::getAllUser()
 {
-    updateUserList(std::nullopt);
-    updateSelectedUsers();
-    const std::optional<QUrl> url = api_services::userListUrl();
-    if (!url) {
-        consolePrint(QStringLiteral("Mail: cannot load the user list: the back-end settings are missing"));
-        co_return;
-    }
-    QPointer<MyMailProvider> self(this);
-    const QByteArray method = "GET";
-    HttpResult answer = co_await httpExchange(method, *url, HeaderList(), std::nullopt);
-    if (!self || answer.aborted)
-        co_return;
-    if (answer.status == 0) {
-        consolePrint(redactSecrets(QStringLiteral("Mail: cannot load the user list: ") + answer.describe()));
-        co_return;
-    }
+    QCoro::Task<QList<UserDetailsPtr>> fetching = fetchMailUsers();
     try {
-        updateUserList(api_services::decodeUserDetailsList(std::move(answer.body), answer.contentType));
-    } catch (const RecordError &error) {
-        consolePrint(QStringLiteral("Mail: cannot read the user list: %1").arg(QString::fromUtf8(error.what())));
+        co_await m_users.load(kUsersQuery, kUsersQuery, std::move(fetching));
+    } catch (const RequestAborted &) {
+        throw;
+    } catch (const std::exception &) {
+        // Logged above and recorded in userFetches(): the page says why.
     }
 }
 
 void MyMailProvider::updateUserList(std::optional<QList<UserDetailsPtr>> list)
 {
-    m_users = list.value_or(QList<UserDetailsPtr>());
-    Q_EMIT changed();
+    m_users.store(list.value_or(QList<UserDetailsPtr>()), kUsersQuery, kUsersQuery);
 }
 
 void MyMailProvider::updateSelectedUsers()
@@ -94,7 +119,7 @@ void MyMailProvider::updateSelectedUsers()
 
 bool MyMailProvider::checkIfAllUsersArePresent() const
 {
-    return m_selectedUsers.size() == m_users.size();
+    return m_selectedUsers.size() == m_users.value().size();
 }
 
 bool MyMailProvider::checkUserInSelectedList(qint64 userId) const
@@ -105,9 +130,9 @@ bool MyMailProvider::checkUserInSelectedList(qint64 userId) const
 
 UserDetailsPtr MyMailProvider::findUser(qint64 userId) const
 {
-    const auto found = std::find_if(m_users.begin(), m_users.end(),
+    const auto found = std::find_if(m_users.value().begin(), m_users.value().end(),
                                     [userId](const UserDetailsPtr &user) { return idOf(user) == userId; });
-    return found == m_users.end() ? nullptr : *found;
+    return found == m_users.value().end() ? nullptr : *found;
 }
 
 void MyMailProvider::addSelectedUser(qint64 userId)
@@ -128,7 +153,7 @@ void MyMailProvider::removeSelectedUser(qint64 userId)
 
 void MyMailProvider::selectAllUsers()
 {
-    m_selectedUsers = m_users;
+    m_selectedUsers = m_users.value();
     Q_EMIT changed();
 }
 
@@ -344,16 +369,16 @@ void MyMailProvider::report(const std::shared_ptr<Sending> &sending, const QStri
                                 result.sent ? QString() : result.report);
     }
     if (!result.sent) {
-        m_prompts->notice(QStringLiteral("Error ouccured ") + result.report, std::nullopt, NoticeKind::Queue);
+        m_prompts->notice({QStringLiteral("Error ouccured ") + result.report, Severity::Information, NoticeKind::Queue});
         return;
     }
     consolePrint(QStringLiteral("Message sent: ") + result.report);
     if (sending->kind == Kind::Typed) {
-        m_prompts->notice(QStringLiteral("Email sent successfully"), std::nullopt, NoticeKind::Queue);
+        m_prompts->notice({QStringLiteral("Email sent successfully"), Severity::Information, NoticeKind::Queue});
         return;
     }
     for (const QString &recipient : recipients)
-        m_prompts->notice(QStringLiteral("Email send to ") + recipient, std::nullopt, NoticeKind::Queue);
+        m_prompts->notice({QStringLiteral("Email send to ") + recipient, Severity::Information, NoticeKind::Queue});
 }
 
 void MyMailProvider::setSending(bool sending)

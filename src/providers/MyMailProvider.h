@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoadState.h"
 #include "SendLog.h"
 #include "models/UserDetailsModel.h"
 #include "services/MailMessage.h"
@@ -37,7 +38,7 @@ public:
     MyMailProvider(UiPrompts *prompts, MailPreferences preferences, QObject *parent = nullptr);
     ~MyMailProvider() override;
 
-    const QList<UserDetailsPtr> &users() const { return m_users; }
+    const QList<UserDetailsPtr> &users() const { return m_users.value(); }
     const QList<UserDetailsPtr> &selectedUsers() const { return m_selectedUsers; }
     ContentType contentType() const { return m_contentType; }
     const QString &customEmails() const { return m_customEmails; }
@@ -53,9 +54,12 @@ public:
     void setContent(QString text) { m_content = std::move(text); }
 
     // ---- user list ----
-    // Empties both lists, then loads the user list (plain GET of the user
-    // list, the status not examined); a failure is logged and leaves it empty.
+    // Loads the user list (plain GET of the user list). The answer replaces
+    // the list and keeps the ticks of users still in it; a failure is logged,
+    // keeps the list and the ticks as they were and is recorded in
+    // userFetches().
     QCoro::Task<void> getAllUser();
+    const LoadState &userFetches() const { return m_users; }
     void updateUserList(std::optional<QList<UserDetailsPtr>> list);
     void updateSelectedUsers();
     bool checkIfAllUsersArePresent() const;
@@ -133,7 +137,7 @@ private:
 
     UiPrompts *m_prompts;
     MailPreferences m_preferences;
-    QList<UserDetailsPtr> m_users;
+    Loadable<QList<UserDetailsPtr>> m_users;
     QList<UserDetailsPtr> m_selectedUsers;
     ContentType m_contentType = ContentType::Normal;
     QString m_customEmails;

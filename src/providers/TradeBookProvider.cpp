@@ -1,6 +1,5 @@
 #include "TradeBookProvider.h"
 
-#include "resources/ColorManager.h"
 #include "services/Clock.h"
 #include "services/UiPrompts.h"
 #include "services/api_services.h"
@@ -43,10 +42,33 @@ bool isNegative(const std::optional<JsonNumber> &number)
     return std::signbit(valueOr0(number));
 }
 
+
+QString describe(const TradeBookProvider::Query &query)
+{
+    return QStringLiteral("%1 from %2 to %3")
+        .arg(query.section, DateRange::fieldText(query.from.date()), DateRange::fieldText(query.to.date()));
+}
+
 } // namespace
 
 TradeBookProvider::TradeBookProvider(UiPrompts *prompts, QObject *parent) : QObject(parent), m_prompts(prompts)
 {
+    m_trades.onStored([this](bool) { m_runningBalances = remainingAmounts(m_trades.value()); });
+    connect(&m_trades, &LoadState::stored, this, &TradeBookProvider::changed);
+}
+
+int TradeBookProvider::shownDays() const
+{
+    const auto &query = m_trades.valueQuery();
+    return query ? DateRange::countDays(query->from, query->to) : 0;
+}
+
+QString TradeBookProvider::emptyText() const
+{
+    const auto &query = m_trades.valueQuery();
+    if (!query || !m_trades.value().isEmpty())
+        return QString();
+    return QStringLiteral("No trades for ") + describe(*query);
 }
 
 QDateTime TradeBookProvider::getFirstDate()
@@ -92,9 +114,11 @@ void TradeBookProvider::updateReportView(QString value)
 
 void TradeBookProvider::updateTradeHistoryList(QList<TradeHistoryModel> trades)
 {
-    m_tradeHistoryList = std::move(trades);
-    m_runningBalances = remainingAmounts(m_tradeHistoryList);
-    Q_EMIT changed();
+    // Trades put in place by hand belong to what the fields ask for now.
+    const QDateTime now = Clock::now();
+    Query query{m_selectedSectionType, fromDate().value_or(now), toDate().value_or(now), m_reportType};
+    const QString description = describe(query);
+    m_trades.store(std::move(trades), std::move(query), description);
 }
 
 QCoro::Task<TradeApiData> TradeBookProvider::getTradeApiDAta() const
@@ -120,46 +144,41 @@ QCoro::Task<EquityTradeApiData> TradeBookProvider::getEquityTradeApiDAta() const
 
 template<class Request>
 QCoro::Task<void> TradeBookProvider::fetch(QCoro::Task<QList<TradeHistoryModel>> (*operation)(Request),
-                                           Request request)
+                                           Request request, QString section)
 {
-    std::optional<QList<TradeHistoryModel>> trades;
+    Query query{std::move(section), request.fromDate, request.toDate, m_reportType};
+    const QString description = describe(query);
+    bool stored = false;
     try {
         QCoro::Task<QList<TradeHistoryModel>> fetching = operation(std::move(request));
-        trades = co_await m_fetches.run(std::move(fetching));
-    } catch (const RequestAborted &) {
+        stored = co_await m_trades.load(std::move(query), description, std::move(fetching));
+    } catch (...) {
         updateIsLoading(false);
-        throw;
-    } catch (const std::exception &) {
-        updateIsLoading(false);
-        m_prompts->notice(QStringLiteral("Could not load the trade report; the page shows what it held before."),
-                          ColorManager::red(), NoticeKind::Replace);
         throw;
     }
-    if (!trades)
-        co_return; // a newer fetch runs: its answer counts
-    updateTradeHistoryList(std::move(*trades));
-    updateIsLoading(false);
+    if (stored) // else a newer fetch runs: its answer counts
+        updateIsLoading(false);
 }
 
 QCoro::Task<void> TradeBookProvider::getTradeHistoryModelList()
 {
     updateIsLoading(true);
     TradeApiData request = co_await getTradeApiDAta();
-    co_await fetch(&api_services::getPLReports, std::move(request));
+    co_await fetch(&api_services::getPLReports, std::move(request), QStringLiteral("BANKNIFTY"));
 }
 
 QCoro::Task<void> TradeBookProvider::getNifty50TradeHistoryList()
 {
     updateIsLoading(true);
     TradeApiData request = co_await getTradeApiDAta();
-    co_await fetch(&api_services::getNifty50PLReports, std::move(request));
+    co_await fetch(&api_services::getNifty50PLReports, std::move(request), QStringLiteral("NIFTY"));
 }
 
 QCoro::Task<void> TradeBookProvider::getEquityTradeHistoryList()
 {
     updateIsLoading(true);
     EquityTradeApiData request = co_await getEquityTradeApiDAta();
-    co_await fetch(&api_services::getEquityPLReports, std::move(request));
+    co_await fetch(&api_services::getEquityPLReports, std::move(request), QStringLiteral("EQUITY"));
 }
 
 bool TradeBookProvider::hasReport(const QString &section)
@@ -205,12 +224,12 @@ QList<double> TradeBookProvider::remainingAmounts(const QList<TradeHistoryModel>
 
 JsonNumber TradeBookProvider::getTotalPL() const
 {
-    return sum(m_tradeHistoryList, &TradeHistoryModel::PROFIT_LOSS);
+    return sum(m_trades.value(), &TradeHistoryModel::PROFIT_LOSS);
 }
 
 JsonNumber TradeBookProvider::getTotalPointsGain() const
 {
-    return sum(m_tradeHistoryList, &TradeHistoryModel::POINTS_GAIN);
+    return sum(m_trades.value(), &TradeHistoryModel::POINTS_GAIN);
 }
 
 int TradeBookProvider::getnegetiveTreadcount(const QList<TradeHistoryModel> &trades)

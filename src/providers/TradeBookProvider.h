@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DateRange.h"
-#include "NewestRequest.h"
+#include "LoadState.h"
 #include "models/EquityTradeApiData.h"
 #include "models/JsonNumber.h"
 #include "models/TradeApiData.h"
@@ -34,7 +34,17 @@ public:
 
     explicit TradeBookProvider(UiPrompts *prompts, QObject *parent = nullptr);
 
-    const QList<TradeHistoryModel> &tradeHistoryList() const { return m_tradeHistoryList; }
+    // What a report was asked for: its trades belong to it, and figures per
+    // day count the days of this range, not of the fields edited since.
+    struct Query
+    {
+        QString section;
+        QDateTime from;
+        QDateTime to;
+        QString reportType;
+    };
+
+    const QList<TradeHistoryModel> &tradeHistoryList() const { return m_trades.value(); }
     // The running balance after each trade of tradeHistoryList, worked out
     // once per list (the same figures as getRemainingAmount of each index).
     const QList<double> &runningBalances() const { return m_runningBalances; }
@@ -45,8 +55,14 @@ public:
     const std::optional<QDateTime> &fromDate() const { return m_range.from(); }
     const std::optional<QDateTime> &toDate() const { return m_range.to(); }
     DateRange &range() { return m_range; }
-    // The report fetches: busy while the newest one runs.
-    const NewestRequest &fetches() const { return m_fetches; }
+    // The report fetches: busy, the query the report belongs to, the newest one's failure.
+    const LoadState &fetches() const { return m_trades; }
+    const std::optional<Query> &shownQuery() const { return m_trades.valueQuery(); }
+    // The days of the report shown (0 before the first report).
+    int shownDays() const;
+    // "No trades for BANKNIFTY from 01-11-2026 to 30-11-2026" when the report
+    // shown is empty; the empty text otherwise.
+    QString emptyText() const;
 
     // The present moment, and today as the date fields show it ("dd-MM-yyyy").
     static QDateTime getFirstDate();
@@ -69,8 +85,8 @@ public:
 
     // The reports of BANKNIFTY, NIFTY and EQUITY. The newest fetch's answer
     // becomes the report and ends the loading; an older one is dropped. A
-    // failed newest fetch keeps the report, ends the loading, shows a red
-    // notice and propagates.
+    // failed newest fetch keeps the report, ends the loading, is recorded in
+    // fetches() and propagates.
     QCoro::Task<void> getTradeHistoryModelList();
     QCoro::Task<void> getNifty50TradeHistoryList();
     QCoro::Task<void> getEquityTradeHistoryList();
@@ -111,12 +127,12 @@ Q_SIGNALS:
 
 private:
     template<class Request>
-    QCoro::Task<void> fetch(QCoro::Task<QList<TradeHistoryModel>> (*operation)(Request), Request request);
+    QCoro::Task<void> fetch(QCoro::Task<QList<TradeHistoryModel>> (*operation)(Request), Request request,
+                            QString section);
 
     UiPrompts *m_prompts;
-    NewestRequest m_fetches;
+    Loadable<QList<TradeHistoryModel>, Query> m_trades;
     DateRange m_range;
-    QList<TradeHistoryModel> m_tradeHistoryList;
     QList<double> m_runningBalances;
     bool m_isLoading = true;
     QString m_reportType = QStringLiteral("fixmargin");

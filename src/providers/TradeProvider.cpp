@@ -1,7 +1,6 @@
 #include "TradeProvider.h"
 
 #include "models/IsoDateTime.h"
-#include "resources/ColorManager.h"
 #include "services/Clock.h"
 #include "services/UiPrompts.h"
 #include "services/api_services.h"
@@ -13,52 +12,67 @@ QString dayText(QDate day)
     return day.toString(Qt::ISODate); // "yyyy-MM-dd"
 }
 
-QString failedDayText(QDate failed, const std::optional<QDate> &shown)
+QString describeDay(QDate day)
 {
-    QString text = QStringLiteral("Could not load the trades of %1").arg(dayText(failed));
-    if (shown && *shown != failed)
-        return text + QStringLiteral("; the list still shows the trades of %1.").arg(dayText(*shown));
-    return text + u'.';
+    return QStringLiteral("the trades of %1").arg(day.toString(QStringLiteral("dd-MM-yyyy")));
+}
+
+QString describePrices(const TradeProvider::PriceQuery &query)
+{
+    return QStringLiteral("the prices of %1 from %2 to %3")
+        .arg(query.instrument.isEmpty() ? QStringLiteral("no instrument") : query.instrument,
+             query.from.toString(QStringLiteral("HH:mm")), query.to.toString(QStringLiteral("HH:mm")));
 }
 
 } // namespace
 
 TradeProvider::TradeProvider(UiPrompts *prompts, QObject *parent) : QObject(parent), m_prompts(prompts)
 {
+    m_days.onStored([this](bool) { getInstrumentDropdown(); });
+    connect(&m_days, &LoadState::stored, this, &TradeProvider::changed);
+    connect(&m_prices, &LoadState::stored, this, &TradeProvider::changed);
+}
+
+QString TradeProvider::emptyDayText() const
+{
+    const auto &day = m_days.valueQuery();
+    if (!day || !m_days.value().isEmpty())
+        return QString();
+    return QStringLiteral("No trades on %1").arg(day->toString(QStringLiteral("dd-MM-yyyy")));
+}
+
+QString TradeProvider::emptyPriceText() const
+{
+    const auto &query = m_prices.valueQuery();
+    if (!query || !m_prices.value().isEmpty())
+        return QString();
+    return LoadState::noneOf(describePrices(*query));
 }
 
 QCoro::Task<void> TradeProvider::getTradeData(QDateTime day)
 {
     setInstrumentList({});
     const QDate date = day.date();
-    std::optional<QList<TradeDataModel>> trades;
     try {
         QCoro::Task<QList<TradeDataModel>> fetching = api_services::getTradeDataBydate(dayText(date));
-        trades = co_await m_dayFetches.run(std::move(fetching));
-    } catch (const RequestAborted &) {
+        co_await m_days.load(date, describeDay(date), std::move(fetching));
+    } catch (...) {
         getInstrumentDropdown(); // the drop-down offers what the list shows
         throw;
-    } catch (const std::exception &) {
-        getInstrumentDropdown();
-        m_prompts->notice(failedDayText(date, m_tradeListDay), ColorManager::red(), NoticeKind::Replace);
-        throw;
     }
-    if (!trades)
-        co_return; // a newer load decides what is shown
-    m_tradeListDay = date;
-    updateTradeData(std::move(*trades));
 }
 
 void TradeProvider::updateTradeData(QList<TradeDataModel> trades)
 {
-    m_tradeList = std::move(trades);
-    getInstrumentDropdown();
+    // Trades put in place by hand belong to the day they were said to be of.
+    const QDate day = m_days.valueQuery().value_or(m_selectedDate ? m_selectedDate->date() : QDate());
+    m_days.store(std::move(trades), day, describeDay(day));
 }
 
 void TradeProvider::getInstrumentDropdown()
 {
     QStringList instruments;
-    for (const TradeDataModel &trade : std::as_const(m_tradeList)) {
+    for (const TradeDataModel &trade : m_days.value()) {
         const QString instrument = trade.instrument.value_or(QString());
         if (!instruments.contains(instrument))
             instruments.append(instrument);
@@ -70,11 +84,13 @@ QCoro::Task<void> TradeProvider::getOptionPrice()
 {
     if (!m_fromTime || !m_toTime)
         co_return;
-    std::optional<QList<OptionPriceModel>> prices;
+    PriceQuery query{m_selectedInstrument.value_or(QString()), *m_fromTime, *m_toTime};
+    const QString description = describePrices(query);
+    bool stored = false;
     try {
         QCoro::Task<QList<OptionPriceModel>> fetching =
             api_services::getTradePrice(m_selectedInstrument.value_or(QString()), *m_fromTime, *m_toTime);
-        prices = co_await m_priceFetches.run(std::move(fetching));
+        stored = co_await m_prices.load(std::move(query), description, std::move(fetching));
     } catch (const RequestAborted &) {
         updateIsLoader(false);
         throw;
@@ -82,15 +98,10 @@ QCoro::Task<void> TradeProvider::getOptionPrice()
         // The chart would show another window's prices under this window's times.
         updateIsVisible(false);
         updateIsLoader(false);
-        m_prompts->notice(QStringLiteral("Could not load the option prices of this window."), ColorManager::red(),
-                          NoticeKind::Replace);
         throw;
     }
-    if (!prices)
-        co_return; // a newer load is still running and ends the loader
-    m_optionPriceList = std::move(*prices);
-    Q_EMIT changed();
-    updateIsLoader(false);
+    if (stored) // else a newer load is still running and ends the loader
+        updateIsLoader(false);
 }
 
 void TradeProvider::updateIsLoader(bool isLoader)
@@ -203,9 +214,9 @@ QCoro::Task<bool> TradeProvider::toselectTime()
 
 TradeProvider::WindowTaken TradeProvider::selectTrade(int index)
 {
-    if (index < 0 || index >= m_tradeList.size())
+    if (index < 0 || index >= m_days.value().size())
         return {};
-    const TradeDataModel trade = m_tradeList.at(index);
+    const TradeDataModel trade = m_days.value().at(index);
     updateSelectedTread(index);
     updateIsVisible(false);
     setSelectedInstrument(trade.instrument);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NewestRequest.h"
+#include "LoadState.h"
 #include "models/OptionPriceModel.h"
 #include "models/TradeDataModel.h"
 
@@ -37,10 +37,27 @@ public:
 
     explicit TradeProvider(UiPrompts *prompts, QObject *parent = nullptr);
 
+    // What a price load asked for: the prices belong to one instrument and window.
+    struct PriceQuery
+    {
+        QString instrument;
+        QDateTime from;
+        QDateTime to;
+    };
+
     // The trades of the shown day, in the order the back end sent them.
-    const QList<TradeDataModel> &tradeList() const { return m_tradeList; }
+    const QList<TradeDataModel> &tradeList() const { return m_days.value(); }
     // The day those trades belong to; unset until a day has been loaded.
-    const std::optional<QDate> &tradeListDay() const { return m_tradeListDay; }
+    const std::optional<QDate> &tradeListDay() const { return m_days.valueQuery(); }
+    // The loads of the day's trades and of the prices: busy, what the shown
+    // value belongs to, the newest one's failure.
+    const LoadState &dayFetches() const { return m_days; }
+    const LoadState &priceFetches() const { return m_prices; }
+    const std::optional<PriceQuery> &shownPriceQuery() const { return m_prices.valueQuery(); }
+    // "No trades on dd-MM-yyyy" / "No prices of <instrument> from HH:mm to
+    // HH:mm" when the shown answer is empty; the empty text otherwise.
+    QString emptyDayText() const;
+    QString emptyPriceText() const;
     // The distinct instruments of tradeList, in the order of their first trade.
     const QStringList &instrumentList() const { return m_instrumentList; }
     const std::optional<QString> &selectedInstrument() const { return m_selectedInstrument; }
@@ -48,15 +65,15 @@ public:
     const std::optional<QDateTime> &fromTime() const { return m_fromTime; }
     const std::optional<QDateTime> &toTime() const { return m_toTime; }
     const std::optional<int> &selectedTradeIndex() const { return m_selectedTradeIndex; }
-    const QList<OptionPriceModel> &optionPriceList() const { return m_optionPriceList; }
+    const QList<OptionPriceModel> &optionPriceList() const { return m_prices.value(); }
     bool isLoader() const { return m_isLoader; }
     bool isVisible() const { return m_isVisible; }
 
     // Loads the trades of the day. The instrument list empties at once; the
     // trade list keeps the previous day's trades until the answer arrives.
     // Only the newest of overlapping loads counts. A failure keeps the
-    // previous trades (and their instruments), says in a red notice which
-    // day they belong to, and propagates.
+    // previous trades (and their instruments) with the day they belong to,
+    // is recorded in dayFetches() and propagates.
     QCoro::Task<void> getTradeData(QDateTime day);
     void updateTradeData(QList<TradeDataModel> trades);
     void getInstrumentDropdown();
@@ -65,7 +82,7 @@ public:
     // instrument, the empty text when none is selected; sends nothing while
     // either time is unset. Only the newest of overlapping loads counts; its
     // end, whatever the outcome, stops the loader. A failure keeps the prices,
-    // hides the chart, shows a red notice and propagates.
+    // hides the chart, is recorded in priceFetches() and propagates.
     QCoro::Task<void> getOptionPrice();
 
     void updateIsLoader(bool isLoader);         // notifies always
@@ -111,17 +128,14 @@ private:
     QCoro::Task<std::optional<QTime>> pickTime(const std::optional<QDateTime> &current);
 
     UiPrompts *m_prompts;
-    NewestRequest m_dayFetches;
-    NewestRequest m_priceFetches;
-    QList<TradeDataModel> m_tradeList;
-    std::optional<QDate> m_tradeListDay;
+    Loadable<QList<TradeDataModel>, QDate> m_days;
+    Loadable<QList<OptionPriceModel>, PriceQuery> m_prices;
     QStringList m_instrumentList;
     std::optional<QString> m_selectedInstrument;
     std::optional<QDateTime> m_selectedDate;
     std::optional<QDateTime> m_fromTime;
     std::optional<QDateTime> m_toTime;
     std::optional<int> m_selectedTradeIndex;
-    QList<OptionPriceModel> m_optionPriceList;
     bool m_isLoader = false;
     bool m_isVisible = false;
 };

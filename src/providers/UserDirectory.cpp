@@ -2,7 +2,6 @@
 
 #include "models/TextBlocks.h"
 
-#include "resources/ColorManager.h"
 #include "services/UiPrompts.h"
 #include "services/api_services.h"
 
@@ -24,27 +23,20 @@ QStringList lowerCaseNames(const QList<UserDetailsPtr> &users)
 
 UserDirectory::UserDirectory(UiPrompts *prompts, QObject *parent) : QObject(parent), m_prompts(prompts)
 {
+    // Both lists are in place before anyone hears of a new answer.
+    m_users.onStored([this](bool) {
+        m_allLowerNames = lowerCaseNames(m_users.value());
+        m_userDetailsList = m_users.value();
+        m_searchQuery.clear();
+    });
+    connect(&m_users, &LoadState::stored, this, &UserDirectory::changed);
 }
 
 QCoro::Task<void> UserDirectory::getUserDetailsListnew()
 {
-    std::optional<QList<UserDetailsPtr>> users;
-    try {
-        QCoro::Task<QList<UserDetailsPtr>> fetching = api_services::getUserDetailsList();
-        users = co_await m_fetches.run(std::move(fetching));
-    } catch (const RequestAborted &) {
-        throw;
-    } catch (const std::exception &) {
-        m_prompts->notice(QStringLiteral("Could not load the users; the list shows what it held before."),
-                          ColorManager::red(), NoticeKind::Replace);
-        throw;
-    }
-    if (!users)
-        co_return; // a newer fetch decides what is shown
-    // Both lists are in place before anyone hears of the change.
-    m_allLowerNames = lowerCaseNames(*users);
-    m_allUserDetailsList = std::move(*users);
-    updateTradeData(m_allUserDetailsList);
+    QCoro::Task<QList<UserDetailsPtr>> fetching = api_services::getUserDetailsList();
+    const QString query = QStringLiteral("the users");
+    co_await m_users.load(query, query, std::move(fetching));
 }
 
 void UserDirectory::updateTradeData(QList<UserDetailsPtr> users)
@@ -53,10 +45,20 @@ void UserDirectory::updateTradeData(QList<UserDetailsPtr> users)
     Q_EMIT changed();
 }
 
+QString UserDirectory::emptyText() const
+{
+    if (!m_users.hasValue() || !m_userDetailsList.isEmpty())
+        return QString();
+    if (m_searchQuery.isEmpty())
+        return m_users.value().isEmpty() ? QStringLiteral("The back end has no users.") : QString();
+    return QStringLiteral("No user's name contains \u201C%1\u201D.").arg(m_searchQuery);
+}
+
 void UserDirectory::searchUser(const QString &query)
 {
-    const bool fromAll = !m_allUserDetailsList.isEmpty();
-    const QList<UserDetailsPtr> &source = fromAll ? m_allUserDetailsList : m_userDetailsList;
+    m_searchQuery = query;
+    const bool fromAll = !m_users.value().isEmpty();
+    const QList<UserDetailsPtr> &source = fromAll ? m_users.value() : m_userDetailsList;
     if (query.isEmpty()) {
         updateTradeData(source); // every name contains the empty text
         return;

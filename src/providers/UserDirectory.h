@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NewestRequest.h"
+#include "LoadState.h"
 #include "models/UserDetailsModel.h"
 
 #include <QList>
@@ -25,13 +25,13 @@ public:
     explicit UserDirectory(UiPrompts *prompts, QObject *parent = nullptr);
 
     // Every user of the last successful fetch, in the back end's order.
-    const QList<UserDetailsPtr> &allUserDetailsList() const { return m_allUserDetailsList; }
+    const QList<UserDetailsPtr> &allUserDetailsList() const { return m_users.value(); }
     // The users shown: all of them, or the last search's result.
     const QList<UserDetailsPtr> &userDetailsList() const { return m_userDetailsList; }
 
     // Fetches all users; the newest fetch's answer becomes both lists. A
-    // failure leaves both lists as they were, shows a red notice and
-    // propagates, so a dialog awaiting the reload stays open.
+    // failure leaves both lists as they were, is recorded in fetches() and
+    // propagates, so a dialog awaiting the reload learns of it.
     QCoro::Task<void> getUserDetailsListnew();
     void updateTradeData(QList<UserDetailsPtr> users);
     // A record of the lists was edited in place: listeners redraw it.
@@ -39,8 +39,11 @@ public:
     // Shows the users whose name contains the query, ignoring case; always
     // searches all users, so the empty query brings every user back.
     void searchUser(const QString &query);
-    // The fetches of the list: busy while the newest one runs.
-    const NewestRequest &fetches() const { return m_fetches; }
+    // Why no user is shown: the search found nobody, or the back end has
+    // none; the empty text while users are shown or none were loaded.
+    QString emptyText() const;
+    // The fetches of the list: busy, when loaded, the newest one's failure.
+    const LoadState &fetches() const { return m_users; }
 
     // Changes: true when the back end confirmed with 200, false for another
     // success status; a failed request raises.
@@ -55,10 +58,10 @@ Q_SIGNALS:
 
 private:
     UiPrompts *m_prompts;
-    NewestRequest m_fetches;
-    QList<UserDetailsPtr> m_allUserDetailsList;
-    // The names of m_allUserDetailsList lower-cased once per fetch, so a
+    Loadable<QList<UserDetailsPtr>> m_users;
+    // The names of every user lower-cased once per fetch, so a
     // search over many users compares without converting every name again.
     QStringList m_allLowerNames;
     QList<UserDetailsPtr> m_userDetailsList;
+    QString m_searchQuery; // the search shown; empty: every user
 };

@@ -1,7 +1,6 @@
 #include "UserLogs.h"
 
 #include "UserDirectory.h"
-#include "resources/ColorManager.h"
 #include "services/Clock.h"
 #include "services/ConsoleLog.h"
 #include "services/LogText.h"
@@ -25,16 +24,44 @@ bool isFolderName(const QString &name)
     return !name.isEmpty() && UserLogs::safeFileName(name) == name && name != u"." && name.trimmed() == name;
 }
 
+QString describe(const UserLogs::Query &query)
+{
+    return QStringLiteral("the log of %1 for %2 (%3)")
+        .arg(query.loginId, query.date.toString(QStringLiteral("dd-MM-yyyy")), query.section);
+}
+
+// The log's answer, decoded: the shown text holds the log once, not twice.
+QCoro::Task<QString> fetchDecoded(QString name, QString broker, QString section)
+{
+    QCoro::Task<QByteArray> fetching = api_services::getLogFileBody(std::move(name), std::move(broker),
+                                                                    std::move(section));
+    co_return LogText::decode(co_await std::move(fetching));
+}
+
 } // namespace
 
 UserLogs::UserLogs(UserDirectory &directory, UiPrompts *prompts, QObject *parent)
     : QObject(parent), m_directory(directory), m_prompts(prompts)
 {
+    // Known before anyone hears of the new text.
+    m_log.onStored([this](bool answered) {
+        m_hasLogResponse |= answered;
+        m_answerWasEmpty = answered && m_log.value().isEmpty();
+    });
+    connect(&m_log, &LoadState::stored, this, &UserLogs::changed);
 }
 
 bool UserLogs::canDownload() const
 {
-    return LogText::isDownloadable(m_logText);
+    return LogText::isDownloadable(m_log.value());
+}
+
+QString UserLogs::emptyText() const
+{
+    const auto &query = m_log.valueQuery();
+    if (!m_answerWasEmpty || !query || !m_log.value().isEmpty())
+        return QString();
+    return LoadState::noneOf(describe(*query));
 }
 
 void UserLogs::updateSelectedSecrionType(QString section)
@@ -89,29 +116,24 @@ QCoro::Task<bool> UserLogs::getUserLogFileString()
     consolePrint(QStringLiteral("User log file: %1").arg(name));
     if (!m_logUserBroker)
         co_return false;
-    std::optional<QByteArray> answer;
+    Query query{m_selectedLogUser.value_or(QString()), m_selectedDate.value_or(QDate()), m_selectedSectionType};
+    const QString description = describe(query);
     try {
-        QCoro::Task<QByteArray> fetching =
-            api_services::getLogFileBody(name, *m_logUserBroker, m_selectedSectionType);
-        answer = co_await m_fetches.run(std::move(fetching));
+        QCoro::Task<QString> fetching = fetchDecoded(name, *m_logUserBroker, m_selectedSectionType);
+        co_return co_await m_log.load(std::move(query), description, std::move(fetching));
     } catch (const RequestAborted &) {
         throw;
     } catch (const std::exception &) {
-        m_prompts->notice(QStringLiteral("Could not load the log; the page shows what it held before."),
-                          ColorManager::red(), NoticeKind::Replace);
-        co_return false;
+        co_return false; // recorded in fetches(): the page says why
     }
-    if (!answer)
-        co_return false; // a newer fetch decides what is shown
-    m_logResponse = std::move(*answer);
-    m_hasLogResponse = true;
-    co_return true;
 }
 
 void UserLogs::updateLogText(std::optional<QByteArray> response)
 {
-    m_logText = response ? LogText::decode(std::move(*response)) : QString();
-    Q_EMIT changed();
+    QString text = response ? LogText::decode(std::move(*response)) : QString();
+    Query query = m_log.valueQuery().value_or(Query{});
+    const QString description = m_log.query();
+    m_log.store(std::move(text), std::move(query), description);
 }
 
 QCoro::Task<void> UserLogs::get()
@@ -119,12 +141,12 @@ QCoro::Task<void> UserLogs::get()
     if (!m_selectedDate)
         co_return;
     updateFileName(m_logUserPrefix.value_or(QStringLiteral("null")) + u'_' + m_selectedDate->toString(kDateFormat));
-    const bool answered = co_await getUserLogFileString();
-    if (!answered && m_logUserBroker)
-        co_return; // failed or overtaken: the shown text stays
-    // The answer is handed over, not copied: only the decoded text remains.
-    std::optional<QByteArray> response = std::exchange(m_logResponse, std::nullopt);
-    updateLogText(std::move(response));
+    if (!m_logUserBroker) {
+        updateLogText(std::nullopt); // nobody to ask about: nothing is shown
+        co_return;
+    }
+    // Failed or overtaken: the shown text stays.
+    co_await getUserLogFileString();
 }
 
 QString UserLogs::safeFileName(QString name)
@@ -178,15 +200,15 @@ QCoro::Task<void> UserLogs::saveWithNotice(QString name, QString text)
 {
     const bool saved = co_await save(std::move(name), std::move(text));
     if (saved)
-        m_prompts->notice(QStringLiteral("Download successfully!"), ColorManager::green(), NoticeKind::Replace);
+        m_prompts->notice({QStringLiteral("Download successfully!"), Severity::Success});
     else
-        m_prompts->notice(QStringLiteral("Download failed!"), ColorManager::red(), NoticeKind::Replace);
+        m_prompts->notice({QStringLiteral("Download failed!"), Severity::Error});
 }
 
 QCoro::Task<void> UserLogs::download()
 {
     QString name = m_fileName.value_or(QString()) + QStringLiteral(".txt");
-    co_await saveWithNotice(std::move(name), m_logText);
+    co_await saveWithNotice(std::move(name), m_log.value());
 }
 
 QCoro::Task<void> UserLogs::downloadLines(QString lines)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NewestRequest.h"
+#include "LoadState.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -34,11 +34,21 @@ public:
     // Whether any answer has come from the log server. The answer itself is
     // let go once decoded: the log is held once, as logText.
     bool hasLogResponse() const { return m_hasLogResponse; }
-    const QString &logText() const { return m_logText; }
+    const QString &logText() const { return m_log.value(); }
     // Download is offered only for a real log.
     bool canDownload() const;
-    // The fetches of the log: busy while the newest one runs.
-    const NewestRequest &fetches() const { return m_fetches; }
+    // What a GET asked for: the shown log belongs to it.
+    struct Query
+    {
+        QString loginId;
+        QDate date;
+        QString section;
+    };
+    // The fetches of the log: busy, the query of the shown log, the newest one's failure.
+    const LoadState &fetches() const { return m_log; }
+    // "No log of <user> for dd-MM-yyyy (BANKNIFTY)" after an answer that
+    // holds no log; the empty text otherwise.
+    QString emptyText() const;
 
     void updateSelectedSecrionType(QString section);
     // The first user of the full list with this LoginId gives the file name's
@@ -50,9 +60,9 @@ public:
     void updateselectedDate(QDate date);
     void updateFileName(QString name);
     // Asks the log server for fileName in the user's folder of the segment
-    // and keeps the answer. True when this fetch's answer was kept; false
-    // when nothing was asked (no user), a newer fetch overtook it, or it
-    // failed (a red notice; what is shown stays).
+    // and keeps the decoded answer. True when this fetch's answer was kept;
+    // false when nothing was asked (no user), a newer fetch overtook it, or
+    // it failed (recorded in fetches(); what is shown stays).
     QCoro::Task<bool> getUserLogFileString();
     // Decodes the last answer into logText (nothing: the empty text).
     void updateLogText(std::optional<QByteArray> response);
@@ -88,14 +98,13 @@ private:
 
     UserDirectory &m_directory;
     UiPrompts *m_prompts;
-    NewestRequest m_fetches;
+    Loadable<QString, Query> m_log;
     QString m_selectedSectionType = QStringLiteral("BANKNIFTY");
     std::optional<QString> m_selectedLogUser;
     std::optional<QString> m_logUserPrefix;
     std::optional<QString> m_logUserBroker;
     std::optional<QDate> m_selectedDate;
     std::optional<QString> m_fileName;
-    std::optional<QByteArray> m_logResponse; // until decoded
     bool m_hasLogResponse = false;
-    QString m_logText;
+    bool m_answerWasEmpty = false; // the shown answer held no log
 };

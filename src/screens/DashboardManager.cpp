@@ -4,6 +4,7 @@
 #include "Mydrawer.h"
 #include "providers/DashboardProvider.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 
 namespace {
@@ -33,6 +34,10 @@ DashboardManager::DashboardManager(MyApp &app, QWidget *parent)
     m_drawer = new Mydrawer(m_provider, labelsOf(m_pages), this);
     m_row->addWidget(m_drawer, 0);
     connect(m_drawer, &Mydrawer::connectionSettingsRequested, &m_app, &MyApp::openConnectionSettings);
+    // Notices and pages whose request was refused for the token offer the settings through this.
+    auto *openSettings = new QAction(QStringLiteral("Connection settings"), this);
+    openSettings->setObjectName(QStringLiteral("openConnectionSettings"));
+    connect(openSettings, &QAction::triggered, &m_app, &MyApp::openConnectionSettings);
     connect(m_drawer, &Mydrawer::aboutRequested, &m_app, &MyApp::openAbout);
 
     connect(&m_provider, &DashboardProvider::pageIndexChanged, this, [this](int index) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -14,6 +13,34 @@
 enum class NoticeKind {
     Replace, // cuts the current notice short; floating, with a close button
     Queue,   // waits until the current notice has gone; plain, no close button
+};
+
+// How much a notice matters; the window chooses its colour and how long it stays.
+enum class Severity {
+    Information,
+    Success, // the server confirmed what was asked
+    Warning,
+    Error, // stays until the operator dismisses it
+};
+
+// Something a notice offers besides its text.
+struct NoticeAction
+{
+    enum class Kind {
+        None,
+        OpenFolder,         // shows `path` in the file manager
+        ConnectionSettings, // opens the connection settings
+    };
+    Kind kind = Kind::None;
+    QString path;
+};
+
+struct Notice
+{
+    QString text;
+    Severity severity = Severity::Information;
+    NoticeKind kind = NoticeKind::Replace;
+    NoticeAction action;
 };
 
 // A question for the operator. `yes` accepts; a question without `yes` is
@@ -42,6 +69,6 @@ public:
     virtual QCoro::Task<QStringList> pickFiles() = 0;
     // A question; true when the operator chose `yes`.
     virtual QCoro::Task<bool> confirm(Question question) = 0;
-    // A notice at the bottom of the window; no colour means the default one.
-    virtual void notice(QString text, std::optional<QColor> colour, NoticeKind kind) = 0;
+    // A notice at the bottom of the window.
+    virtual void notice(Notice notice) = 0;
 };

@@ -19,10 +19,14 @@ const std::string kPlainGetFailure = "Failed to Load API";
 const std::string kRequestFailure = "Failed to load API";
 const QByteArray kJson = "application/json";
 
-// The request client's answer that is neither success nor a plain 2xx.
+const QString kBackEnd = QStringLiteral("back end");
+
+// The request client's answer that is neither success nor a plain 2xx:
+// `text` goes to the console, `reason` to the operator.
 struct RequestFailure
 {
     QString text;
+    FailureReason reason;
 };
 
 // ---- URLs ---------------------------------------------------------------
@@ -67,13 +71,13 @@ QString missingSettingsText()
 QCoro::Task<HttpResult> plainGet(std::optional<QUrl> url)
 {
     if (!url)
-        throw ApiException(kPlainGetFailure);
+        throw ApiException(kPlainGetFailure, FailureReason::settings(missingSettingsText()));
     const QByteArray method = "GET";
     HttpResult result = co_await httpExchange(method, *url, HeaderList(), std::nullopt);
     if (result.aborted)
         throw RequestAborted();
     if (result.error != QNetworkReply::NoError || result.status != 200)
-        throw ApiException(kPlainGetFailure);
+        throw ApiException(kPlainGetFailure, FailureReason::of(result, *url, kBackEnd, false));
     co_return result;
 }
 
@@ -95,7 +99,7 @@ QCoro::Task<std::invoke_result_t<Read, QByteArray>> plainGetRead(std::optional<Q
     try {
         co_return read(utf8Json(std::move(result.body), result.contentType));
     } catch (const RecordError &) {
-        throw ApiException(kPlainGetFailure);
+        throw ApiException(kPlainGetFailure, FailureReason::unreadable());
     }
 }
 
@@ -119,12 +123,13 @@ QCoro::Task<HttpResult> requestClient(QByteArray method, std::optional<QUrl> url
                                       std::optional<QByteArray> body)
 {
     if (!url)
-        throw RequestFailure{missingSettingsText()};
+        throw RequestFailure{missingSettingsText(), FailureReason::settings(missingSettingsText())};
+    const bool change = method != "GET";
     HttpResult result = co_await httpExchange(std::move(method), *url, std::move(headers), std::move(body));
     if (result.aborted)
         throw RequestAborted(); // nobody waits for it: nothing to print
     if (!result.isSuccess2xx())
-        throw RequestFailure{result.describe()};
+        throw RequestFailure{result.describe(), FailureReason::of(result, *url, kBackEnd, change)};
     co_return result;
 }
 
@@ -139,16 +144,16 @@ QCoro::Task<QList<Record>> requestList(std::optional<QUrl> url, nlohmann::ordere
         if (result.status != 200)
             co_return QList<Record>();
         if (!ResponseText::isJsonType(result.contentType) || result.body.size() < 2)
-            throw RequestFailure{QStringLiteral("The answer is not JSON")};
+            throw RequestFailure{QStringLiteral("The answer is not JSON"), FailureReason::unreadable()};
         try {
             co_return DataEnvelope::readList<Record>(std::move(result.body));
         } catch (const RecordError &error) {
-            throw RequestFailure{QString::fromUtf8(error.what())};
+            throw RequestFailure{QString::fromUtf8(error.what()), FailureReason::unreadable()};
         }
     } catch (const RequestFailure &failure) {
         consolePrint(failure.text);
+        throw ApiException(kRequestFailure, failure.reason);
     }
-    throw ApiException(kRequestFailure);
 }
 
 // Writing: true for 200, false for another 2xx; the answer's body is not read.
@@ -168,8 +173,8 @@ QCoro::Task<bool> requestWrite(QByteArray method, std::optional<QUrl> url,
         co_return result.status == 200;
     } catch (const RequestFailure &failure) {
         consolePrint(failure.text);
+        throw ApiException(kRequestFailure, failure.reason);
     }
-    throw ApiException(kRequestFailure);
 }
 
 std::string dateTimeText(const QDateTime &moment)
@@ -365,35 +370,47 @@ QCoro::Task<bool> updateTradeLocation(qint64 userId, qint64 location)
     return requestWrite("PUT", backEndUrl("/location/", {segment(userId), segment(location)}));
 }
 
-QCoro::Task<bool> updateAutoTrade(nlohmann::ordered_json map)
+QCoro::Task<std::optional<FailureReason>> sendAutoTrade(nlohmann::ordered_json map)
 {
     const QString cookie = ApiConfig::current().sessionCookie;
     const std::optional<QUrl> url = backEndUrl("/auto_trade/");
     if (!url || !isUsableCookie(cookie)) {
-        consolePrint(QStringLiteral("Back-end settings are missing or unusable (apiBaseUrl, apiToken, sessionCookie)"));
-        co_return false;
+        const QString text =
+            QStringLiteral("Back-end settings are missing or unusable (apiBaseUrl, apiToken, sessionCookie)");
+        consolePrint(text);
+        co_return FailureReason::settings(text);
     }
     QByteArray body;
     try {
         body = jsonText(map);
     } catch (const nlohmann::json::exception &error) {
         consolePrint(QString::fromUtf8(error.what()));
-        co_return false;
+        co_return FailureReason::refusal(QStringLiteral("The settings cannot be written as JSON"));
     }
     const HeaderList headers = {{"Content-Type", kJson}, {"Cookie", "connect.sid=" + cookie.toLatin1()}};
     const QByteArray method = "POST";
     const HttpResult result = co_await httpExchange(method, *url, headers, std::move(body));
     if (result.aborted)
-        co_return false;
+        throw RequestAborted();
     if (!result.isSuccess2xx()) {
         consolePrint(result.describe());
-        co_return false;
+        co_return FailureReason::of(result, *url, kBackEnd, true);
     }
     if (result.status != 200) {
         consolePrint(QString::fromLatin1(result.reasonPhrase));
+        co_return FailureReason::of(result, *url, kBackEnd, true);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> updateAutoTrade(nlohmann::ordered_json map)
+{
+    try {
+        QCoro::Task<std::optional<FailureReason>> sending = sendAutoTrade(std::move(map));
+        co_return !(co_await std::move(sending)).has_value();
+    } catch (const RequestAborted &) {
         co_return false;
     }
-    co_return true;
 }
 
 // ---- log-file server --------------------------------------------------------
@@ -446,7 +463,7 @@ QCoro::Task<QByteArray> getLogFileBody(QString fileName, QString broker, QString
     if (result.status == 404)
         co_return QByteArray();
     if (result.error != QNetworkReply::NoError || result.status != 200)
-        throw ApiException("Failed to Load API");
+        throw ApiException(kPlainGetFailure, FailureReason::of(result, url, QStringLiteral("log server"), false));
     co_return std::move(result.body);
 }
 

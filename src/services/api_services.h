@@ -10,8 +10,11 @@
 //   ApiException "Failed to load API"; other 2xx statuses than 200 give an empty
 //   list or false;
 // - updateAutoTrade never raises (false), GetPDFbyPath never raises (empty text).
+// Every ApiException of a request carries its FailureReason: what went wrong
+// in the operator's words (a timeout, a refused token, an unreadable answer).
 // A text argument that is absent (nullopt) is sent as the path segment "null".
 
+#include "FailureReason.h"
 #include "models/CompanyMasterModel.h"
 #include "models/DailyLoginModel.h"
 #include "models/EquityTradeApiData.h"
@@ -73,6 +76,9 @@ QCoro::Task<bool> updateUserMsg(qint64 userId, QString message);
 QCoro::Task<bool> updateTradeLocation(qint64 userId, qint64 location);
 // Posts the map with the "connect.sid" session cookie. Never raises.
 QCoro::Task<bool> updateAutoTrade(nlohmann::ordered_json map);
+// The same request, with why it failed: nullopt when the back end stored the
+// change (200). Raises only RequestAborted (its owner went away).
+QCoro::Task<std::optional<FailureReason>> sendAutoTrade(nlohmann::ordered_json map);
 
 // Log-file server: the body of the log file's answer as UTF-8 text on status
 // 200, else the empty text. Never raises, prints nothing.

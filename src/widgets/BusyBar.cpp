@@ -1,8 +1,8 @@
 #include "BusyBar.h"
 
-#include "providers/NewestRequest.h"
+#include "providers/LoadState.h"
 
-BusyBar::BusyBar(const NewestRequest &fetches, QWidget *parent) : QProgressBar(parent)
+BusyBar::BusyBar(const LoadState &fetches, QWidget *parent) : QProgressBar(parent)
 {
     setObjectName(QStringLiteral("busyBar"));
     setAccessibleName(QStringLiteral("Loading"));
@@ -15,5 +15,5 @@ BusyBar::BusyBar(const NewestRequest &fetches, QWidget *parent) : QProgressBar(p
     keepRoom.setRetainSizeWhenHidden(true);
     setSizePolicy(keepRoom);
     setVisible(fetches.busy());
-    connect(&fetches, &NewestRequest::busyChanged, this, &QWidget::setVisible);
+    connect(&fetches, &LoadState::changed, this, [this, &fetches] { setVisible(fetches.busy()); });
 }

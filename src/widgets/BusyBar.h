@@ -2,7 +2,7 @@
 
 #include <QProgressBar>
 
-class NewestRequest;
+class LoadState;
 
 // A thin moving bar that shows while a list's newest fetch runs and goes
 // away when it ends, with data or with a failure. It never blocks the page.
@@ -11,5 +11,5 @@ class BusyBar : public QProgressBar
     Q_OBJECT
 
 public:
-    BusyBar(const NewestRequest &fetches, QWidget *parent = nullptr);
+    BusyBar(const LoadState &fetches, QWidget *parent = nullptr);
 };

@@ -1,6 +1,5 @@
 #include "ChangeFlow.h"
 
-#include "resources/ColorManager.h"
 #include "services/BoundWork.h"
 
 #include <QAbstractButton>
@@ -15,11 +14,43 @@ void enable(const QPointer<QAbstractButton> &button, bool enabled)
         button->setEnabled(enabled);
 }
 
+NoticeAction actionFor(const FailureReason &reason)
+{
+    if (reason.needsSettings())
+        return {NoticeAction::Kind::ConnectionSettings, {}};
+    return {};
+}
+
+// Reloads after the change; the reason the reload failed, if it did.
+QCoro::Task<std::optional<FailureReason>> reloadAfter(const QPointer<QObject> &dialog, const Change &change)
+{
+    try {
+        QCoro::Task<void> reloading = change.reload();
+        co_await whileAlive(dialog, std::move(reloading));
+    } catch (const RequestAborted &) {
+        throw;
+    } catch (const std::exception &error) {
+        co_return failureReason(error);
+    }
+    co_return std::nullopt;
+}
+
+QString reloadFailedText(const FailureReason &reason)
+{
+    return QStringLiteral("the list could not be reloaded: %1").arg(reason.text);
+}
+
 } // namespace
 
 QString notSavedText()
 {
     return QStringLiteral("Not saved: the server did not confirm the change.");
+}
+
+Notice changeFailedNotice(const FailureReason &reason)
+{
+    return {QStringLiteral("Not saved: %1").arg(reason.text), Severity::Error, NoticeKind::Replace,
+            actionFor(reason)};
 }
 
 QCoro::Task<ChangeOutcome> runChange(UiPrompts &prompts, Change change)
@@ -34,36 +65,44 @@ QCoro::Task<ChangeOutcome> runChange(UiPrompts &prompts, Change change)
 
     enable(button, false);
     bool stored = false;
+    std::optional<FailureReason> failure;
     try {
         QCoro::Task<bool> calling = change.call();
         stored = co_await whileAlive(dialog, std::move(calling));
     } catch (const RequestAborted &) {
         throw;
     } catch (const std::exception &error) {
-        prompts.notice(QStringLiteral("Not saved: %1").arg(QString::fromUtf8(error.what())), ColorManager::red(),
-                       NoticeKind::Replace);
-        enable(button, true);
-        co_return ChangeOutcome::Failed;
+        failure = failureReason(error);
     }
-    if (stored)
-        prompts.notice(change.doneText, change.doneColour, NoticeKind::Replace);
-    else
-        prompts.notice(notSavedText(), ColorManager::red(), NoticeKind::Replace);
 
-    if (change.reload && change.waitForReload) {
-        try {
-            QCoro::Task<void> reloading = change.reload();
-            co_await whileAlive(dialog, std::move(reloading));
-        } catch (const RequestAborted &) {
-            throw;
-        } catch (const std::exception &) {
-            enable(button, true);
-            co_return ChangeOutcome::Failed;
+    if (failure && failure->outcomeUnknown()) {
+        QString text = QStringLiteral("The change may or may not have been applied (%1)").arg(failure->text);
+        if (change.reload) {
+            QCoro::Task<std::optional<FailureReason>> reloading = reloadAfter(dialog, change);
+            const std::optional<FailureReason> reloadFailure = co_await std::move(reloading);
+            text += reloadFailure ? QStringLiteral("; ") + reloadFailedText(*reloadFailure)
+                                  : QStringLiteral("; the list now shows what the back end holds");
         }
+        prompts.notice({text + u'.', Severity::Warning});
+        enable(button, true);
+        co_return ChangeOutcome::Uncertain;
+    }
+    if (failure || !stored) {
+        prompts.notice(failure ? changeFailedNotice(*failure) : Notice{notSavedText(), Severity::Error});
+        enable(button, true);
+        co_return failure ? ChangeOutcome::Failed : ChangeOutcome::Unconfirmed;
+    }
+
+    prompts.notice({change.doneText, change.doneSeverity});
+    if (change.reload && change.waitForReload) {
+        QCoro::Task<std::optional<FailureReason>> reloading = reloadAfter(dialog, change);
+        if (const std::optional<FailureReason> reloadFailure = co_await std::move(reloading))
+            prompts.notice({change.doneText + QStringLiteral(" — but ") + reloadFailedText(*reloadFailure),
+                            Severity::Warning});
     } else if (change.reload) {
         // The dialog closes now: the reload belongs to what it stood over.
         startBound(change.dialog->parent(), change.reload);
     }
     change.dialog->accept();
-    co_return stored ? ChangeOutcome::Done : ChangeOutcome::Unconfirmed;
+    co_return ChangeOutcome::Done;
 }

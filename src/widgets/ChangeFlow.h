@@ -1,8 +1,8 @@
 #pragma once
 
+#include "services/FailureReason.h"
 #include "services/UiPrompts.h"
 
-#include <QColor>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -16,12 +16,16 @@ class QDialog;
 // One change confirmed by the operator, made from a dialog. Every change of
 // the console runs through runChange, in this order:
 //   ask (optional) → call, its button disabled → notice → reload → close.
-// - The notice is `doneText` when the back end stored the change (true) and a
-//   red "not saved" notice when it answered with another success status (false).
-// - When the call raises, a red notice says so and the dialog stays open with
-//   what the operator entered; the button is enabled again for another try.
-// - A reload that is waited for and fails leaves the dialog open too (the
-//   change stands; the reload has told the operator).
+// - Stored (true): `doneText`, the reload, and the dialog closes. A reload
+//   that fails does not undo the change: the notice says the change was
+//   stored and the list could not be reloaded, and the page shows its stale
+//   state.
+// - Not stored (false, or the call raised with a clear refusal): an error
+//   notice gives the reason, and the dialog stays open with what the operator
+//   entered; the button is enabled again for another try. Nothing reloads.
+// - No answer (a timeout or a dropped connection after sending): the change
+//   may or may not have been applied. A warning says so, the list is
+//   reloaded to show what the back end holds, and the dialog stays open.
 // The dialog keeps the record it was opened for: the call acts on it, never
 // on whatever row a reload has put in its place.
 struct Change
@@ -32,15 +36,16 @@ struct Change
     // True: stored; false: another success status; raises: not stored.
     std::function<QCoro::Task<bool>()> call;
     QString doneText;
-    std::optional<QColor> doneColour; // nullopt: the notices' default colour
+    Severity doneSeverity = Severity::Success;
     std::function<QCoro::Task<void>()> reload; // may be empty
     bool waitForReload = true; // false: the reload starts and the dialog closes at once
 };
 
 enum class ChangeOutcome {
     Declined,    // the operator answered the question with no
-    Failed,      // the call or the awaited reload failed; the dialog is open
-    Unconfirmed, // the back end did not confirm (false); the dialog was closed
+    Failed,      // the call failed: not stored; the dialog is open
+    Unconfirmed, // the back end did not confirm (false); the dialog is open
+    Uncertain,   // no answer: it may have been stored; reloaded, the dialog is open
     Done,        // stored; the dialog was closed
 };
 
@@ -48,5 +53,7 @@ enum class ChangeOutcome {
 // RequestAborted instead of touching it (startBound lets that pass quietly).
 QCoro::Task<ChangeOutcome> runChange(UiPrompts &prompts, Change change);
 
-// The text of the red notice for a change the back end did not confirm.
+// The text of the error notice for a change the back end did not confirm.
 QString notSavedText();
+// The notice of a change that failed for `reason`.
+Notice changeFailedNotice(const FailureReason &reason);

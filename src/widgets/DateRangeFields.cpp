@@ -53,6 +53,7 @@ QCoro::Task<void> DateRangeFields::pickFrom()
         co_return;
     m_toField->setText(fieldText(range->to()));
     m_fromField->setText(DateRange::fieldText(*picked));
+    Q_EMIT rangePicked();
 }
 
 QCoro::Task<void> DateRangeFields::pickTo()
@@ -63,4 +64,5 @@ QCoro::Task<void> DateRangeFields::pickTo()
     if (!self || !picked)
         co_return;
     m_toField->setText(DateRange::fieldText(*picked));
+    Q_EMIT rangePicked();
 }

@@ -31,6 +31,10 @@ public:
     QCoro::Task<void> pickFrom();
     QCoro::Task<void> pickTo();
 
+Q_SIGNALS:
+    // An end was picked and written into its field.
+    void rangePicked();
+
 private:
     DateRange *m_range;
     UiPrompts *m_prompts;

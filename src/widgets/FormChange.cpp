@@ -1,7 +1,6 @@
 #include "FormChange.h"
 
 #include "ConfirmDialog.h"
-#include "resources/ColorManager.h"
 #include "services/BoundWork.h"
 
 #include <QPushButton>
@@ -30,7 +29,6 @@ Change confirmedChange(QDialog *dialog, QAbstractButton *button, Question questi
     change.button = button;
     change.question = std::move(question);
     change.doneText = std::move(doneText);
-    change.doneColour = ColorManager::green();
     return change;
 }
 
@@ -45,9 +43,10 @@ QCoro::Task<ChangeOutcome> runFormChange(UiPrompts &prompts, Change change, std:
         dialog->reject();
         break;
     case ChangeOutcome::Done:
-    case ChangeOutcome::Unconfirmed:
         clearFields();
         break;
+    case ChangeOutcome::Unconfirmed:
+    case ChangeOutcome::Uncertain:
     case ChangeOutcome::Failed:
         break;
     }
@@ -86,7 +85,7 @@ QCoro::Task<void> sendDeletion(UiPrompts &prompts, QDialog *dialog, std::functio
     change.reload = std::move(reload);
     QCoro::Task<ChangeOutcome> changing = runChange(prompts, std::move(change));
     const ChangeOutcome outcome = co_await changing;
-    if (outcome != ChangeOutcome::Failed && done)
+    if (outcome == ChangeOutcome::Done && done)
         done();
 }
 

@@ -18,15 +18,16 @@ Question updateQuestion();
 Question deleteQuestion();
 
 // A change from `dialog` that asks `question`, disables `button` while it is
-// sent and, when stored, shows `doneText` in green. Its call and reload are
+// sent and, when stored, shows `doneText` as a success. Its call and reload are
 // the caller's to set.
 Change confirmedChange(QDialog *dialog, QAbstractButton *button, Question question, QString doneText);
 
 // Runs the change (ChangeFlow) and then treats the page's fields:
 // - "Cancel" on the question empties them and closes the dialog;
-// - once the back end answered (stored or not) and the list was reloaded,
-//   the dialog is closed and they are emptied;
-// - a failed call or reload keeps the dialog open with its text.
+// - once the change is stored and the list reloaded, the dialog is closed
+//   and they are emptied;
+// - a change not stored, or whose outcome is not known, keeps the dialog
+//   open with its text.
 QCoro::Task<ChangeOutcome> runFormChange(UiPrompts &prompts, Change change, std::function<void()> clearFields);
 // Starts runFormChange on behalf of the change's dialog (see startBound).
 void startFormChange(UiPrompts &prompts, Change change, std::function<void()> clearFields);

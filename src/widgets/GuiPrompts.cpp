@@ -2,10 +2,13 @@
 
 #include "ConfirmDialog.h"
 #include "DialogParts.h"
-#include "Utils.h"
+#include "NoticeColours.h"
+#include "SnackBarHost.h"
 #include "services/DeleteLater.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -109,10 +112,30 @@ QCoro::Task<bool> GuiPrompts::confirm(Question question)
     co_return co_await answer;
 }
 
-void GuiPrompts::notice(QString text, std::optional<QColor> colour, NoticeKind kind)
+SnackBarHost::Action GuiPrompts::actionOf(const NoticeAction &action) const
 {
-    if (kind == NoticeKind::Queue)
-        Utils::showCustomSnackBar(m_window, text);
-    else
-        Utils::showSnackBar(text, m_window, colour);
+    switch (action.kind) {
+    case NoticeAction::Kind::OpenFolder:
+        return {QStringLiteral("Open folder"),
+                [folder = action.path] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }};
+    case NoticeAction::Kind::ConnectionSettings:
+        return {QStringLiteral("Connection settings"),
+                [window = m_window] { openConnectionSettings(window); }};
+    case NoticeAction::Kind::None:
+        break;
+    }
+    return {};
+}
+
+void GuiPrompts::notice(Notice notice)
+{
+    auto *host = SnackBarHost::of(m_window);
+    if (!host)
+        return;
+    if (notice.kind == NoticeKind::Queue && notice.severity != Severity::Error) {
+        host->enqueue(notice.text);
+        return;
+    }
+    host->replaceCurrent(notice.text, noticeColour(notice.severity), notice.severity == Severity::Error,
+                         actionOf(notice.action));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SnackBarHost.h"
 #include "services/UiPrompts.h"
 
 #include <QObject>
@@ -24,9 +25,10 @@ public:
     QCoro::Task<std::optional<QTime>> pickTime(QTime initial) override;
     QCoro::Task<QStringList> pickFiles() override;
     QCoro::Task<bool> confirm(Question question) override;
-    void notice(QString text, std::optional<QColor> colour, NoticeKind kind) override;
+    void notice(Notice notice) override;
 
 private:
+    SnackBarHost::Action actionOf(const NoticeAction &action) const;
     QWidget *dialogParent() const;
 
     QPointer<QWidget> m_window;

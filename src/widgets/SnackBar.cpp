@@ -11,7 +11,8 @@ constexpr int floatingMargin = 15;
 constexpr int floatingMaxWidth = 640;
 } // namespace
 
-SnackBar::SnackBar(const QString &message, std::optional<QColor> colour, Style style, QWidget *parent)
+SnackBar::SnackBar(const QString &message, std::optional<QColor> colour, Style style, QWidget *parent,
+                   const QString &actionText)
     : QFrame(parent), m_text(new QLabel(message, this)), m_colour(colour.value_or(defaultColour())), m_style(style)
 {
     setObjectName(QStringLiteral("snackBar"));
@@ -31,6 +32,16 @@ SnackBar::SnackBar(const QString &message, std::optional<QColor> colour, Style s
     m_text->setObjectName(QStringLiteral("snackBarText"));
     m_text->setWordWrap(true);
     layout->addWidget(m_text, 1);
+    if (!actionText.isEmpty()) {
+        m_action = new QToolButton(this);
+        m_action->setObjectName(QStringLiteral("snackBarAction"));
+        m_action->setText(actionText);
+        m_action->setAccessibleName(actionText);
+        m_action->setCursor(Qt::PointingHandCursor);
+        m_action->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600; text-decoration: underline;"));
+        connect(m_action, &QToolButton::clicked, this, &SnackBar::actionRequested);
+        layout->addWidget(m_action, 0, Qt::AlignVCenter);
+    }
     if (style == Style::Floating) {
         m_close = new QToolButton(this);
         m_close->setObjectName(QStringLiteral("snackBarClose"));

@@ -18,13 +18,16 @@ class SnackBar : public QFrame
 public:
     enum class Style { Floating, Attached };
 
-    SnackBar(const QString &message, std::optional<QColor> colour, Style style, QWidget *parent);
+    // `actionText`: a button beside the message (none when empty) that emits actionRequested.
+    SnackBar(const QString &message, std::optional<QColor> colour, Style style, QWidget *parent,
+             const QString &actionText = QString());
 
     QString message() const;
     Style style() const { return m_style; }
     QColor colour() const { return m_colour; }
     bool hasCloseButton() const { return m_close != nullptr; }
     QToolButton *closeButton() const { return m_close; }
+    QToolButton *actionButton() const { return m_action; }
 
     // Places the bar at the bottom of its parent's area.
     void placeIn(const QRect &area);
@@ -37,10 +40,12 @@ public:
 
 Q_SIGNALS:
     void closeRequested();
+    void actionRequested();
 
 private:
     QLabel *m_text;
     QToolButton *m_close = nullptr;
+    QToolButton *m_action = nullptr;
     QColor m_colour;
     Style m_style;
 };

@@ -27,10 +27,10 @@ SnackBarHost::SnackBarHost(QWidget *window) : QObject(window), m_window(window)
     window->installEventFilter(this);
 }
 
-void SnackBarHost::replaceCurrent(const QString &message, std::optional<QColor> colour)
+void SnackBarHost::replaceCurrent(const QString &message, std::optional<QColor> colour, bool sticky, Action action)
 {
     dismissCurrent();
-    m_pending.enqueue({message, colour, SnackBar::Style::Floating});
+    m_pending.enqueue({message, colour, SnackBar::Style::Floating, 0, sticky, std::move(action)});
     showNext();
 }
 
@@ -43,6 +43,9 @@ void SnackBarHost::enqueue(const QString &message)
     m_pending.enqueue({message, std::nullopt, SnackBar::Style::Attached});
     if (!m_current)
         showNext();
+    else if (!m_timer.isActive())
+        m_timer.start(m_duration); // a sticky notice gives way to what waits after its time
+
 }
 
 qsizetype SnackBarHost::waitingQueued() const
@@ -80,16 +83,19 @@ void SnackBarHost::showNext()
     if (m_current || m_pending.isEmpty())
         return;
     const Notice notice = m_pending.dequeue();
-    auto *bar = new SnackBar(notice.message, notice.colour, notice.style, m_window);
+    auto *bar = new SnackBar(notice.message, notice.colour, notice.style, m_window, notice.action.text);
     connect(bar, &SnackBar::closeRequested, this, [this] {
         dismissCurrent();
         showNext();
     });
+    if (notice.action.run)
+        connect(bar, &SnackBar::actionRequested, this, notice.action.run);
     m_current = bar;
     bar->placeIn(m_window->rect());
     bar->show();
     bar->raise();
-    m_timer.start(m_duration);
+    if (!notice.sticky)
+        m_timer.start(m_duration);
     Q_EMIT shown(notice.message);
 }
 

@@ -8,10 +8,12 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // Shows the notices of one window, one at a time, each for the standard time
-// unless closed. New notices wait in arrival order; a replacing notice first
+// unless closed; a sticky notice (an error) stays until it is closed or
+// replaced. New notices wait in arrival order; a replacing notice first
 // cuts the one on screen short. A long run of queued notices (a large mail
 // sending) cannot hold the window for minutes: past maxWaitingQueued waiting,
 // the rest become one notice "N more notices; the last: ...". Lives as a
@@ -28,7 +30,15 @@ public:
     // The host of the context widget's window, created on first use.
     static SnackBarHost *of(QWidget *context);
 
-    void replaceCurrent(const QString &message, std::optional<QColor> colour);
+    // Something a notice offers: a button's text and what it does.
+    struct Action
+    {
+        QString text;
+        std::function<void()> run;
+    };
+
+    void replaceCurrent(const QString &message, std::optional<QColor> colour, bool sticky = false,
+                        Action action = {});
     void enqueue(const QString &message);
 
     SnackBar *current() const { return m_current; }
@@ -50,6 +60,8 @@ private:
         std::optional<QColor> colour;
         SnackBar::Style style;
         int folded = 0; // a summary: how many queued notices it stands for
+        bool sticky = false;
+        Action action;
     };
 
     explicit SnackBarHost(QWidget *window);

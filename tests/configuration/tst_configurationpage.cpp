@@ -188,7 +188,7 @@ void TestConfigurationPage::emptyAnswerShowsAnEmptyList()
     m_server.setReply(expiryPath("NIFTY"), {.body = list({})});
     tapChip(m_page->instrumentChips(), "NIFTY");
     auto *message = m_page->findChild<QLabel *>("sectionMessage");
-    QTRY_COMPARE(message->text(), "No Data Found");
+    QTRY_COMPARE(message->text(), "No Data Found: the back end holds no expiry dates of NIFTY.");
     QCOMPARE(m_page->shownBody(), message);
     // No BANKNIFTY row is left under the NIFTY chip to edit or delete.
     QCOMPARE(m_page->expiryView()->model()->rowCount(), 0);
@@ -200,7 +200,7 @@ void TestConfigurationPage::emptyAnswerShowsAnEmptyList()
     QPointer<QWidget> question = m_page->deleteHoliday(0);
     click(question, "yesButton");
     QTRY_COMPARE(m_page->shownBody(), message);
-    QCOMPARE(message->text(), "No Data Found");
+    QCOMPARE(message->text(), "No Data Found: the back end holds no holidays.");
     QCOMPARE(lastChange(), "DELETE " + tokenPath("/holiday/", "/11"));
 }
 
@@ -240,7 +240,7 @@ void TestConfigurationPage::expiryInsertFlow()
 
     click(dialog, "insertButton"); // nothing chosen yet: said, nothing sent
     QCOMPARE(m_prompts.notices.size(), 1);
-    QCOMPARE(m_prompts.notices.last().colour, ColorManager::red());
+    QCOMPARE(m_prompts.notices.last().severity, Severity::Error);
     QVERIFY(m_prompts.confirmations.isEmpty());
 
     instrument->setCurrentIndex(1);
@@ -257,7 +257,7 @@ void TestConfigurationPage::expiryInsertFlow()
     QTRY_VERIFY(gone(dialog));
     QCOMPARE(lastChange(), "POST " + tokenPath("/expiry_date/", "/NIFTY/2024-01-25"));
     QCOMPARE(m_prompts.notices.last().text, "Inserted successfully!");
-    QCOMPARE(m_prompts.notices.last().colour, ColorManager::green());
+    QCOMPARE(m_prompts.notices.last().severity, Severity::Success);
     // The reload is the chip's list, not the instrument inserted for.
     QCOMPARE(countRequests(m_server, "GET", expiryPath("BANKNIFTY")), 1);
     QCOMPARE(countRequests(m_server, "GET", expiryPath("NIFTY")), 0);
@@ -276,9 +276,10 @@ void TestConfigurationPage::changeOutcomes_data()
     QTest::addColumn<bool>("closed");
     QTest::addColumn<QString>("fieldAfter");
     QTest::newRow("200: stored") << 200 << "update successfully!" << true << "";
-    QTest::newRow("201: the server did not confirm") << 201 << notSavedText() << true << "";
-    QTest::newRow("500: not stored, the dialog stays") << 500 << "Not saved: Failed to load API" << false
-                                                      << "2024-02-01";
+    QTest::newRow("201: not confirmed, the dialog stays") << 201 << notSavedText() << false << "2024-02-01";
+    QTest::newRow("500: not stored, the dialog stays")
+        << 500 << "Not saved: The back end refused the change (HTTP 500 Internal Server Error)" << false
+        << "2024-02-01";
 }
 
 void TestConfigurationPage::changeOutcomes()
@@ -295,7 +296,7 @@ void TestConfigurationPage::changeOutcomes()
     pressAnswering(m_prompts, edit, "updateButton", true);
     QTRY_COMPARE(m_prompts.notices.size(), 1);
     QCOMPARE(m_prompts.notices.last().text, notice);
-    QCOMPARE(m_prompts.notices.last().colour, status == 200 ? ColorManager::green() : ColorManager::red());
+    QCOMPARE(m_prompts.notices.last().severity, status == 200 ? Severity::Success : Severity::Error);
     QTRY_COMPARE(gone(edit), closed);
     QCOMPARE(m_page->fields().expiryDate, fieldAfter);
     QCOMPARE(lastChange(), "PUT " + tokenPath("/expiry_date/", "/2/2024-02-01"));

@@ -181,7 +181,7 @@ void TestEquityPage::updateIsSentForTheRowsCompany()
     QCOMPARE(lastBodyTo(tokenPath("/updateCompanyData/")),
              R"({"id":3,"symbol":"ABTC","exchange":"NSE","name":"AB Textiles & Co"})");
     QCOMPARE(m_prompts.notices.last().text, "update successfully!");
-    QCOMPARE(m_prompts.notices.last().colour, ColorManager::green());
+    QCOMPARE(m_prompts.notices.last().severity, Severity::Success);
 }
 
 void TestEquityPage::insertNeedsTheExchangeAndStartsWithTheLastOne()

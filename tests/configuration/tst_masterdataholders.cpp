@@ -88,8 +88,11 @@ void TestMasterDataHolders::answerForAnInstrumentNoLongerSelectedIsDropped()
     m_server.releaseHeld(0);
     runTask(std::move(dates));
     runTask(std::move(lot));
-    QVERIFY(!m_config->expiryDatesList());
-    QVERIFY(!m_config->lotSizeDetails());
+    // Kept with the instrument they belong to: never taken for the selected chip's.
+    QVERIFY(!m_config->hasExpiryDatesOf(QStringLiteral("BANKNIFTY")));
+    QVERIFY(!m_config->hasLotSizeOf(QStringLiteral("BANKNIFTY")));
+    QCOMPARE(m_config->expiryDatesInstrument(), u"NIFTY"_qs);
+    QCOMPARE(m_config->lotSizeInstrument(), u"NIFTY"_qs);
 }
 
 void TestMasterDataHolders::newestOfOverlappingFetchesWins()
@@ -118,9 +121,12 @@ void TestMasterDataHolders::failedFetchKeepsTheListAndSaysSo()
     m_server.setReply(lotPath("BANKNIFTY"), {.status = 500});
     QVERIFY_THROWS_EXCEPTION(ApiException, runTask(m_config->getLotSizeData(QStringLiteral("BANKNIFTY"))));
     QCOMPARE(m_config->lotSizeDetails()->Qty, "15");
-    QCOMPARE(m_prompts.notices.size(), 1);
-    QCOMPARE(m_prompts.notices.first().colour, ColorManager::red());
-    QVERIFY(m_prompts.notices.first().text.startsWith("Could not load the lot size"));
+    // The page tells, from the fetches: what failed, why, and what is still shown.
+    QVERIFY(m_prompts.notices.isEmpty());
+    const LoadState &fetches = m_config->lotSizeFetches();
+    QVERIFY(fetches.isStale());
+    QCOMPARE(fetches.failure()->query, u"the lot size of BANKNIFTY"_qs);
+    QCOMPARE(fetches.failure()->reason.text, u"The back end answered HTTP 500 Internal Server Error"_qs);
 }
 
 void TestMasterDataHolders::expiryRowsFollowTheHolidays()

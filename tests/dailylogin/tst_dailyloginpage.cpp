@@ -11,6 +11,7 @@
 #include "widgets/DailyLoginListModel.h"
 #include "widgets/DateRangeFields.h"
 #include "widgets/HeaderBand.h"
+#include "widgets/LoadStatusView.h"
 #include "widgets/UserPicker.h"
 
 #include <QLabel>
@@ -215,13 +216,11 @@ void TestDailyLoginPage::noRequestWithoutAUser()
     QTRY_COMPARE(m_server.requests().size(), 1);
     QCOMPARE(m_server.requests().first().rawPath, historyPath("LOGIN8", "2025-03-10", "2025-04-08"));
 
-    // An empty answer is said in words, until another user is chosen.
+    // An empty answer is said in words, naming the user and the days it is about.
     m_server.setReply({.status = 200, .body = R"({"data":[]})"});
     pressSearch();
-    QTRY_COMPARE(hint()->text(), "No logins of this user between these days.");
-    QVERIFY(hint()->isVisible());
-    chooseUser(0);
-    QVERIFY(!hint()->isVisible());
+    QTRY_COMPARE(m_page->loadStatus()->text(), "No logins of LOGIN8 from 10-03-2025 to 08-04-2025");
+    QCOMPARE(m_page->loadStatus()->state(), "empty");
 }
 
 void TestDailyLoginPage::comingBackKeepsRowsAndRangeButNotTheUser()
@@ -239,8 +238,9 @@ void TestDailyLoginPage::comingBackKeepsRowsAndRangeButNotTheUser()
     QCOMPARE(m_page->listModel()->index(0).data().toString(), "10-Mar-2025, 02:05:09 PM, 0.0");
     QCOMPARE(logins().fromDate(), QDateTime(QDate(2025, 3, 10), QTime(0, 0)));
     QCOMPARE(logins().toDate(), QDateTime(QDate(2025, 4, 8), QTime(0, 0)));
-    QCOMPARE(m_page->dateFields()->fromField()->text(), QString());
-    QCOMPARE(m_page->dateFields()->toField()->text(), QString());
+    // The kept range is what Search sends: the fields show it.
+    QCOMPARE(m_page->dateFields()->fromField()->text(), "10-03-2025");
+    QCOMPARE(m_page->dateFields()->toField()->text(), "08-04-2025");
     QCOMPARE(logins().selectedLoginId(), std::nullopt);
     QCOMPARE(m_page->userPicker()->shownLoginId(), std::nullopt);
     QCOMPARE(m_page->userPicker()->currentText(), QString());
@@ -266,8 +266,13 @@ void TestDailyLoginPage::failedSearchShowsBusyBarThenRedNoticeAndKeepsRows()
     QVERIFY(bar->isVisible());
     m_server.releaseHeld(0);
     QTRY_VERIFY(!bar->isVisible());
-    QCOMPARE(m_prompts.notices.size(), 1);
-    QCOMPARE(m_prompts.notices.first().colour, ColorManager::red());
+    // The rows shown are labelled with the search they belong to, and the failed one says why.
+    QCOMPARE(m_page->loadStatus()->state(), u"stale"_qs);
+    const QString status = m_page->loadStatus()->text();
+    QVERIFY2(status.startsWith(u"Showing the logins of ") && status.contains(u"; loading the logins of ")
+                 && status.endsWith(u" from 10-03-2025 to 08-04-2025 failed: The back end answered HTTP 500 "
+                                    "Internal Server Error"),
+             qPrintable(status));
     QCOMPARE(m_page->listModel()->rowCount(), 1);
     QCOMPARE(m_page->listModel()->index(0).data().toString(), "01-Mar-2025, 09:00:00 AM, 700");
 }

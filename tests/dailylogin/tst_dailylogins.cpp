@@ -167,12 +167,10 @@ void TestDailyLogins::failedSearchKeepsRowsAndSaysSo()
 
     QCOMPARE(changed.count(), 0);
     QCOMPARE(ids(m_logins->dailyLoginList()), QList<qint64>{42});
-    QCOMPARE(m_prompts.notices.size(), 2);
-    for (const auto &notice : m_prompts.notices) {
-        QVERIFY(notice.text.startsWith(QStringLiteral("Could not load the logins")));
-        QCOMPARE(notice.colour, ColorManager::red());
-    }
+    QVERIFY(m_prompts.notices.isEmpty()); // the page tells, from the fetches
     QVERIFY(!m_logins->fetches().busy());
+    QVERIFY(m_logins->fetches().isStale());
+    QCOMPARE(m_logins->fetches().failure()->reason.text, u"The answer was not readable"_qs);
 }
 
 void TestDailyLogins::newestSearchWins()

@@ -228,10 +228,14 @@ void TestPriceTrackerPage::tileTapOnAnOpenTradeKeepsTheToField()
 {
     openPage();
     m_page->takeTrade(0);
+    QVERIFY(m_page->windowHint()->isHidden());
     m_page->takeTrade(3);
     QCOMPARE(m_page->fromField()->text(), "12:45");
     QCOMPARE(m_page->toField()->text(), "09:55");
     QCOMPARE(m_page->instrumentDropdown()->currentText(), "FINNIFTY 21000 CE");
+    // The window of 12:45 to 09:55 cannot be drawn: the page says why.
+    QCOMPARE(m_page->windowHint()->text(), "This trade is still open: pick the To Time to draw its window.");
+    QVERIFY(!m_page->windowHint()->isHidden());
 }
 
 void TestPriceTrackerPage::amberDotStaysOnItsPositionWhenAnotherDayLoads()

@@ -190,10 +190,11 @@ void TestTradeProvider::failedDayLoadKeepsTheShownDayAndSaysSo()
     QCOMPARE(m_provider->tradeList().size(), 5);
     QCOMPARE(m_provider->tradeListDay(), QDate(2024, 1, 5));
     QCOMPARE(m_provider->instrumentList().size(), 4);
-    QCOMPARE(m_prompts.notices.size(), 1);
-    QCOMPARE(m_prompts.notices.constFirst().text,
-             "Could not load the trades of 2024-01-04; the list still shows the trades of 2024-01-05.");
-    QCOMPARE(m_prompts.notices.constFirst().colour, ColorManager::red());
+    QVERIFY(m_prompts.notices.isEmpty()); // the page tells, from the fetches
+    const LoadState &days = m_provider->dayFetches();
+    QCOMPARE(days.query(), u"the trades of 05-01-2024"_qs);
+    QCOMPARE(days.failure()->query, u"the trades of 04-01-2024"_qs);
+    QCOMPARE(days.failure()->reason.text, u"The back end answered HTTP 500 Internal Server Error"_qs);
 }
 
 void TestTradeProvider::newestDayLoadWins()
@@ -206,9 +207,10 @@ void TestTradeProvider::newestDayLoadWins()
     QCoro::Task<void> older = m_provider->getTradeData(kNow.addDays(-1));
     QCoro::Task<void> newer = m_provider->getTradeData(kNow);
     QTRY_COMPARE(m_server.heldCount(), 2);
-    m_server.releaseHeld(1);
+    // Released by request: the two may have arrived in either order.
+    m_server.releaseHeldFor(dayPath("2024-01-05"));
     runTask(std::move(newer));
-    m_server.releaseHeld(0);
+    m_server.releaseHeldFor(dayPath("2024-01-04"));
     runTask(std::move(older));
     QCOMPARE(m_provider->instrumentList(), QStringList{"FIFTH"});
     QCOMPARE(m_provider->tradeListDay(), QDate(2024, 1, 5));
@@ -298,9 +300,8 @@ void TestTradeProvider::failedPriceLoadStopsTheLoaderAndHidesTheChart()
     QVERIFY(!m_provider->isLoader());
     QVERIFY(!m_provider->isVisible());
     QCOMPARE(m_provider->optionPriceList().size(), 2);
-    QCOMPARE(m_prompts.notices.size(), 1);
-    QCOMPARE(m_prompts.notices.constFirst().text, "Could not load the option prices of this window.");
-    QCOMPARE(m_prompts.notices.constFirst().colour, ColorManager::red());
+    QVERIFY(m_prompts.notices.isEmpty());
+    QCOMPARE(m_provider->priceFetches().failure()->query, u"the prices of BANKNIFTY 48000 CE from 09:20 to 09:55"_qs);
 }
 
 // An older answer that arrives last neither replaces the prices nor stops

@@ -74,7 +74,7 @@ void TestMailPages::selectAllFollowsTheTicks()
 {
     MyMailProvider settings(&m_prompts, m_settings->preferences());
     MailSection page(settings, m_prompts);
-    QVERIFY(page.selectAllBox()->isChecked()); // no users yet
+    QVERIFY(!page.selectAllBox()->isChecked()); // no users yet: nobody to have all ticked
     page.mail().updateUserList(threeUsers());
     QVERIFY(!page.selectAllBox()->isChecked());
 

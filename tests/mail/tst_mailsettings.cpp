@@ -79,12 +79,13 @@ void TestMailSettings::userListIgnoresTheStatus_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("users");
+    QTest::addColumn<bool>("failed"); // the list and its ticks are kept, and the failure told
     const QByteArray two = UserFixtures::body({UserFixtures::user(1, QStringLiteral("A")),
                                                UserFixtures::user(2, QStringLiteral("B"))});
-    QTest::newRow("200") << 200 << two << 2;
-    QTest::newRow("500 with a list is read too") << 500 << two << 2;
-    QTest::newRow("not JSON") << 200 << QByteArray("<html>") << 0;
-    QTest::newRow("no list under data") << 200 << QByteArray(R"({"data":{}})") << 0;
+    QTest::newRow("200") << 200 << two << 2 << false;
+    QTest::newRow("500 with a list is read too") << 500 << two << 2 << false;
+    QTest::newRow("not JSON") << 200 << QByteArray("<html>") << 1 << true;
+    QTest::newRow("no list under data") << 200 << QByteArray(R"({"data":{}})") << 1 << true;
 }
 
 void TestMailSettings::userListIgnoresTheStatus()
@@ -102,8 +103,13 @@ void TestMailSettings::userListIgnoresTheStatus()
 
     runTask(mail.getAllUser());
 
+    QFETCH(bool, failed);
     QCOMPARE(mail.users().size(), users);
-    QVERIFY(mail.selectedUsers().isEmpty());
+    // A new list keeps the ticks of users still in it (the ticked one has no id, so none is).
+    QCOMPARE(mail.selectedUsers().size(), failed ? 1 : 0);
+    QCOMPARE(mail.userFetches().failure().has_value(), failed);
+    if (failed)
+        QCOMPARE(mail.userFetches().failure()->reason.text, u"The answer was not readable"_qs);
     QCOMPARE(server.requests().size(), 1);
     QCOMPARE(server.requests().at(0).method, QByteArray("GET"));
 }

@@ -2,6 +2,8 @@
 
 #include "widgets/ConfirmDialog.h"
 #include "widgets/GuiPrompts.h"
+#include "widgets/SnackBar.h"
+#include "resources/ColorManager.h"
 #include "widgets/SnackBarHost.h"
 
 #include <QApplication>
@@ -10,8 +12,11 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QAction>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimeEdit>
+#include <QToolButton>
 
 // The real dialogs behind the holders' questions, answered as an operator would.
 class TestPrompts : public QObject
@@ -134,14 +139,41 @@ private Q_SLOTS:
 
     void noticesGoToTheWindow()
     {
-        m_prompts->notice(u"Mail sent"_qs, std::nullopt, NoticeKind::Queue);
-        m_prompts->notice(u"Second"_qs, std::nullopt, NoticeKind::Queue);
+        m_prompts->notice({u"Mail sent"_qs, Severity::Information, NoticeKind::Queue});
+        m_prompts->notice({u"Second"_qs, Severity::Information, NoticeKind::Queue});
         SnackBarHost *host = SnackBarHost::of(m_window.get());
         QCOMPARE(host->current()->message(), u"Mail sent"_qs);
         QCOMPARE(host->pendingCount(), 1);
-        m_prompts->notice(u"Download failed!"_qs, QColor::fromRgba(0xFFF44336), NoticeKind::Replace);
+        m_prompts->notice({u"Saved"_qs, Severity::Success});
         QCOMPARE(host->current()->message(), u"Second"_qs); // queued notices keep their turn
         QCOMPARE(host->pendingCount(), 1);
+    }
+
+    // The severity picks the colour in the window; an error stays until it is
+    // closed and offers what helps (here the connection settings).
+    void errorNoticeStaysAndOffersItsAction()
+    {
+        SnackBarHost *host = SnackBarHost::of(m_window.get());
+        host->setDuration(std::chrono::milliseconds(50));
+        m_prompts->notice({u"Saved"_qs, Severity::Success});
+        QCOMPARE(host->current()->colour(), ColorManager::green());
+        QTRY_VERIFY(!host->current());
+
+        auto *open = new QAction(m_window.get());
+        open->setObjectName(u"openConnectionSettings"_qs);
+        QSignalSpy opened(open, &QAction::triggered);
+        m_prompts->notice({u"The back end refused the access token (HTTP 401): check Connection settings"_qs,
+                           Severity::Error, NoticeKind::Replace, {NoticeAction::Kind::ConnectionSettings, {}}});
+        SnackBar *bar = host->current();
+        QCOMPARE(bar->colour(), ColorManager::red());
+        QTest::qWait(200); // four times the notices' time: an error is still there
+        QCOMPARE(host->current(), bar);
+        QVERIFY(bar->actionButton());
+        QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
+        QCOMPARE(opened.count(), 1);
+        QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+        QVERIFY(!host->current());
+        host->setDuration(SnackBarHost::standardDuration);
     }
 };
 

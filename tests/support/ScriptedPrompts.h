@@ -17,11 +17,7 @@
 class ScriptedPrompts : public UiPrompts
 {
 public:
-    struct Notice
-    {
-        QString text;
-        std::optional<QColor> colour;
-    };
+    using Notice = ::Notice;
 
     struct DatePick
     {
@@ -63,8 +59,5 @@ public:
         confirmations.append(question);
         co_return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
     }
-    void notice(QString text, std::optional<QColor> colour, NoticeKind) override
-    {
-        notices.append({std::move(text), colour});
-    }
+    void notice(Notice notice) override { notices.append(std::move(notice)); }
 };

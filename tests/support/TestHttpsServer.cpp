@@ -1,5 +1,7 @@
 #include "TestHttpsServer.h"
 
+#include <algorithm>
+
 #include <QHttpServerRequest>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -97,7 +99,8 @@ bool TestHttpsServer::handleRequest(const QHttpServerRequest &request, QTcpSocke
     seen.body = request.body();
     m_requests.append(seen);
 
-    const Reply reply = m_pathReplies.value(url.path(QUrl::FullyEncoded).toLatin1(), m_defaultReply);
+    const QByteArray path = url.path(QUrl::FullyEncoded).toLatin1();
+    const Reply reply = m_pathReplies.value(path, m_defaultReply);
     const QByteArray phrase = reply.reasonPhrase.isEmpty() ? usualPhrase(reply.status) : reply.reasonPhrase;
     const QByteArray body = reply.status == 204 ? QByteArray() : reply.body;
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + phrase + "\r\n";
@@ -107,7 +110,7 @@ bool TestHttpsServer::handleRequest(const QHttpServerRequest &request, QTcpSocke
         answer += "Location: " + reply.location + "\r\n";
     answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     if (reply.held)
-        m_held.append({socket, answer});
+        m_held.append({socket, answer, path});
     else
         socket->write(answer);
     return true;
@@ -115,9 +118,16 @@ bool TestHttpsServer::handleRequest(const QHttpServerRequest &request, QTcpSocke
 
 void TestHttpsServer::releaseHeld(qsizetype index)
 {
-    const auto [socket, answer] = m_held.takeAt(index);
-    if (socket)
-        socket->write(answer);
+    const Held held = m_held.takeAt(index);
+    if (held.socket)
+        held.socket->write(held.answer);
+}
+
+void TestHttpsServer::releaseHeldFor(const QByteArray &path)
+{
+    const auto found = std::find_if(m_held.cbegin(), m_held.cend(), [&](const Held &held) { return held.path == path; });
+    if (found != m_held.cend())
+        releaseHeld(found - m_held.cbegin());
 }
 
 void TestHttpsServer::missingHandler(const QHttpServerRequest &, QTcpSocket *)

@@ -68,6 +68,9 @@ public:
     qsizetype heldCount() const { return m_held.size(); }
     // Sends the held answer at `index` now (the others keep their places).
     void releaseHeld(qsizetype index);
+    // Sends the held answer to the request for `path` (without the query) now:
+    // for requests that may arrive in either order.
+    void releaseHeldFor(const QByteArray &path);
     void clearRequests() { m_requests.clear(); }
 
     // A URL on 127.0.0.1 where nothing listens.
@@ -83,5 +86,11 @@ private:
     Reply m_defaultReply;
     QHash<QByteArray, Reply> m_pathReplies;
     QList<Request> m_requests;
-    QList<std::pair<QPointer<QTcpSocket>, QByteArray>> m_held;
+    struct Held
+    {
+        QPointer<QTcpSocket> socket;
+        QByteArray answer;
+        QByteArray path;
+    };
+    QList<Held> m_held;
 };

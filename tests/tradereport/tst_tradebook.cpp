@@ -144,8 +144,11 @@ void TestTradeBook::failedFetchEndsLoadingKeepsReportAndSaysSo()
     // The progress indicator stops instead of turning until another fetch ends.
     QVERIFY(!m_book->isLoading());
     QCOMPARE(instruments(m_book->tradeHistoryList()), QList<QString>({"BANKNIFTY 48200 CE"}));
-    QCOMPARE(m_prompts.notices.size(), 1);
-    QCOMPARE(m_prompts.notices.first().colour, std::optional<QColor>(ColorManager::red()));
+    QVERIFY(m_prompts.notices.isEmpty()); // the page tells, from the fetches
+    QVERIFY(m_book->fetches().failure()->query.startsWith(u"EQUITY from "));
+    QCOMPARE(m_book->fetches().failure()->reason.text,
+             u"The back end answered HTTP 500 Internal Server Error"_qs);
+    QVERIFY(m_book->fetches().query().startsWith(u"BANKNIFTY from ")); // what the list still shows
 }
 
 void TestTradeBook::sectionsWithoutReportSendNothing()

@@ -8,6 +8,7 @@
 #include "widgets/BalanceCurve.h"
 #include "widgets/CardListView.h"
 #include "widgets/ChipRow.h"
+#include "widgets/LoadStatusView.h"
 #include "widgets/CustomTextField.h"
 #include "widgets/DateRangeFields.h"
 #include "widgets/MoreStatisticsPanel.h"
@@ -252,11 +253,11 @@ void TestTradeReportPage::dateRuleAndDayCount()
     QCOMPARE(m_server.requests().size(), 0); // picking does not fetch
 
     pressSearch();
-    QTEST(m_page->selectedDays(), "days");
     QTRY_COMPARE(m_server.requests().size(), 1);
     QFETCH(QByteArray, range);
     QVERIFY2(m_server.requests().first().body.contains(range), m_server.requests().first().body.constData());
     waitForLoad();
+    QTEST(m_page->selectedDays(), "days"); // the days of the report that came
 }
 
 void TestTradeReportPage::equityAndChipsWithoutReport()
@@ -308,15 +309,17 @@ void TestTradeReportPage::emptyAndFailedAnswers()
     QCOMPARE(m_page->totalsCard()->totalPL()->text(), "0.00 ₹");
     QCOMPARE(m_page->summary()->rows().at(0), QStringList({"No of Trades", "0", "Win Rate", "0.00 %"}));
 
-    // A failure stops the loading, says so in red and keeps what was shown.
+    // A failure stops the loading, says why and keeps what was shown, labelled with its own range.
     m_server.setReply({.status = 200, .body = body(kReport)});
     pressSearch();
     waitForLoad();
-    m_server.setReply({.status = 503, .body = "{}"});
+    m_server.setReply({.status = 500, .body = "{}"});
     pressSearch();
-    QTRY_COMPARE(m_prompts.notices.size(), 2);
+    QTRY_VERIFY(m_book->fetches().failure());
     waitForLoad();
-    QCOMPARE(m_prompts.notices.last().colour, std::optional<QColor>(ColorManager::red()));
+    auto *status = m_page->findChild<LoadStatusView *>();
+    QCOMPARE(status->state(), u"stale"_qs);
+    QVERIFY(status->text().contains(u"failed: The back end answered HTTP 500 Internal Server Error"));
     QCOMPARE(m_page->shownContent(), "report");
     QCOMPARE(m_page->listModel()->rowCount(), 3);
 }

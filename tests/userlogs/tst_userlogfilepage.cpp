@@ -295,7 +295,7 @@ void TestUserLogFilePage::openingThePageEmptiesTheLog()
     logs.updateLogText(QByteArray("\"YWJj\""));
     UserLogFile page(logs, directory);
     auto *date = page.findChild<CustomTextField *>(u"selectDateField"_qs);
-    QCOMPARE(date->text(), QString()); // empty although a date is kept
+    QCOMPARE(date->text(), "2025-01-10"); // the kept day, which GET sends
     QTRY_COMPARE(logs.logText(), QString());
     QCOMPARE(logs.selectedDate(), QDate(2025, 1, 10));
 }

@@ -202,9 +202,10 @@ void TestUserLogs::failedFetchKeepsTheShownLogAndSaysSo()
     m_server.setReply({.status = 500, .contentType = "text/plain", .body = "boom"});
     runTask(m_logs->get());
     QCOMPARE(m_logs->logText(), u"earlier log"_qs);
-    QCOMPARE(m_prompts.notices.size(), 1);
-    QCOMPARE(m_prompts.notices.first().colour, ColorManager::red());
+    QVERIFY(m_prompts.notices.isEmpty()); // the page tells, from the fetches
     QVERIFY(!m_logs->fetches().busy());
+    QCOMPARE(m_logs->fetches().query(), u"the log of LOGIN17 for 10-01-2025 (BANKNIFTY)"_qs);
+    QCOMPARE(m_logs->fetches().failure()->reason.text, u"The log server answered HTTP 500 Internal Server Error"_qs);
 }
 
 void TestUserLogs::newestGetWins()
@@ -241,7 +242,7 @@ void TestUserLogs::downloadWritesIntoTheSegmentFolder()
     QCOMPARE(readFile(logPath(QStringLiteral("STOCK"), QStringLiteral("17_Ravi_2025-01-10.txt"))), log);
     QCOMPARE(m_prompts.notices.size(), 1);
     QCOMPARE(m_prompts.notices.first().text, u"Download successfully!"_qs);
-    QCOMPARE(m_prompts.notices.first().colour, ColorManager::green());
+    QCOMPARE(m_prompts.notices.first().severity, Severity::Success);
 }
 
 void TestUserLogs::downloadFollowsTheSegmentButKeepsTheName()
@@ -305,7 +306,7 @@ void TestUserLogs::failedDownloadSaysSoAndLeavesNoPartialFile()
     runTask(m_logs->download());
     QCOMPARE(m_prompts.notices.size(), 1);
     QCOMPARE(m_prompts.notices.first().text, u"Download failed!"_qs);
-    QCOMPARE(m_prompts.notices.first().colour, ColorManager::red());
+    QCOMPARE(m_prompts.notices.first().severity, Severity::Error);
     QVERIFY(QFileInfo(file).isDir());
     // No temporary file is left beside it.
     QCOMPARE(QDir(logPath(QStringLiteral("STOCK"), QString())).entryList(QDir::Files), QStringList());

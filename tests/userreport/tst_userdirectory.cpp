@@ -106,17 +106,20 @@ void TestUserDirectory::failedFetchKeepsBothListsAndSaysSo()
     QCOMPARE(changed.count(), 0);
     QCOMPARE(names(m_provider->userDetailsList()), QStringList({"Ramesh", "Suresh"}));
     QCOMPARE(m_provider->allUserDetailsList().size(), 5);
-    QCOMPARE(m_prompts.notices.size(), 3); // one red notice per failed fetch
-    for (const auto &notice : m_prompts.notices) {
-        QVERIFY(notice.text.startsWith(QStringLiteral("Could not load the users")));
-        QCOMPARE(notice.colour, ColorManager::red());
-    }
+    // The page tells, from the fetches: the list shown stays, with why the last load failed.
+    QVERIFY(m_prompts.notices.isEmpty());
     QVERIFY(!m_provider->fetches().busy());
+    QVERIFY(m_provider->fetches().isStale());
+    QCOMPARE(m_provider->fetches().failure()->reason.text, u"The answer was not readable"_qs);
 }
 
 void TestUserDirectory::newestFetchWinsWhateverTheOrderOfAnswers()
 {
-    QSignalSpy busy(&m_provider->fetches(), &NewestRequest::busyChanged);
+    QList<bool> busy;
+    connect(&m_provider->fetches(), &LoadState::changed, this, [&] {
+        if (busy.isEmpty() || busy.last() != m_provider->fetches().busy())
+            busy.append(m_provider->fetches().busy());
+    });
     m_server.setReply(usersPath(), {.status = 200, .body = body({user(1, QStringLiteral("Old"))}), .held = true});
     auto older = m_provider->getUserDetailsListnew();
     QTRY_COMPARE(m_server.heldCount(), 1);
@@ -133,7 +136,7 @@ void TestUserDirectory::newestFetchWinsWhateverTheOrderOfAnswers()
     runTask(std::move(older));
     QCOMPARE(names(m_provider->userDetailsList()), QStringList{"New"});
     QCOMPARE(names(m_provider->allUserDetailsList()), QStringList{"New"});
-    QCOMPARE(busy.count(), 2); // on once, off once
+    QCOMPARE(busy, (QList<bool>{true, false})); // on once, off once
 }
 
 void TestUserDirectory::hungServerEndsInTheTimeout()
@@ -147,7 +150,7 @@ void TestUserDirectory::hungServerEndsInTheTimeout()
     QCOMPARE(failureOf(m_provider->getUserDetailsListnew()), "Failed to Load API");
     QVERIFY(clock.elapsed() < 10000);
     QVERIFY(!m_provider->fetches().busy());
-    QCOMPARE(m_prompts.notices.size(), 1);
+    QCOMPARE(m_provider->fetches().failure()->reason.text, u"No answer from the back end within 1 s"_qs);
     config.requestTimeoutSeconds = ApiConfig::kDefaultRequestTimeoutSeconds;
     ApiConfig::setCurrent(config);
 }

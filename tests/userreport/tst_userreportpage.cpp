@@ -4,6 +4,7 @@
 #include "resources/ColorManager.h"
 #include "services/PrintService.h"
 #include "widgets/BusyBar.h"
+#include "widgets/LoadStatusView.h"
 #include "widgets/CardListView.h"
 #include "widgets/ChangeFlow.h"
 #include "screens/UserReport/AutoTradeDialog.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace UserFixtures;
 
@@ -100,6 +102,7 @@ private Q_SLOTS:
     void userMessage_data();
     void userMessage();
     void userMessageBlankIsRefused();
+    void unansweredChangeReloadsAndSaysItMayHaveBeenApplied();
     void userMessageWithoutUserIdIsNotSent();
     void commonMessageFlow();
 
@@ -197,10 +200,12 @@ void TestUserReportPage::fetchShowsBusyBarAndFailureNotice()
     QTRY_COMPARE(m_server.heldCount(), 1);
     QVERIFY(bar->isVisible()); // the operator sees the fetch running
     m_server.releaseHeld(0);
-    QTRY_VERIFY(!bar->isVisible()); // and its end, with a red notice; the cards stay
-    QCOMPARE(m_prompts.notices.size(), 1);
-    QCOMPARE(m_prompts.notices.first().colour, ColorManager::red());
-    QVERIFY(m_prompts.notices.first().text.startsWith(QStringLiteral("Could not load the users")));
+    QTRY_VERIFY(!bar->isVisible()); // and its end; the cards stay, labelled with why the reload failed
+    auto *status = page()->findChild<LoadStatusView *>();
+    QCOMPARE(status->state(), u"stale"_qs);
+    QCOMPARE(status->text(), u"Showing the users; loading the users failed: The back end answered HTTP 500 "
+                             "Internal Server Error"_qs);
+    QVERIFY(status->findChild<QToolButton *>(QStringLiteral("retryButton"))->isVisible());
     QCOMPARE(page()->listModel()->rowCount(), 1);
 }
 
@@ -429,14 +434,15 @@ void TestUserReportPage::autoTradeReloadFailureKeepsDialogOpen()
     QVERIFY(dialog);
     m_server.clearRequests();
     click(dialog, QStringLiteral("updateButton"));
-    QTRY_COMPARE(m_server.requests().size(), 2);
+    QTRY_COMPARE(m_server.requests().size(), 1);
     QTRY_VERIFY(dialog->findChild<QPushButton *>(QStringLiteral("updateButton"))->isEnabled());
     QVERIFY(dialog->isVisible());
-    // Not stored, then not reloaded: two red notices, never the green one.
-    QTRY_COMPARE(m_prompts.notices.size(), 2);
-    QCOMPARE(m_prompts.notices.at(0).text, notSavedText());
-    QCOMPARE(m_prompts.notices.at(0).colour, ColorManager::red());
-    QVERIFY(m_prompts.notices.at(1).text.startsWith(QStringLiteral("Could not load the users")));
+    // Not stored: one notice that names the refused change, never a success; nothing to reload.
+    QTRY_COMPARE(m_prompts.notices.size(), 1);
+    QCOMPARE(m_prompts.notices.at(0).text,
+             u"Not saved: The back end refused the change (HTTP 500 Internal Server Error)"_qs);
+    QCOMPARE(m_prompts.notices.at(0).severity, Severity::Error);
+    QCOMPARE(countRequests(m_server, "GET", usersPath()), 0);
     QCOMPARE(page()->listModel()->rowCount(), 1);
 }
 
@@ -448,8 +454,10 @@ void TestUserReportPage::tradeLocation_data()
     QTest::addColumn<QString>("notice");
     QTest::addColumn<bool>("closed");
     QTest::newRow("200 stored") << 200 << "Updated Succesfully" << true;
-    QTest::newRow("204 not confirmed") << 204 << notSavedText() << true;
-    QTest::newRow("500 failed") << 500 << "Not saved: Failed to load API" << false;
+    QTest::newRow("204 not confirmed") << 204 << notSavedText() << false;
+    QTest::newRow("500 failed") << 500
+                                << "Not saved: The back end refused the change (HTTP 500 Internal Server Error)"
+                                << false;
 }
 
 void TestUserReportPage::tradeLocation()
@@ -473,7 +481,7 @@ void TestUserReportPage::tradeLocation()
     click(dialog, QStringLiteral("updateButton"));
     QTRY_COMPARE(m_prompts.notices.size(), 1);
     QCOMPARE(m_prompts.notices.first().text, notice);
-    QCOMPARE(m_prompts.notices.first().colour.has_value(), status != 200); // the default colour on success
+    QCOMPARE(m_prompts.notices.first().severity, status == 200 ? Severity::Information : Severity::Error);
     QCOMPARE(countRequests(m_server, "PUT", path), 1);
     if (closed) {
         QTRY_VERIFY(!guard || !guard->isVisible()); // closed after the reload
@@ -493,8 +501,9 @@ void TestUserReportPage::userMessage_data()
     QTest::addColumn<QString>("notice");
     QTest::addColumn<bool>("closed");
     QTest::newRow("200 stored") << 200 << "update successfully!" << true;
-    QTest::newRow("204 not confirmed") << 204 << notSavedText() << true;
-    QTest::newRow("failure keeps the dialog") << 500 << "Not saved: Failed to load API" << false;
+    QTest::newRow("204 not confirmed") << 204 << notSavedText() << false;
+    QTest::newRow("failure keeps the dialog")
+        << 500 << "Not saved: The back end refused the change (HTTP 500 Internal Server Error)" << false;
 }
 
 void TestUserReportPage::userMessage()
@@ -518,7 +527,7 @@ void TestUserReportPage::userMessage()
     QTRY_COMPARE(m_prompts.notices.size(), 1);
     QCOMPARE(countRequests(m_server, "PUT", path), 1);
     QCOMPARE(m_prompts.notices.first().text, notice);
-    QCOMPARE(m_prompts.notices.first().colour, status == 200 ? ColorManager::green() : ColorManager::red());
+    QCOMPARE(m_prompts.notices.first().severity, status == 200 ? Severity::Success : Severity::Error);
     if (closed) {
         QTRY_VERIFY(!guard || !guard->isVisible());
         QTRY_COMPARE(countRequests(m_server, "GET", usersPath()), 1); // the reload
@@ -529,6 +538,38 @@ void TestUserReportPage::userMessage()
         QCOMPARE(countRequests(m_server, "GET", usersPath()), 0);
         dialog->reject();
     }
+}
+
+// A change that gets no answer may have reached the back end: the console
+// says so, reloads to show what the back end holds, and keeps the dialog and
+// its text for the operator to decide.
+void TestUserReportPage::unansweredChangeReloadsAndSaysItMayHaveBeenApplied()
+{
+    openPage({user(7, QStringLiteral("Kiran"))});
+    ApiConfig config = ApiConfig::current();
+    config.requestTimeoutSeconds = 1;
+    ApiConfig::setCurrent(config);
+    const QByteArray path = tokenPath("/user_message/", "/7/Hello");
+    m_server.setReply(path, {.status = 200, .held = true}); // never answered
+
+    auto *dialog = openFromCard<MessageDialog>(0, Qt::Key_M, QStringLiteral("userMessageDialog"));
+    QVERIFY(dialog);
+    dialog->field()->setText(QStringLiteral("Hello"));
+    m_server.clearRequests();
+    updateAnswering(dialog, true);
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompts.notices.size(), 1, 8000);
+    QCOMPARE(m_prompts.notices.first().severity, Severity::Warning);
+    QCOMPARE(m_prompts.notices.first().text,
+             u"The change may or may not have been applied (No answer from the back end within 1 s); the list now "
+             "shows what the back end holds."_qs);
+    QCOMPARE(countRequests(m_server, "PUT", path), 1); // never sent twice
+    QCOMPARE(countRequests(m_server, "GET", usersPath()), 1); // the reload
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->message(), "Hello");
+    QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("updateButton"))->isEnabled());
+    dialog->reject();
+    config.requestTimeoutSeconds = ApiConfig::kDefaultRequestTimeoutSeconds;
+    ApiConfig::setCurrent(config);
 }
 
 void TestUserReportPage::userMessageBlankIsRefused()
@@ -598,14 +639,13 @@ void TestUserReportPage::commonMessageFlow()
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->message(), "   ");
 
-    // 204 is not a confirmation: a red notice, the dialog closes, the text stays for next time.
+    // 204 is not a confirmation: an error notice, and the dialog stays open with the text.
     m_server.setReply(path, {.status = 204});
     QPointer<QDialog> guard(dialog);
     updateAnswering(dialog, true);
-    QTRY_VERIFY(!guard || !guard->isVisible());
-    QCOMPARE(m_prompts.notices.last().text, notSavedText());
-    click(page(), QStringLiteral("infoButton"));
-    dialog = dialogNamed<MessageDialog>(page(), QStringLiteral("commonMessageDialog"));
+    QTRY_COMPARE(m_prompts.notices.last().text, notSavedText());
+    QCOMPARE(m_prompts.notices.last().severity, Severity::Error);
+    QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->message(), "   ");
 
     // 200: the green notice, the text emptied, the dialog closed.
@@ -615,7 +655,7 @@ void TestUserReportPage::commonMessageFlow()
     QTRY_VERIFY(!guard || !guard->isVisible());
     QCOMPARE(countRequests(m_server, "PUT", path), 3);
     QCOMPARE(m_prompts.notices.last().text, "update successfully!");
-    QCOMPARE(m_prompts.notices.last().colour, ColorManager::green());
+    QCOMPARE(m_prompts.notices.last().severity, Severity::Success);
     QCOMPARE(countRequests(m_server, "GET", usersPath()), 0); // the common message reloads nothing
 
     click(page(), QStringLiteral("infoButton"));

@@ -9,6 +9,7 @@
 #include "widgets/CustomTextField.h"
 #include "widgets/FloatingButton.h"
 #include "widgets/FormChange.h"
+#include "widgets/LoadStatusView.h"
 #include "widgets/MasterDataTile.h"
 #include "widgets/OptionDropDown.h"
 #include "widgets/PageParts.h"
@@ -107,15 +108,27 @@ ConfigurationScreen::ConfigurationScreen(ConfigurationProvider &provider, UiProm
     layout->addWidget(m_sections);
     layout->addWidget(m_instruments);
     layout->addWidget(m_addHoliday, 0, Qt::AlignHCenter);
+    // What each section's list is: loading, failed, or an earlier answer after a failed reload.
+    m_statuses = {
+        {kHoliday, new LoadStatusView(m_provider.holidayFetches(), {}, [this] { fetchHolidays(); }, this)},
+        {kExpiry, new LoadStatusView(m_provider.expiryFetches(), {},
+                                     [this] { fetchExpiryDates(m_provider.selectedSectionType()); }, this)},
+        {kLotSize, new LoadStatusView(m_provider.lotSizeFetches(), {},
+                                      [this] { fetchLotSize(m_provider.selectedSectionType()); }, this)},
+    };
+    for (auto it = m_statuses.cbegin(); it != m_statuses.cend(); ++it) {
+        it.value()->setObjectName(it.key().toLower() + QStringLiteral("Status"));
+        layout->addWidget(it.value());
+    }
     layout->addWidget(m_body, 1);
 
     m_addExpiry = floatingAddButton(QStringLiteral("addExpiryButton"), QStringLiteral("Add expiry date"), this);
     connect(m_addExpiry, &QToolButton::clicked, this, &ConfigurationScreen::_insertcard);
 
     connect(&m_provider, &ConfigurationProvider::changed, this, &ConfigurationScreen::showState);
-    for (const NewestRequest *fetches :
+    for (const LoadState *fetches :
          {&m_provider.expiryFetches(), &m_provider.holidayFetches(), &m_provider.lotSizeFetches()})
-        connect(fetches, &NewestRequest::busyChanged, this, &ConfigurationScreen::showBody);
+        connect(fetches, &LoadState::changed, this, &ConfigurationScreen::showBody);
     showState();
     // Once the page has been drawn.
     QTimer::singleShot(0, this, &ConfigurationScreen::startFetches);
@@ -240,6 +253,8 @@ void ConfigurationScreen::showState()
     m_instruments->setVisible(section == kExpiry || section == kLotSize);
     m_addHoliday->setVisible(section == kHoliday);
     m_addExpiry->setVisible(section == kExpiry);
+    for (auto it = m_statuses.cbegin(); it != m_statuses.cend(); ++it)
+        it.value()->setVisible(it.key() == section);
     showBody();
 }
 
@@ -253,15 +268,19 @@ void ConfigurationScreen::showBody()
 {
     const QString &section = m_provider.selectedConfig();
     const QString &instrument = m_provider.selectedSectionType();
-    const auto notLoaded = [this](const NewestRequest &fetches) {
-        showMessage(fetches.busy() ? QStringLiteral("Loading…")
-                                   : QStringLiteral("Not loaded: tap the chip to try again."));
+    const auto notLoaded = [this](const LoadState &fetches) {
+        if (fetches.busy())
+            showMessage(QStringLiteral("Loading…"));
+        else if (const auto &failure = fetches.failure())
+            showMessage(QStringLiteral("Loading %1 failed: %2").arg(failure->query, failure->reason.text));
+        else
+            showMessage(QStringLiteral("Not loaded yet."));
     };
     if (section == kHoliday) {
         if (!m_provider.holidayList())
             notLoaded(m_provider.holidayFetches());
         else if (m_provider.holidayList()->isEmpty())
-            showMessage(QStringLiteral("No Data Found"));
+            showMessage(QStringLiteral("No Data Found: the back end holds no holidays."));
         else
             m_body->setCurrentWidget(m_holidayView);
     } else if (section == kExpiry) {
@@ -270,7 +289,7 @@ void ConfigurationScreen::showBody()
         else if (!m_provider.hasExpiryDatesOf(instrument))
             notLoaded(m_provider.expiryFetches());
         else if (m_provider.expiryDatesList()->isEmpty())
-            showMessage(QStringLiteral("No Data Found"));
+            showMessage(QStringLiteral("No Data Found: the back end holds no expiry dates of %1.").arg(instrument));
         else
             m_body->setCurrentWidget(m_expiryView);
     } else {
@@ -311,7 +330,7 @@ void ConfigurationScreen::openRowAction(int action, int row, bool holiday)
 
 void ConfigurationScreen::askFor(const QString &text)
 {
-    m_prompts.notice(text, ColorManager::red(), NoticeKind::Replace);
+    m_prompts.notice({text, Severity::Error});
 }
 
 FormDialog::DatePicker ConfigurationScreen::datePicker()

@@ -4,6 +4,7 @@
 #include "widgets/FormDialog.h"
 
 #include <QString>
+#include <QMap>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -12,6 +13,7 @@
 #include <optional>
 
 class CardListView;
+class LoadStatusView;
 class ChipRow;
 class ConfigurationProvider;
 class FormDialog;
@@ -118,4 +120,5 @@ private:
     QLabel *m_lotMark = nullptr;
     QLabel *m_message = nullptr;
     QToolButton *m_addExpiry = nullptr;
+    QMap<QString, LoadStatusView *> m_statuses; // by section
 };

@@ -2,7 +2,7 @@
 
 #include "providers/DailyLogins.h"
 #include "services/BoundWork.h"
-#include "widgets/BusyBar.h"
+#include "widgets/LoadStatusView.h"
 #include "widgets/CardListView.h"
 #include "widgets/DailyLoginListModel.h"
 #include "widgets/DailyLoginTile.h"
@@ -29,7 +29,9 @@ DailyLoginReportScreen::DailyLoginReportScreen(DailyLogins &logins, UserDirector
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(buildControls(directory, prompts));
-    layout->addWidget(new BusyBar(m_logins.fetches(), this));
+    m_status = new LoadStatusView(
+        m_logins.fetches(), [this] { return m_logins.emptyText(); }, [this] { search(); }, this);
+    layout->addWidget(m_status);
     m_hint = pageLabel(QStringLiteral("loginHint"), this);
     layout->addWidget(m_hint);
     auto *table = new QVBoxLayout;
@@ -43,6 +45,8 @@ DailyLoginReportScreen::DailyLoginReportScreen(DailyLogins &logins, UserDirector
     layout->addLayout(table, 1);
 
     connect(&m_logins, &DailyLogins::changed, this, &DailyLoginReportScreen::showChoice);
+    connect(m_dates, &DateRangeFields::rangePicked, this, &DailyLoginReportScreen::showChoice);
+    m_dates->showRange();
     showChoice();
 }
 
@@ -55,10 +59,7 @@ QWidget *DailyLoginReportScreen::buildControls(UserDirectory &directory, UiPromp
     m_picker = new UserPicker(directory, row);
     m_picker->setMinimumHeight(55);
     connect(m_picker, &UserPicker::loginIdChosen, this,
-            [this](const QString &loginId) {
-                m_answerWasEmpty = false; // that answer was about another user
-                m_logins.updateSelectedLoginId(loginId);
-            });
+            [this](const QString &loginId) { m_logins.updateSelectedLoginId(loginId); });
     m_dates = new DateRangeFields(&m_logins.range(), &prompts, row);
     QPushButton *searchButton = actionButton(QStringLiteral("Search"), QStringLiteral("searchButton"), row);
     connect(searchButton, &QPushButton::clicked, this, &DailyLoginReportScreen::search);
@@ -91,12 +92,9 @@ void DailyLoginReportScreen::search()
 
 QCoro::Task<void> DailyLoginReportScreen::searchAndTell()
 {
-    m_answerWasEmpty = false;
+    // What the search found, or why it failed, is told by the load status.
     QCoro::Task<void> searching = m_logins.getDailyLoginDetailsListnew();
     co_await whileAlive(this, std::move(searching));
-    // An empty answer looks like a page that did nothing: say so.
-    m_answerWasEmpty = m_logins.dailyLoginList().isEmpty();
-    showChoice();
 }
 
 void DailyLoginReportScreen::showChoice()
@@ -106,9 +104,10 @@ void DailyLoginReportScreen::showChoice()
         m_hint->setText(QStringLiteral("Choose a user, then press Search."));
     else if (m_askForDays && (!m_logins.fromDate() || !m_logins.toDate()))
         m_hint->setText(QStringLiteral("Pick the From Date and the To Date, then press Search."));
-    else if (m_answerWasEmpty)
-        m_hint->setText(QStringLiteral("No logins of this user between these days."));
+    else if (m_logins.fromDate() && m_logins.toDate() && *m_logins.toDate() < *m_logins.fromDate())
+        m_hint->setText(QStringLiteral("The To Date is before the From Date: the search finds no logins."));
     else
         m_hint->clear();
+    m_status->redraw();
     m_hint->setVisible(!m_hint->text().isEmpty());
 }

@@ -5,7 +5,7 @@
 #include "services/BoundWork.h"
 #include "services/ConsoleLog.h"
 #include "services/UiPrompts.h"
-#include "widgets/BusyBar.h"
+#include "widgets/LoadStatusView.h"
 #include "widgets/CardListView.h"
 #include "widgets/CompanyTile.h"
 #include "widgets/FloatingButton.h"
@@ -32,7 +32,10 @@ EquityAchiverScreen::EquityAchiverScreen(CompanyDirectory &companies, UiPrompts 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(buildSearchRow());
-    layout->addWidget(new BusyBar(m_companies.fetches(), this));
+    m_status = new LoadStatusView(
+        m_companies.fetches(), [this] { return m_companies.emptyText(); }, [this] { refresh(); }, this);
+    layout->addWidget(m_status);
+    connect(&m_companies, &CompanyDirectory::changed, m_status, &LoadStatusView::redraw);
     buildList();
     auto *listBox = new QVBoxLayout;
     listBox->setContentsMargins(8, 0, 0, 0);
@@ -132,12 +135,11 @@ bool EquityAchiverScreen::formIsComplete(bool needExchange)
 {
     if (m_symbol.isEmpty() || m_companyName.isEmpty()) {
         consolePrint(QStringLiteral("NO CompanyName"));
-        m_prompts.notice(QStringLiteral("Enter the symbol and the company first."), ColorManager::red(),
-                         NoticeKind::Replace);
+        m_prompts.notice({QStringLiteral("Enter the symbol and the company first."), Severity::Error});
         return false;
     }
     if (needExchange && !m_companies.selectedExchange()) {
-        m_prompts.notice(QStringLiteral("Choose the exchange first."), ColorManager::red(), NoticeKind::Replace);
+        m_prompts.notice({QStringLiteral("Choose the exchange first."), Severity::Error});
         return false;
     }
     return true;

@@ -12,6 +12,7 @@
 #include <optional>
 
 class CardListView;
+class LoadStatusView;
 class CompanyDirectory;
 class CompanyTile;
 class FormDialog;
@@ -73,4 +74,5 @@ private:
     RecordListModel<CompanyMasterModel> *m_model = nullptr;
     CompanyTile *m_tile = nullptr;
     QToolButton *m_add = nullptr;
+    LoadStatusView *m_status = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "MailSection.h"
 
+#include "widgets/LoadStatusView.h"
 #include "HomePage.h"
 #include "MailTitleBar.h"
 #include "MailUserListModel.h"
@@ -92,6 +93,12 @@ QWidget *MailSection::buildUserPanel()
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(m_selectAll);
     layout->addWidget(divider);
+    m_status = new LoadStatusView(
+        m_mail->userFetches(),
+        [mail = m_mail] { return mail->users().isEmpty() ? QStringLiteral("The back end has no users.") : QString(); },
+        [this] { startBound(this, [mail = m_mail] { return mail->getAllUser(); }); }, panel);
+    m_status->setObjectName(QStringLiteral("mailUserStatus"));
+    layout->addWidget(m_status);
     layout->addWidget(m_users, 1);
     layout->addWidget(refresh);
     return panel;
@@ -99,7 +106,9 @@ QWidget *MailSection::buildUserPanel()
 
 void MailSection::sync()
 {
-    m_selectAll->setChecked(m_mail->checkIfAllUsersArePresent());
+    // An empty list has no users to have all ticked.
+    m_selectAll->setChecked(!m_mail->users().isEmpty() && m_mail->checkIfAllUsersArePresent());
+    m_status->redraw();
 }
 
 void MailSection::openSettings()

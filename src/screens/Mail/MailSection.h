@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class HomePage;
+class LoadStatusView;
 class MailUserListModel;
 class MyMailProvider;
 class QCheckBox;
@@ -39,5 +40,6 @@ private:
     MailUserListModel *m_userModel;
     QCheckBox *m_selectAll = nullptr;
     QListView *m_users = nullptr;
+    LoadStatusView *m_status = nullptr;
     HomePage *m_home = nullptr;
 };

@@ -134,12 +134,12 @@ QCoro::Task<void> MySettingPage::store(QPointer<QDialog> dialog, QString text, Q
     if (!stored || !dialog)
         co_return;
     dialog->accept();
-    m_prompts.notice(label + QStringLiteral(" Changed Successfully"), std::nullopt, NoticeKind::Queue);
+    m_prompts.notice({label + QStringLiteral(" Changed Successfully"), Severity::Information, NoticeKind::Queue});
 }
 
 QCoro::Task<void> MySettingPage::reset()
 {
     const bool cleared = co_await whileAlive(this, m_mail.clearSharedPrefs());
     if (cleared)
-        m_prompts.notice(MyMailProvider::resetNotice(), std::nullopt, NoticeKind::Queue);
+        m_prompts.notice({MyMailProvider::resetNotice(), Severity::Information, NoticeKind::Queue});
 }

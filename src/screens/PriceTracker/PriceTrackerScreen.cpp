@@ -4,11 +4,13 @@
 #include "resources/ColorManager.h"
 #include "services/BoundWork.h"
 #include "services/Clock.h"
+#include "services/ExportNotice.h"
 #include "services/OptionPriceReport.h"
 #include "services/UiPrompts.h"
 #include "widgets/CardListView.h"
 #include "widgets/CustomTextField.h"
 #include "widgets/ExportBar.h"
+#include "widgets/LoadStatusView.h"
 #include "widgets/PageParts.h"
 #include "widgets/PriceChart.h"
 #include "widgets/ProgressRing.h"
@@ -25,11 +27,6 @@
 namespace {
 
 // The export's outcome reaches the console log (ReportExport writes failures there).
-QCoro::Task<void> exporting(QCoro::Task<ExportResult> task)
-{
-    co_await std::move(task);
-}
-
 // A question with only a "no" answer: the operator reads it and closes it.
 QCoro::Task<void> tell(UiPrompts &prompts, Question question)
 {
@@ -56,7 +53,18 @@ PriceTrackerScreen::PriceTrackerScreen(TradeProvider &provider, UiPrompts &promp
     layout->setContentsMargins(15, 10, 15, 0);
     layout->setSpacing(6);
     layout->addWidget(buildControls());
+    m_hint = pageLabel(QStringLiteral("windowHint"), this);
+    m_hint->setVisible(false);
+    layout->addWidget(m_hint);
+    m_priceStatus = new LoadStatusView(
+        m_provider.priceFetches(), [this] { return m_provider.emptyPriceText(); }, [this] { generate(); }, this);
+    m_priceStatus->setObjectName(QStringLiteral("priceStatus"));
+    layout->addWidget(m_priceStatus);
     layout->addWidget(buildChartArea());
+    m_dayStatus = new LoadStatusView(
+        m_provider.dayFetches(), [this] { return m_provider.emptyDayText(); }, [this] { loadSelectedDay(); }, this);
+    m_dayStatus->setObjectName(QStringLiteral("dayStatus"));
+    layout->addWidget(m_dayStatus);
     layout->addWidget(buildCountRow());
     buildList();
     layout->addWidget(m_list, 1);
@@ -179,10 +187,14 @@ QCoro::Task<void> PriceTrackerScreen::selectDate()
     const std::optional<QDate> picked = co_await whileAlive(this, std::move(picking));
     if (m_provider.selectedDate())
         m_dateField->setText(m_provider.selectedDate()->date().toString(Qt::ISODate));
-    if (picked) {
-        const QDateTime day = *m_provider.selectedDate();
-        startBound(this, [&provider = m_provider, day] { return provider.getTradeData(day); });
-    }
+    if (picked)
+        loadSelectedDay();
+}
+
+void PriceTrackerScreen::loadSelectedDay()
+{
+    const QDateTime day = m_provider.selectedDate().value_or(Clock::now());
+    startBound(this, [&provider = m_provider, day] { return provider.getTradeData(day); });
 }
 
 QCoro::Task<void> PriceTrackerScreen::selectTime(bool from)
@@ -204,14 +216,23 @@ void PriceTrackerScreen::takeTrade(int row)
 {
     const TradeProvider::WindowTaken taken = m_provider.selectTrade(row);
     showTimes(taken.from, taken.to);
+    if (!taken.from)
+        showHint(QStringLiteral("This trade has no readable entry time: its window cannot be drawn."));
+    else if (!taken.to)
+        showHint(QStringLiteral("This trade is still open: pick the To Time to draw its window."));
+    else
+        showHint(QString());
 }
 
 void PriceTrackerScreen::generate()
 {
     const std::optional<QDateTime> &from = m_provider.fromTime();
     const std::optional<QDateTime> &to = m_provider.toTime();
+    showHint(!from || !to ? QStringLiteral("Pick the From Time and the To Time, then press Generate.") : QString());
     if (!from || !to)
         return;
+    if (TradeProvider::calculateTimeDifference(*from, *to) < std::chrono::minutes(0))
+        showHint(QStringLiteral("The To Time is before the From Time: the window holds no prices."));
     if (TradeProvider::calculateTimeDifference(*from, *to) >= TradeProvider::kLongestWindow) {
         _showAboutDialog();
         return;
@@ -220,6 +241,12 @@ void PriceTrackerScreen::generate()
     m_provider.updateIsLoader(true);
     m_provider.updateIsVisible(true);
     startBound(this, [&provider = m_provider] { return provider.getOptionPrice(); });
+}
+
+void PriceTrackerScreen::showHint(const QString &text)
+{
+    m_hint->setText(text);
+    m_hint->setVisible(!text.isEmpty());
 }
 
 void PriceTrackerScreen::_showAboutDialog()
@@ -241,6 +268,8 @@ void PriceTrackerScreen::showState()
         m_charted = prices;
         m_chart->setPrices(m_charted);
     }
+    m_dayStatus->redraw();
+    m_priceStatus->redraw();
 }
 
 // The entries are the day's instruments; an instrument taken from a tile that
@@ -272,25 +301,32 @@ void PriceTrackerScreen::resizeEvent(QResizeEvent *event)
     m_chartCard->setFixedHeight(chartHeight());
 }
 
+QDate PriceTrackerScreen::exportedDay() const
+{
+    // The files are named after the day of the trades they hold, which is
+    // not the picked day while that day's load runs or has failed.
+    if (const std::optional<QDate> &day = m_provider.tradeListDay())
+        return *day;
+    return m_provider.selectedDate().value_or(Clock::now()).date();
+}
+
 void PriceTrackerScreen::exportToExcel()
 {
-    const QDate day = m_provider.selectedDate().value_or(Clock::now()).date();
-    startBound(this, [trades = m_provider.tradeList(), day] {
-        return exporting(OptionPriceReport::exportToExcel(trades, day));
+    startBound(this, [&prompts = m_prompts, trades = m_provider.tradeList(), day = exportedDay()] {
+        return exportAndTell(prompts, OptionPriceReport::exportToExcel(trades, day));
     });
 }
 
 void PriceTrackerScreen::exportToPdf()
 {
-    const QDate day = m_provider.selectedDate().value_or(Clock::now()).date();
-    startBound(this, [trades = m_provider.tradeList(), day] {
-        return exporting(OptionPriceReport::exportToPdf(trades, day));
+    startBound(this, [&prompts = m_prompts, trades = m_provider.tradeList(), day = exportedDay()] {
+        return exportAndTell(prompts, OptionPriceReport::exportToPdf(trades, day));
     });
 }
 
 void PriceTrackerScreen::exportToPrint()
 {
-    startBound(this, [trades = m_provider.tradeList(), &printService = m_printService] {
-        return exporting(OptionPriceReport::exportToPrint(trades, printService));
+    startBound(this, [&prompts = m_prompts, trades = m_provider.tradeList(), &printService = m_printService] {
+        return exportAndTell(prompts, OptionPriceReport::exportToPrint(trades, printService));
     });
 }

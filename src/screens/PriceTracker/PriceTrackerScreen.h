@@ -2,12 +2,14 @@
 
 #include "models/OptionPriceModel.h"
 
+#include <QDate>
 #include <QList>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
 
 class CardListView;
+class LoadStatusView;
 class CustomTextField;
 class PriceChart;
 class PrintService;
@@ -63,6 +65,9 @@ public:
     QLabel *tradeCount() const { return m_count; }
     CardListView *listView() const { return m_list; }
     DayTradeListModel *listModel() const { return m_model; }
+    LoadStatusView *dayStatus() const { return m_dayStatus; }
+    LoadStatusView *priceStatus() const { return m_priceStatus; }
+    QLabel *windowHint() const { return m_hint; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -80,6 +85,9 @@ private:
     void showState();
     void showInstruments();
     void showTimes(bool from, bool to);
+    void showHint(const QString &text);
+    void loadSelectedDay();
+    QDate exportedDay() const;
     int chartHeight() const;
 
     TradeProvider &m_provider;
@@ -94,6 +102,9 @@ private:
     PriceChart *m_chart = nullptr;
     ProgressRing *m_progress = nullptr;
     QLabel *m_count = nullptr;
+    QLabel *m_hint = nullptr;
+    LoadStatusView *m_dayStatus = nullptr;
+    LoadStatusView *m_priceStatus = nullptr;
     CardListView *m_list = nullptr;
     DayTradeListModel *m_model = nullptr;
     TreadDetailTile *m_tile = nullptr;

@@ -10,6 +10,7 @@
 #include "widgets/CustomTextField.h"
 #include "widgets/DateRangeFields.h"
 #include "widgets/EmptyWidget.h"
+#include "widgets/LoadStatusView.h"
 #include "widgets/MoreStatisticsPanel.h"
 #include "widgets/PLReportContainer.h"
 #include "widgets/PageParts.h"
@@ -116,6 +117,10 @@ TradeReportScreen::TradeReportScreen(TradeBookProvider &book, UiPrompts &prompts
     reportLayout->setSpacing(4);
     reportLayout->addWidget(buildDateRow());
     reportLayout->addWidget(buildRadioRow());
+    // An empty report is told in the content area itself.
+    m_status = new LoadStatusView(
+        m_book.fetches(), {}, [this] { startFetch(m_book.selectedSectionType()); }, report);
+    reportLayout->addWidget(m_status);
     reportLayout->addWidget(buildContent(), 1);
     reportLayout->addWidget(buildSummary());
 
@@ -140,9 +145,9 @@ TradeReportScreen::TradeReportScreen(TradeBookProvider &book, UiPrompts &prompts
     const QDateTime now = TradeBookProvider::getFirstDate();
     m_book.updateDate(now, now);
     m_dates->showRange();
-    m_selectedDays = countSelectedDates();
 
     connect(&m_book, &TradeBookProvider::changed, this, &TradeReportScreen::refresh);
+    connect(&m_book.fetches(), &LoadState::changed, this, &TradeReportScreen::refresh);
     refresh();
     // Once the page is shown: the report of the chip kept selected (a chip
     // without a report fetches nothing).
@@ -208,7 +213,10 @@ QWidget *TradeReportScreen::buildContent()
     loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
 
     auto *empty = new EmptyWidget(m_content);
+    empty->setObjectName(QStringLiteral("reportEmpty"));
     empty->setAlignment(Qt::AlignCenter);
+    empty->setWordWrap(true);
+    m_empty = empty;
 
     m_tile = new PLReportContainer(this);
     m_model = new TradeListModel(m_book, this);
@@ -254,13 +262,17 @@ int TradeReportScreen::countSelectedDates() const
     return m_book.range().countSelectedDates();
 }
 
+int TradeReportScreen::selectedDays() const
+{
+    return m_book.shownQuery() ? m_book.shownDays() : countSelectedDates();
+}
+
 void TradeReportScreen::search()
 {
     if (m_dates->fromField()->text().isEmpty() || m_dates->toField()->text().isEmpty()) {
-        m_prompts.notice(QStringLiteral("Please select Date"), std::nullopt, NoticeKind::Replace);
+        m_prompts.notice({QStringLiteral("Please select Date")});
         return;
     }
-    m_selectedDays = countSelectedDates();
     startFetch(m_book.selectedSectionType());
 }
 
@@ -313,7 +325,7 @@ void TradeReportScreen::refresh()
     if (m_book.isLoading())
         m_content->setCurrentIndex(LoadingContent);
     else if (m_book.tradeHistoryList().isEmpty())
-        m_content->setCurrentIndex(EmptyContent);
+        showEmpty();
     else if (view == u"trend")
         m_content->setCurrentIndex(TrendContent);
     else if (view == u"curve")
@@ -330,10 +342,19 @@ void TradeReportScreen::refresh()
         showSummary(!equity);
 }
 
+void TradeReportScreen::showEmpty()
+{
+    // Nothing found is said only of a report that came; a failed load has
+    // no report to speak of, and the load status says why.
+    const bool answered = m_book.fetches().hasValue() && !m_book.fetches().failure();
+    m_empty->setText(answered ? m_book.emptyText() : QString());
+    m_content->setCurrentIndex(EmptyContent);
+}
+
 void TradeReportScreen::showSummary(bool full)
 {
     const JsonNumber totalPL = m_book.getTotalPL();
-    m_totals->present(totalPL, m_book.getTotalPointsGain(), m_selectedDays);
+    m_totals->present(totalPL, m_book.getTotalPointsGain(), selectedDays());
     m_summary->setVisible(full);
     m_more->setVisible(full);
     if (!full)

@@ -13,6 +13,7 @@ class PLReportContainer;
 class QButtonGroup;
 class QLabel;
 class QStackedWidget;
+class LoadStatusView;
 class QToolButton;
 class SummryContainer;
 class TotalsCard;
@@ -40,7 +41,9 @@ public:
 
     // The number of days of the range: the divisor of "Avg point per day".
     int countSelectedDates() const;
-    int selectedDays() const { return m_selectedDays; }
+    // The days the shown report covers: the report's own range, whatever
+    // the fields say since (the fields' range before any report came).
+    int selectedDays() const;
 
     ChipRow *chips() const { return m_chips; }
     DateRangeFields *dateFields() const { return m_dates; }
@@ -72,11 +75,11 @@ private:
     void startFetch(const QString &section);
     void refresh();
     void showSummary(bool full);
+    void showEmpty();
     void feedCharts();
 
     TradeBookProvider &m_book;
     UiPrompts &m_prompts;
-    int m_selectedDays = 1;
     ChipRow *m_chips = nullptr;
     QStackedWidget *m_area = nullptr;
     QWidget *m_reportPanel = nullptr;
@@ -86,6 +89,8 @@ private:
     QWidget *m_radioRow = nullptr;
     QButtonGroup *m_views = nullptr;
     QButtonGroup *m_kinds = nullptr;
+    QLabel *m_empty = nullptr;
+    LoadStatusView *m_status = nullptr;
     QStackedWidget *m_content = nullptr;
     CardListView *m_list = nullptr;
     TradeListModel *m_model = nullptr;

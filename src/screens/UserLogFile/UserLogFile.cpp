@@ -2,16 +2,17 @@
 
 #include "providers/UserLogs.h"
 #include "services/BoundWork.h"
-#include "widgets/BusyBar.h"
 #include "widgets/ChipRow.h"
 #include "widgets/SegmentChips.h"
 #include "widgets/CustomTextField.h"
 #include "widgets/LogView.h"
+#include "widgets/LoadStatusView.h"
 #include "widgets/LogViewer.h"
 #include "widgets/PageParts.h"
 #include "widgets/UserPicker.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,13 +39,20 @@ UserLogFile::UserLogFile(UserLogs &logs, UserDirectory &directory, QWidget *pare
     layout->setSpacing(10);
     layout->addWidget(m_chips);
     layout->addWidget(buildControls());
-    layout->addWidget(new BusyBar(m_logs.fetches(), this));
+    m_hint = pageLabel(QStringLiteral("logHint"), this);
+    m_hint->setVisible(false);
+    layout->addWidget(m_hint);
+    m_status = new LoadStatusView(
+        m_logs.fetches(), [this] { return m_logs.emptyText(); }, [this] { get(); }, this);
+    layout->addWidget(m_status);
     layout->addWidget(m_viewer, 1);
     // Holds the controls at the top while no log is shown.
     m_bottomSpace = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
     layout->addItem(m_bottomSpace);
 
     connect(&m_logs, &UserLogs::changed, this, &UserLogFile::sync);
+    if (const std::optional<QDate> date = m_logs.selectedDate())
+        m_dateField->setText(date->toString(QStringLiteral("yyyy-MM-dd")));
     sync();
     // The shown log starts empty on every visit; the answer itself stays known.
     QTimer::singleShot(0, this, [this] { m_logs.updateLogText(std::nullopt); });
@@ -68,8 +76,7 @@ QWidget *UserLogFile::buildControls()
     m_dateField->setObjectName(QStringLiteral("selectDateField"));
 
     m_getButton = actionButton(QStringLiteral("GET"), QStringLiteral("getButton"), row);
-    connect(m_getButton, &QPushButton::clicked, this,
-            [this] { startBound(this, [&logs = m_logs] { return logs.get(); }); });
+    connect(m_getButton, &QPushButton::clicked, this, &UserLogFile::get);
     m_downloadButton = actionButton(QStringLiteral("Download"), QStringLiteral("downloadButton"), row);
     connect(m_downloadButton, &QPushButton::clicked, this,
             [this] { startBound(this, [&logs = m_logs] { return logs.download(); }); });
@@ -79,6 +86,20 @@ QWidget *UserLogFile::buildControls()
     layout->addWidget(m_getButton);
     layout->addWidget(m_downloadButton);
     return row;
+}
+
+void UserLogFile::get()
+{
+    QStringList missing;
+    if (!m_logs.selectedLogUser() || m_logs.selectedLogUser()->isEmpty())
+        missing << QStringLiteral("a user");
+    if (!m_logs.selectedDate())
+        missing << QStringLiteral("a date");
+    m_hint->setText(missing.isEmpty() ? QString()
+                                      : QStringLiteral("Choose %1, then press GET.").arg(missing.join(u" and ")));
+    m_hint->setVisible(!missing.isEmpty());
+    if (m_logs.selectedDate()) // a date alone still fixes the file name, as GET always did
+        startBound(this, [&logs = m_logs] { return logs.get(); });
 }
 
 QCoro::Task<void> UserLogFile::pickDate()
@@ -103,4 +124,5 @@ void UserLogFile::sync()
         m_shownText = text;
         m_viewer->setText(text);
     }
+    m_status->redraw();
 }

@@ -6,6 +6,8 @@
 #include <QCoro/QCoroTask>
 
 class ChipRow;
+class LoadStatusView;
+class QLabel;
 class CustomTextField;
 class QSpacerItem;
 class UserPicker;
@@ -16,8 +18,10 @@ class UserLogs;
 
 // USER LOG FILE: the segment chips, the user, the day, "GET" and
 // "Download", and below them the fetched log in a viewer with search and a
-// line filter. The holder keeps everything but the "Select Date" field's
-// text and the shown log, which is emptied each time the page opens.
+// line filter. The holder keeps everything but the shown log, which is
+// emptied each time the page opens; the kept day is shown in "Select Date",
+// since it is what GET sends. Under the controls the page says what is
+// missing before GET, and whether the log is loading, failed or was empty.
 class UserLogFile : public QWidget
 {
     Q_OBJECT
@@ -26,6 +30,11 @@ public:
     UserLogFile(UserLogs &logs, UserDirectory &directory, QWidget *parent = nullptr);
 
     LogViewer *viewer() const { return m_viewer; }
+    LoadStatusView *loadStatus() const { return m_status; }
+    CustomTextField *dateField() const { return m_dateField; }
+
+    // What GET does: fetches, or says what is missing first.
+    void get();
 
 private:
     QWidget *buildControls();
@@ -41,5 +50,7 @@ private:
     QPushButton *m_getButton = nullptr;
     QPushButton *m_downloadButton = nullptr;
     LogViewer *m_viewer = nullptr;
+    LoadStatusView *m_status = nullptr;
+    QLabel *m_hint = nullptr;
     QString m_shownText; // the text the viewer holds (shared, not copied)
 };

@@ -178,9 +178,8 @@ QCoro::Task<void> AutoTradeDialog::submit()
     Change change;
     change.dialog = this;
     change.button = m_updateButton;
-    change.call = [&draft = m_draft] { return draft.submitIsAuto(draft.isAutoModel()); };
+    change.call = [&draft = m_draft] { return draft.sendIsAuto(draft.isAutoModel()); };
     change.doneText = QStringLiteral("update successfully!");
-    change.doneColour = ColorManager::green();
     change.reload = [&directory = m_directory] { return directory.getUserDetailsListnew(); };
     QCoro::Task<ChangeOutcome> changing = runChange(m_prompts, std::move(change));
     co_await changing;

@@ -80,7 +80,6 @@ QCoro::Task<void> MessageDialog::send()
                                QStringLiteral("Cancel")};
     change.call = [this] { return m_sender(m_field->text()); };
     change.doneText = QStringLiteral("update successfully!");
-    change.doneColour = ColorManager::green();
     change.reload = m_reload;
     change.waitForReload = false;
     QCoro::Task<ChangeOutcome> changing = runChange(m_prompts, std::move(change));

@@ -71,6 +71,7 @@ QCoro::Task<void> TradeLocationDialog::submit()
     // A record without an id is sent for user 0, as the back end expects.
     change.call = [this] { return m_directory.updateIsLocal(m_user->userId.value_or(0), m_selectedLocation); };
     change.doneText = QStringLiteral("Updated Succesfully");
+    change.doneSeverity = Severity::Information;
     change.reload = [&directory = m_directory] { return directory.getUserDetailsListnew(); };
     QCoro::Task<ChangeOutcome> changing = runChange(m_prompts, std::move(change));
     co_await changing;

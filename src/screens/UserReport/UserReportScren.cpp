@@ -7,7 +7,8 @@
 #include "providers/UserDirectory.h"
 #include "services/BoundWork.h"
 #include "services/UserReportExport.h"
-#include "widgets/BusyBar.h"
+#include "services/ExportNotice.h"
+#include "widgets/LoadStatusView.h"
 #include "widgets/CardListView.h"
 #include "widgets/ExportBar.h"
 #include "widgets/PageParts.h"
@@ -21,16 +22,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// The export's outcome reaches the console log (ReportExport writes failures there).
-QCoro::Task<void> exporting(QCoro::Task<ExportResult> task)
-{
-    co_await std::move(task);
-}
-
-} // namespace
-
 UserReportScren::UserReportScren(UserDirectory &directory, AutoTradeDraft &autoTrade, UiPrompts &prompts,
                                  PrintService &printService, QWidget *parent)
     : QWidget(parent), m_directory(directory), m_autoTrade(autoTrade), m_prompts(prompts),
@@ -43,7 +34,9 @@ UserReportScren::UserReportScren(UserDirectory &directory, AutoTradeDraft &autoT
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(buildSearchRow());
-    layout->addWidget(new BusyBar(m_directory.fetches(), this));
+    m_status = new LoadStatusView(
+        m_directory.fetches(), [this] { return m_directory.emptyText(); }, [this] { refresh(); }, this);
+    layout->addWidget(m_status);
     layout->addWidget(buildCountRow());
     buildList();
     layout->addWidget(m_list, 1);
@@ -124,6 +117,7 @@ void UserReportScren::openCardAction(int action, const UserDetailsPtr &user)
 void UserReportScren::showCount()
 {
     m_count->setText(QStringLiteral("Total Users : %1").arg(m_directory.userDetailsList().size()));
+    m_status->redraw();
 }
 
 void UserReportScren::refresh()
@@ -134,22 +128,22 @@ void UserReportScren::refresh()
 
 void UserReportScren::exportToExcel()
 {
-    startBound(this, [users = m_directory.userDetailsList()] {
-        return exporting(UserReportExport::exportToExcel(users));
+    startBound(this, [&prompts = m_prompts, users = m_directory.userDetailsList()] {
+        return exportAndTell(prompts, UserReportExport::exportToExcel(users));
     });
 }
 
 void UserReportScren::exportToPdf()
 {
-    startBound(this, [users = m_directory.userDetailsList()] {
-        return exporting(UserReportExport::exportToPdf(users));
+    startBound(this, [&prompts = m_prompts, users = m_directory.userDetailsList()] {
+        return exportAndTell(prompts, UserReportExport::exportToPdf(users));
     });
 }
 
 void UserReportScren::exportToPrint()
 {
-    startBound(this, [users = m_directory.userDetailsList(), &printService = m_printService] {
-        return exporting(UserReportExport::exportToPrint(users, printService));
+    startBound(this, [&prompts = m_prompts, users = m_directory.userDetailsList(), &printService = m_printService] {
+        return exportAndTell(prompts, UserReportExport::exportToPrint(users, printService));
     });
 }
 

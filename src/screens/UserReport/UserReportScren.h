@@ -7,6 +7,7 @@
 
 class AutoTradeDraft;
 class CardListView;
+class LoadStatusView;
 class MessageDialog;
 class PrintService;
 class QLabel;
@@ -65,4 +66,5 @@ private:
     CardListView *m_list = nullptr;
     UserListModel *m_model = nullptr;
     UserDetailTile *m_tile = nullptr;
+    LoadStatusView *m_status = nullptr;
 };
