@@ -49,9 +49,13 @@ bool CurlTrust::isMadeFrom(const QList<QSslCertificate> &authorities)
 
 void CurlTrust::applyTo(CURL *handle) const
 {
-    // Nothing from libcurl's own defaults: no CA file or folder is read.
+    // Nothing from libcurl's own defaults: no CA file or folder is read, and
+    // no store of libcurl's own is kept per multi handle (in this libcurl it
+    // would be put on each new connection after the callback, in place of
+    // this one).
     curl_easy_setopt(handle, CURLOPT_CAINFO, nullptr);
     curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(handle, CURLOPT_CA_CACHE_TIMEOUT, 0L);
     curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &CurlTrust::useStore);
     curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, m_store);
 }
