@@ -92,7 +92,6 @@ CurlTransfer::~CurlTransfer()
 void CurlTransfer::setFixedOptions()
 {
     CURL *h = m_handle;
-    curl_easy_setopt(h, CURLOPT_PRIVATE, this);
     curl_easy_setopt(h, CURLOPT_URL, m_request.url.constData());
     curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
