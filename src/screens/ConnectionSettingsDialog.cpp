@@ -148,12 +148,11 @@ QCoro::Task<void> ConnectionSettingsDialog::save()
         showError(problem);
         co_return;
     }
+    // Read again even when the name is the same: the file may have changed.
     const QString caFile = m_fields[QStringLiteral("extraCaFile")]->text().trimmed();
-    if (!caFile.isEmpty() && caFile != m_settings.extraCaFile()) {
-        if (const auto error = TrustStore::addFile(caFile)) {
-            showError(*error);
-            co_return;
-        }
+    if (const auto error = TrustStore::setExtraCaFile(caFile)) {
+        showError(*error);
+        co_return;
     }
 
     for (const QString &name : DeploymentSettings::plainNames())

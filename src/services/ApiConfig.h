@@ -12,7 +12,7 @@ struct ApiConfig
     QString apiToken;         // path segment of every back-end URL
     QString sessionCookie;    // value of the "connect.sid" cookie
     QString logServerBaseUrl; // scheme + host + port of the log-file server
-    // A request on which nothing moves for this long ends as a failure.
+    // A request whose whole answer is not in this long after it started ends as a failure.
     int requestTimeoutSeconds = kDefaultRequestTimeoutSeconds;
 
     static constexpr int kDefaultRequestTimeoutSeconds = 30;

@@ -25,6 +25,13 @@ QString statusText(const HttpResult &result)
 
 FailureReason FailureReason::of(const HttpResult &result, const QUrl &url, const QString &server, bool change)
 {
+    FailureReason reason = describe(result, url, server, change);
+    reason.uncertain = change && result.outcomeUnknown;
+    return reason;
+}
+
+FailureReason FailureReason::describe(const HttpResult &result, const QUrl &url, const QString &server, bool change)
+{
     if (result.timedOut) {
         return {Kind::Timeout, QStringLiteral("No answer from the %1 within %2 s")
                                    .arg(server)

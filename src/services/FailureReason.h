@@ -25,10 +25,11 @@ struct FailureReason
 
     Kind kind = Kind::Unreachable;
     QString text;
+    // A change whose fate is not known: it went out, and then the answer did
+    // not come (a timeout, or the connection dropped after sending).
+    bool uncertain = false;
 
-    // A change whose fate is not known: the request may have reached the
-    // server (it timed out or the connection dropped after sending).
-    bool outcomeUnknown() const { return kind == Kind::Timeout || kind == Kind::Dropped; }
+    bool outcomeUnknown() const { return uncertain; }
     bool needsSettings() const { return kind == Kind::AccessRefused || kind == Kind::Settings; }
 
     // The reason of a request that did not end in success. `server` names the
@@ -36,6 +37,10 @@ struct FailureReason
     // as a refused change.
     static FailureReason of(const HttpResult &result, const QUrl &url, const QString &server, bool change);
     static FailureReason unreadable();
+private:
+    static FailureReason describe(const HttpResult &result, const QUrl &url, const QString &server, bool change);
+
+public:
     static FailureReason settings(QString text);
     static FailureReason refusal(QString text);
 };

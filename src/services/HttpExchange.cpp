@@ -1,37 +1,18 @@
 #include "HttpExchange.h"
 
 #include "ApiConfig.h"
-#include "CurlTransfer.h"
 #include "DeleteLater.h"
 #include "RequestOwner.h"
+#include "TransferEngine.h"
 #include "TrustStore.h"
 
-#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QPointer>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <coroutine>
 #include <memory>
 
 namespace {
-
-// Transfers run on threads of their own, so a large answer is read and
-// decrypted while the window stays live, and an export or the trust set-up on
-// the shared pool never holds a request back.
-QThreadPool &transferThreads()
-{
-    static QThreadPool *pool = [] {
-        auto *threads = new QThreadPool(QCoreApplication::instance());
-        threads->setMaxThreadCount(4);
-        threads->setExpiryTimeout(30000);
-        // Transfers still running at the end stop at once instead of holding the exit.
-        qAddPostRoutine(stopAllTransfers);
-        return threads;
-    }();
-    return *pool;
-}
 
 // Waits for the transfer and resumes inside its owner's scope, so a request
 // that the resumed code starts belongs to the same owner.
@@ -78,18 +59,22 @@ QCoro::Task<HttpResult> httpExchange(QByteArray method, QUrl url, HeaderList hea
     request.url = url.toEncoded();
     request.headers = std::move(headers);
     request.body = std::move(body);
-    request.trustedPem = TrustStore::trustedPem();
+    request.authorities = TrustStore::trustedCertificates();
     request.timeoutSeconds = ApiConfig::current().requestTimeoutSeconds;
+    request.deadline = TransferClock::now() + std::chrono::seconds(request.timeoutSeconds);
     request.cancelled = cancelled;
 
-    // The owner's end stops the transfer; the worker sees it within moments.
+    // The owner's end stops the transfer at once.
     const QPointer<QObject> owner = RequestOwnerScope::current();
     // Deleted through the event loop: the coroutine resumes from its signal.
     DeleteLaterPtr<QFutureWatcher<HttpResult>> watcher(new QFutureWatcher<HttpResult>);
     if (owner)
-        QObject::connect(owner, &QObject::destroyed, watcher.get(), [cancelled] { cancelled->store(true); });
+        QObject::connect(owner, &QObject::destroyed, watcher.get(), [cancelled] {
+            cancelled->store(true);
+            wakeTransfers();
+        });
 
-    QFuture<HttpResult> running = QtConcurrent::run(&transferThreads(), performTransfer, std::move(request));
+    QFuture<HttpResult> running = startTransfer(std::move(request));
     // Named first: g++ 12 destroys an aggregate's members twice inside co_await
     // (tests/toolchain/coawait_aggregates.cpp).
     Transferred transferred{watcher.get(), running, owner};

@@ -20,8 +20,15 @@ struct HttpResult
     QByteArray contentType;
     QByteArray body;
     QString errorText; // the transfer's description of the error (it may hold the URL)
-    bool timedOut = false; // no bytes moved for the transfer timeout
+    bool timedOut = false; // the whole answer was not in within the request timeout
     bool aborted = false;  // its owner went away (see RequestOwnerScope); nobody waits for it
+    // The request may have changed something on the server, and nothing says
+    // whether it did: a request other than a GET without a body that went out
+    // and then failed (no answer within the timeout, the connection dropped
+    // after sending, its owner gone). Such a request is never sent twice; the
+    // change may or may not have been applied. Never set on a success or on a
+    // failure before sending (refused connection, certificate refused).
+    bool outcomeUnknown = false;
 
     bool isSuccess2xx() const { return error == QNetworkReply::NoError && status >= 200 && status <= 299; }
     // The error as one line: the transfer's text, or the status when the transfer itself went well.
@@ -30,13 +37,17 @@ struct HttpResult
 
 using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
 
-// Sends one request on a transfer thread (see performTransfer) and waits for
-// the whole answer. Redirects are not followed and no cookie jar is used: only
-// the headers given here go out (with Host, Accept, Accept-Encoding and, for a
-// body, Content-Length). Certificates are always verified against the
+// Sends one request on the transfer thread (see TransferEngine.h) and waits
+// for the whole answer. Redirects are not followed and no cookie jar is used:
+// only the headers given here go out (with Host, Accept, Accept-Encoding and,
+// for a body, Content-Length), and the URL's path goes as it is, dot segments
+// included. Certificates and host names are always verified against the
 // authorities the process trusts (TrustStore). No body: nothing is sent after
-// the headers. A request on which no bytes move for ApiConfig's transfer
-// timeout ends as timedOut; one whose owner (RequestOwnerScope) is destroyed
-// ends as aborted.
+// the headers. Connections are kept and reused; when a kept connection turns
+// out closed before any answer, a GET without a body is sent once more on a
+// new one, anything else never (see HttpResult::outcomeUnknown). A request
+// whose whole answer is not in within ApiConfig's request timeout, counted
+// from this call, ends as timedOut; one whose owner (RequestOwnerScope) is
+// destroyed ends as aborted.
 QCoro::Task<HttpResult> httpExchange(QByteArray method, QUrl url, HeaderList headers,
                                      std::optional<QByteArray> body);

@@ -7,12 +7,38 @@
 
 #include <QCoro/QCoroFuture>
 
+namespace {
+
+// The authorities the deployment's extra CA file added to the trust (not
+// those that were trusted already), taken out again when the file changes.
+QList<QSslCertificate> s_addedByExtra;
+
+void trustExactly(const QList<QSslCertificate> &authorities)
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setCaCertificates(authorities);
+    QSslConfiguration::setDefaultConfiguration(configuration);
+}
+
+} // namespace
+
 std::optional<QString> TrustStore::install(const QString &extraCaFile)
 {
     auto authorities = readAuthorities(extraCaFile);
     if (auto *error = std::get_if<QString>(&authorities))
         return *error;
-    trust(std::get<QList<QSslCertificate>>(authorities));
+    const Authorities &read = std::get<Authorities>(authorities);
+    trust(read.bundled);
+    replaceExtra(read.extra);
+    return std::nullopt;
+}
+
+std::optional<QString> TrustStore::setExtraCaFile(const QString &path)
+{
+    auto extra = readExtra(path);
+    if (auto *error = std::get_if<QString>(&extra))
+        return *error;
+    replaceExtra(std::get<QList<QSslCertificate>>(extra));
     return std::nullopt;
 }
 
@@ -22,7 +48,8 @@ std::variant<QString, TrustStore::Pending> TrustStore::prepare(const QString &ex
     if (auto *error = std::get_if<QString>(&authorities))
         return *error;
     Pending pending;
-    pending.m_authorities = std::get<QList<QSslCertificate>>(std::move(authorities));
+    pending.m_authorities = std::get<Authorities>(authorities).bundled;
+    pending.m_extra = std::get<Authorities>(authorities).extra;
     return pending;
 }
 
@@ -31,6 +58,7 @@ QCoro::Task<void> TrustStore::Pending::install()
     // Read on a worker: the window stays live meanwhile.
     const QList<QSslCertificate> systemRoots = co_await QtConcurrent::run(&QSslConfiguration::systemCaCertificates);
     trust(m_authorities, systemRoots);
+    replaceExtra(m_extra);
 }
 
 std::optional<QString> TrustStore::addFile(const QString &path)
@@ -51,18 +79,27 @@ std::optional<QString> TrustStore::addPem(const QByteArray &pem, const QString &
     return std::nullopt;
 }
 
-std::variant<QString, QList<QSslCertificate>> TrustStore::readAuthorities(const QString &extraCaFile)
+std::variant<QString, TrustStore::Authorities> TrustStore::readAuthorities(const QString &extraCaFile)
 {
     if (!QSslSocket::supportsSsl())
         return QStringLiteral("TLS is not available in this build (no TLS backend could be loaded)");
-    auto authorities = readFile(bundledCaPath());
-    if (extraCaFile.isEmpty() || std::holds_alternative<QString>(authorities))
-        return authorities;
+    auto bundled = readFile(bundledCaPath());
+    if (auto *error = std::get_if<QString>(&bundled))
+        return *error;
+    auto extra = readExtra(extraCaFile);
+    if (auto *error = std::get_if<QString>(&extra))
+        return *error;
+    return Authorities{std::get<QList<QSslCertificate>>(bundled), std::get<QList<QSslCertificate>>(extra)};
+}
+
+std::variant<QString, QList<QSslCertificate>> TrustStore::readExtra(const QString &extraCaFile)
+{
+    if (extraCaFile.isEmpty())
+        return QList<QSslCertificate>();
     auto extra = readFile(extraCaFile);
     if (auto *error = std::get_if<QString>(&extra))
         return QStringLiteral("%1 (deployment setting extraCaFile)").arg(*error);
-    std::get<QList<QSslCertificate>>(authorities) += std::get<QList<QSslCertificate>>(extra);
-    return authorities;
+    return extra;
 }
 
 std::variant<QString, QList<QSslCertificate>> TrustStore::readFile(const QString &path)
@@ -85,20 +122,42 @@ std::variant<QString, QList<QSslCertificate>> TrustStore::readPem(const QByteArr
     return certificates;
 }
 
-void TrustStore::trust(const QList<QSslCertificate> &certificates, const QList<QSslCertificate> &systemRoots)
+QList<QSslCertificate> TrustStore::trustedNow(const QList<QSslCertificate> &systemRoots)
 {
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    QList<QSslCertificate> trusted = configuration.caCertificates();
+    QList<QSslCertificate> trusted = QSslConfiguration::defaultConfiguration().caCertificates();
     // The system roots may still be loaded on demand; an explicit list replaces
     // that, so start it with them to keep trusting everything the system does.
     if (trusted.isEmpty())
         trusted = systemRoots.isEmpty() ? QSslConfiguration::systemCaCertificates() : systemRoots;
+    return trusted;
+}
+
+void TrustStore::trust(const QList<QSslCertificate> &certificates, const QList<QSslCertificate> &systemRoots)
+{
+    QList<QSslCertificate> trusted = trustedNow(systemRoots);
     for (const QSslCertificate &certificate : certificates) {
         if (!trusted.contains(certificate))
             trusted.append(certificate);
     }
-    configuration.setCaCertificates(trusted);
-    QSslConfiguration::setDefaultConfiguration(configuration);
+    trustExactly(trusted);
+}
+
+void TrustStore::replaceExtra(const QList<QSslCertificate> &extra)
+{
+    if (extra.isEmpty() && s_addedByExtra.isEmpty())
+        return;
+    QList<QSslCertificate> trusted = trustedNow();
+    for (const QSslCertificate &certificate : std::as_const(s_addedByExtra))
+        trusted.removeOne(certificate);
+    QList<QSslCertificate> added;
+    for (const QSslCertificate &certificate : extra) {
+        if (!trusted.contains(certificate)) {
+            trusted.append(certificate);
+            added.append(certificate);
+        }
+    }
+    s_addedByExtra = added;
+    trustExactly(trusted);
 }
 
 QString TrustStore::bundledCaPath()
@@ -106,9 +165,14 @@ QString TrustStore::bundledCaPath()
     return QStringLiteral(":/assets/ca/isrg-root-x1.pem");
 }
 
+QList<QSslCertificate> TrustStore::trustedCertificates()
+{
+    return QSslConfiguration::defaultConfiguration().caCertificates();
+}
+
 QByteArray TrustStore::trustedPem()
 {
-    QList<QSslCertificate> trusted = QSslConfiguration::defaultConfiguration().caCertificates();
+    QList<QSslCertificate> trusted = trustedCertificates();
     if (trusted.isEmpty())
         trusted = QSslConfiguration::systemCaCertificates();
     // Every request asks; the text is made again only when the trust changed.

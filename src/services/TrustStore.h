@@ -21,6 +21,12 @@ public:
     // CA file. Returns the error text when one of them cannot be read or added.
     static std::optional<QString> install(const QString &extraCaFile = {});
 
+    // The deployment's extra CA file changed (empty: none any more): the
+    // authorities the previous one added are trusted no longer, the new
+    // file's are. Returns the error text, trusting as before, when the file
+    // cannot be read. The next request uses the new trust.
+    static std::optional<QString> setExtraCaFile(const QString &path);
+
     // Trust in two steps, for the start: the authorities are read at once (a
     // bad one stops the start), the system's roots, which take far longer to
     // read, after the window is up and before the first request.
@@ -33,6 +39,7 @@ public:
     private:
         friend class TrustStore;
         QList<QSslCertificate> m_authorities;
+        QList<QSslCertificate> m_extra;
     };
     static std::variant<QString, Pending> prepare(const QString &extraCaFile = {});
 
@@ -46,12 +53,27 @@ public:
     // added here), as one PEM text, for TLS clients outside Qt (SMTP).
     static QByteArray trustedPem();
 
+    // The same authorities as Qt holds them, for the HTTP transfers; empty
+    // while the system's roots alone are trusted and not yet read. The list
+    // is the same object until the trust changes.
+    static QList<QSslCertificate> trustedCertificates();
+
 private:
     // The readable certificates of a PEM file, or the error text.
     static std::variant<QString, QList<QSslCertificate>> readPem(const QByteArray &pem, const QString &origin);
     static std::variant<QString, QList<QSslCertificate>> readFile(const QString &path);
+    struct Authorities
+    {
+        QList<QSslCertificate> bundled;
+        QList<QSslCertificate> extra;
+    };
     // The bundled CA and the extra CA file's certificates, or the error text.
-    static std::variant<QString, QList<QSslCertificate>> readAuthorities(const QString &extraCaFile);
+    static std::variant<QString, Authorities> readAuthorities(const QString &extraCaFile);
+    static std::variant<QString, QList<QSslCertificate>> readExtra(const QString &extraCaFile);
     // Trusts `certificates` next to what is trusted already (the system's roots when nothing is yet).
     static void trust(const QList<QSslCertificate> &certificates, const QList<QSslCertificate> &systemRoots = {});
+    // Trusts `extra` in place of what the previous extra CA file added.
+    static void replaceExtra(const QList<QSslCertificate> &extra);
+    // What is trusted now, the system's roots when nothing was added yet.
+    static QList<QSslCertificate> trustedNow(const QList<QSslCertificate> &systemRoots = {});
 };

@@ -120,11 +120,10 @@ QByteArray jsonText(const nlohmann::ordered_json &value)
 
 // Sends a request-client call; a transport error or a status outside 200-299 is a RequestFailure.
 QCoro::Task<HttpResult> requestClient(QByteArray method, std::optional<QUrl> url, HeaderList headers,
-                                      std::optional<QByteArray> body)
+                                      std::optional<QByteArray> body, bool change)
 {
     if (!url)
         throw RequestFailure{missingSettingsText(), FailureReason::settings(missingSettingsText())};
-    const bool change = method != "GET";
     HttpResult result = co_await httpExchange(std::move(method), *url, std::move(headers), std::move(body));
     if (result.aborted)
         throw RequestAborted(); // nobody waits for it: nothing to print
@@ -140,7 +139,8 @@ QCoro::Task<QList<Record>> requestList(std::optional<QUrl> url, nlohmann::ordere
     try {
         HeaderList headers{{"Content-Type", kJson}};
         QByteArray method = "GET";
-        HttpResult result = co_await requestClient(std::move(method), std::move(url), std::move(headers), jsonText(body));
+        HttpResult result =
+            co_await requestClient(std::move(method), std::move(url), std::move(headers), jsonText(body), false);
         if (result.status != 200)
             co_return QList<Record>();
         if (!ResponseText::isJsonType(result.contentType) || result.body.size() < 2)
@@ -169,7 +169,7 @@ QCoro::Task<bool> requestWrite(QByteArray method, std::optional<QUrl> url,
             bytes = QByteArray();
         HeaderList headers{{"Content-Type", kJson}};
         const HttpResult result =
-            co_await requestClient(std::move(method), std::move(url), std::move(headers), std::move(bytes));
+            co_await requestClient(std::move(method), std::move(url), std::move(headers), std::move(bytes), true);
         co_return result.status == 200;
     } catch (const RequestFailure &failure) {
         consolePrint(failure.text);

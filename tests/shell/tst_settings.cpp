@@ -9,6 +9,7 @@
 #include "services/ApiConfigLoader.h"
 #include "services/CredentialStore.h"
 #include "services/DeploymentSettings.h"
+#include "services/HttpExchange.h"
 #include "services/TrustStore.h"
 #include "services/api_services.h"
 
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -150,6 +152,34 @@ private Q_SLOTS:
         const QString file = settingsFileText();
         QVERIFY(file.contains(u"smtp.example.com"_qs));
         QVERIFY(!file.contains(u"tok-secret-1"_qs) && !file.contains(u"cookie-secret-2"_qs));
+    }
+
+    // The extra CA saved in the dialog is trusted by the next request; cleared, no longer.
+    void extraCaFromTheDialogTakesEffectForTheNextRequest()
+    {
+        TestHttpsServer server; // its authority is trusted only through the extra CA file
+        server.setReply({.body = "ok"});
+        const QString caFile = m_dir.filePath(u"extra-ca.pem"_qs);
+        QFile pem(caFile);
+        QVERIFY(pem.open(QIODevice::WriteOnly) && pem.write(server.authority().toPem()) > 0);
+        pem.close();
+        const auto saveExtraCa = [this](const QString &path) {
+            ConnectionSettingsDialog dialog(*m_settings, m_store);
+            dialog.field(u"extraCaFile"_qs)->setText(path);
+            QSignalSpy saved(&dialog, &ConnectionSettingsDialog::saved);
+            QTest::mouseClick(dialog.findChild<QPushButton *>(u"saveConnectionSettings"_qs), Qt::LeftButton);
+            return saved.count() == 1 || saved.wait(10000);
+        };
+        const auto ping = [&server] {
+            const QUrl url(server.baseUrl() + u"/ping"_qs);
+            return runTask(httpExchange("GET", url, HeaderList(), std::nullopt));
+        };
+
+        QVERIFY(saveExtraCa(caFile));
+        QVERIFY(ping().isSuccess2xx());
+        QVERIFY(saveExtraCa(QString()));
+        QCOMPARE(ping().error, QNetworkReply::SslHandshakeFailedError);
+        QCOMPARE(server.requests().size(), 1);
     }
 
     void provisioningToolKeepsSecretsOutOfSight()

@@ -7,6 +7,9 @@
 #include <QSslKey>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -52,11 +55,16 @@ std::optional<QByteArray> TestHttpsServer::Request::header(QByteArrayView name) 
     return std::nullopt;
 }
 
-TestHttpsServer::TestHttpsServer(QObject *parent) : QAbstractHttpServer(parent)
+TestHttpsServer::TestHttpsServer(QObject *parent)
+    : TestHttpsServer({QStringLiteral("localhost")}, {QStringLiteral("127.0.0.1")}, parent)
+{
+}
+
+TestHttpsServer::TestHttpsServer(const QStringList &dnsNames, const QStringList &ipAddresses, QObject *parent)
+    : QAbstractHttpServer(parent)
 {
     const auto authority = DevCertificates::makeAuthority(QStringLiteral("Test CA"));
-    const auto server = DevCertificates::issueServerCertificate(authority, {QStringLiteral("localhost")},
-                                                                {QStringLiteral("127.0.0.1")});
+    const auto server = DevCertificates::issueServerCertificate(authority, dnsNames, ipAddresses);
     m_authority = QSslCertificate(authority.certificatePem, QSsl::Pem);
     sslSetup(QSslCertificate(server.certificatePem, QSsl::Pem),
              QSslKey(server.privateKeyPem, QSsl::Ec, QSsl::Pem));
@@ -87,8 +95,43 @@ QString TestHttpsServer::unreachableBaseUrl()
     return QStringLiteral("https://127.0.0.1:%1").arg(port);
 }
 
+qsizetype TestHttpsServer::openConnectionCount() const
+{
+    return std::count_if(m_connections.cbegin(), m_connections.cend(), [](const QPointer<QTcpSocket> &socket) {
+        return socket && socket->state() != QAbstractSocket::UnconnectedState; // closing counts until closed
+    });
+}
+
+void TestHttpsServer::closeConnections()
+{
+    for (const QPointer<QTcpSocket> &socket : std::as_const(m_connections)) {
+        if (socket)
+            socket->disconnectFromHost();
+    }
+}
+
+void TestHttpsServer::noteConnection(QTcpSocket *socket)
+{
+    if (!m_connections.contains(socket))
+        m_connections.append(socket);
+}
+
+void TestHttpsServer::trickle(QTcpSocket *socket, const QByteArray &head, const QByteArray &body, int everyMs)
+{
+    socket->write(head);
+    auto *timer = new QTimer(socket);
+    timer->setInterval(everyMs);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent = qsizetype(0)]() mutable {
+        socket->write(body.mid(sent++, 1));
+        if (sent >= body.size())
+            timer->deleteLater();
+    });
+    timer->start();
+}
+
 bool TestHttpsServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
+    noteConnection(socket);
     const QUrl url = request.url();
     Request seen;
     seen.method = methodName(request.method());
@@ -108,11 +151,15 @@ bool TestHttpsServer::handleRequest(const QHttpServerRequest &request, QTcpSocke
         answer += "Content-Type: " + reply.contentType + "\r\n";
     if (!reply.location.isEmpty())
         answer += "Location: " + reply.location + "\r\n";
-    answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-    if (reply.held)
-        m_held.append({socket, answer, path});
+    answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    if (reply.dropConnection)
+        QMetaObject::invokeMethod(socket, &QTcpSocket::abort, Qt::QueuedConnection);
+    else if (reply.trickleMs > 0 && !body.isEmpty())
+        trickle(socket, answer, body, reply.trickleMs);
+    else if (reply.held)
+        m_held.append({socket, answer + body, path});
     else
-        socket->write(answer);
+        socket->write(answer + body);
     return true;
 }
 

@@ -48,9 +48,14 @@ public:
         QByteArray reasonPhrase; // empty: the usual phrase for the status
         bool held = false;       // kept back until releaseHeld(); never released: a hung server
         QByteArray location;     // sent as a Location header when not empty (a redirect)
+        bool dropConnection = false; // the connection is closed when the request has come, unanswered
+        int trickleMs = 0;           // > 0: the body goes one byte at a time, this many ms apart
     };
 
+    // A certificate for "localhost" and 127.0.0.1.
     explicit TestHttpsServer(QObject *parent = nullptr);
+    // A certificate for these names only, from the server's own authority.
+    TestHttpsServer(const QStringList &dnsNames, const QStringList &ipAddresses, QObject *parent = nullptr);
 
     // "https://127.0.0.1:<port>", without a trailing "/".
     QString baseUrl() const;
@@ -73,6 +78,12 @@ public:
     void releaseHeldFor(const QByteArray &path);
     void clearRequests() { m_requests.clear(); }
 
+    // Connections that carried at least one request, and how many of them are not closed yet.
+    qsizetype connectionCount() const { return m_connections.size(); }
+    qsizetype openConnectionCount() const;
+    // Closes every connection, as a server closes the ones it keeps idle.
+    void closeConnections();
+
     // A URL on 127.0.0.1 where nothing listens.
     static QString unreachableBaseUrl();
 
@@ -93,4 +104,8 @@ private:
         QByteArray path;
     };
     QList<Held> m_held;
+    QList<QPointer<QTcpSocket>> m_connections;
+
+    void noteConnection(QTcpSocket *socket);
+    static void trickle(QTcpSocket *socket, const QByteArray &head, const QByteArray &body, int everyMs);
 };
