@@ -5,6 +5,7 @@
 #include "services/Clock.h"
 #include "services/ConsoleLog.h"
 #include "services/LogText.h"
+#include "services/OutsideText.h"
 #include "services/ReportError.h"
 #include "services/ReportsFolder.h"
 #include "services/UiPrompts.h"
@@ -23,6 +24,17 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 bool isFolderName(const QString &name)
 {
     return !name.isEmpty() && UserLogs::safeFileName(name) == name && name != u"." && name.trimmed() == name;
+}
+
+// An outside value quoted in a notice: isolated among the notice's words,
+// its control characters shown as such instead of breaking the line.
+QString quotedValue(QString value)
+{
+    for (QChar &c : value) {
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    }
+    return u'\'' + OutsideText::isolated(std::move(value)) + u'\'';
 }
 
 } // namespace
@@ -47,13 +59,15 @@ void UserLogs::updateSelectedLoguser(QString loginId)
 {
     m_selectedLogUser = loginId;
     m_logUserPrefix.reset();
+    m_logUserFirstName.reset();
     m_logUserBroker.reset();
     for (const UserDetailsPtr &user : m_directory.allUserDetailsList()) {
         if (user->LoginId.value_or(QString()) != loginId)
             continue;
         // Absent values read as "null", as the text of an absent value would.
         const QString id = user->userId ? QString::number(*user->userId) : QStringLiteral("null");
-        m_logUserPrefix = id + u'_' + user->FirstName.value_or(QStringLiteral("null"));
+        m_logUserFirstName = user->FirstName.value_or(QStringLiteral("null"));
+        m_logUserPrefix = id + u'_' + *m_logUserFirstName;
         m_logUserBroker = user->Broker.value_or(QStringLiteral("null"));
         break;
     }
@@ -89,6 +103,10 @@ QCoro::Task<bool> UserLogs::getUserLogFileString()
     consolePrint(QStringLiteral("User log file: %1").arg(name));
     if (!m_logUserBroker)
         co_return false;
+    if (const std::optional<QString> refusal = unusableLogPath(name)) {
+        m_prompts->notice(*refusal, ColorManager::red(), NoticeKind::Replace);
+        co_return false;
+    }
     std::optional<QByteArray> answer;
     try {
         QCoro::Task<QByteArray> fetching =
@@ -106,6 +124,20 @@ QCoro::Task<bool> UserLogs::getUserLogFileString()
     m_logResponse = std::move(*answer);
     m_hasLogResponse = true;
     co_return true;
+}
+
+std::optional<QString> UserLogs::unusableLogPath(const QString &fileName) const
+{
+    const auto refused = [](const char *part, const QString &value) {
+        return QStringLiteral("This user's %1 cannot be used in a log path: %2")
+            .arg(QLatin1String(part), quotedValue(value));
+    };
+    if (!api_services::isLogPathComponent(*m_logUserBroker))
+        return refused("broker name", *m_logUserBroker);
+    // The user id and the date are safe: only the first name can spoil the file name.
+    if (!api_services::isLogPathComponent(fileName))
+        return refused("first name", m_logUserFirstName.value_or(QString()));
+    return std::nullopt;
 }
 
 void UserLogs::updateLogText(std::optional<QByteArray> response)
@@ -129,6 +161,8 @@ QCoro::Task<void> UserLogs::get()
 
 QString UserLogs::safeFileName(QString name)
 {
+    // A direction override would make the name read as another one.
+    name = OutsideText::withoutBidiControls(std::move(name));
     static const QString refused = QStringLiteral("/\\:<>\"|?*");
     for (QChar &c : name) {
         if (refused.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control)

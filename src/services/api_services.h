@@ -10,7 +10,9 @@
 //   ApiException "Failed to load API"; other 2xx statuses than 200 give an empty
 //   list or false;
 // - updateAutoTrade never raises (false), GetPDFbyPath never raises (empty text).
-// A text argument that is absent (nullopt) is sent as the path segment "null".
+// A text argument that is absent (nullopt) is sent as the path segment "null";
+// one that is empty is refused before sending (the reason is printed, then
+// the group's failure is raised): an empty segment would reach another route.
 
 #include "models/CompanyMasterModel.h"
 #include "models/DailyLoginModel.h"
@@ -84,6 +86,11 @@ QCoro::Task<QString> GetPDFbyPath(QString fileName, QString broker, QString sect
 // (nothing is sent). No answer or another status raises ApiException
 // "Failed to Load API".
 QCoro::Task<QByteArray> getLogFileBody(QString fileName, QString broker, QString section);
+
+// Whether a text can be one folder or file name of a log path on the log
+// server: not empty, not "." or "..", no "\\", "/", ":" or control character.
+// getLogFileBody and GetPDFbyPath send nothing for a part that is not.
+bool isLogPathComponent(const QString &name);
 
 // The URL of the user list ("/allusers/" + token), for the mail holder's own
 // read of it; nullopt when the settings give no usable https URL.
