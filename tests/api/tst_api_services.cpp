@@ -389,8 +389,8 @@ private Q_SLOTS:
         ApiConfig::setCurrent({m_server->baseUrl(), u"a/b?c#d%e f"_qs, kCookie, m_server->baseUrl()});
         m_server->clearRequests();
         m_server->setReply({.body = R"({"data":[]})"});
-        QVERIFY(runTask(getAllHoliday()).isEmpty());
-        QVERIFY(runTask(updateCommanMsg(u"Hi"_qs)));
+        QCOMPARE(failureOf(getAllHoliday()), u"(no exception)"_qs);
+        QCOMPARE(failureOf(updateCommanMsg(u"Hi"_qs)), u"(no exception)"_qs);
         QVERIFY(runTask(updateAutoTrade({{"loginId", "RK17"}})));
         QCOMPARE(m_server->requests().size(), 3);
         QCOMPARE(m_server->requests()[0].rawPath, "/holiday/a%2Fb%3Fc%23d%25e%20f");
@@ -514,23 +514,34 @@ private Q_SLOTS:
     void secretsNeverPrinted_data()
     {
         QTest::addColumn<int>("status"); // -1: no server
+        QTest::addColumn<QByteArray>("reasonPhrase");
         QTest::addColumn<QByteArray>("printedHint");
-        QTest::newRow("404") << 404 << QByteArray("404");
-        QTest::newRow("500") << 500 << QByteArray("500");
-        QTest::newRow("202 with its reason phrase") << 202 << QByteArray("Scripted");
-        QTest::newRow("no server") << -1 << QByteArray("127.0.0.1");
+        const QByteArray decodedCookie = QByteArray::fromPercentEncoding(kCookie.toLatin1());
+        QTest::newRow("404") << 404 << QByteArray() << QByteArray("404");
+        QTest::newRow("no server") << -1 << QByteArray() << QByteArray("127.0.0.1");
+        // A server may say anything in its reason phrase, which is printed.
+        QTest::newRow("the cookie in the reason phrase")
+            << 202 << "Accepted " + kCookie.toLatin1() << QByteArray("Accepted");
+        QTest::newRow("the cookie percent-encoded in the reason phrase")
+            << 202 << "Accepted " + QUrl::toPercentEncoding(kCookie) << QByteArray("Accepted");
+        QTest::newRow("the cookie decoded in the reason phrase")
+            << 202 << "Accepted " + decodedCookie << QByteArray("Accepted");
+        QTest::newRow("the token in the reason phrase")
+            << 202 << "Accepted " + kToken.toLatin1() << QByteArray("Accepted");
     }
 
     // The URL holds the token and the request the cookie (the cookie is also
     // sent as a message, so it is in a URL too): failures are printed, and
-    // nothing printed holds either secret, raw, percent-encoded or decoded.
+    // nothing printed holds either secret, raw, percent-encoded or decoded,
+    // even where the server puts them into what is printed.
     void secretsNeverPrinted()
     {
         QFETCH(int, status);
+        QFETCH(QByteArray, reasonPhrase);
         QFETCH(QByteArray, printedHint);
         answer(status, "{}");
         if (status > 0)
-            m_server->setReply({.status = status, .body = "{}", .reasonPhrase = status == 202 ? "Scripted" : ""});
+            m_server->setReply({.status = status, .body = "{}", .reasonPhrase = reasonPhrase});
         ConsoleCapture console;
         failureOf(updateUserMsg(17, kCookie));
         failureOf(deleteHoliday(3));
