@@ -153,7 +153,7 @@ UserDetailTile::Geometry UserDetailTile::geometry(const QRect &itemRect, const U
                             kButtonSize);
     g.autoTradeButton = g.messageButton.translated(-kButtonSize - 4, 0);
     const QRect line4 = bandRect(g.card, kLine4);
-    const int labelWidth = QFontMetrics(m_lineFont).horizontalAdvance(text.locationLabel);
+    const int labelWidth = naturalWidth(text.locationLabel, m_lineFont);
     const int wordWidth = QFontMetrics(m_lineFont).horizontalAdvance(text.location);
     g.locationWord = QRect(line4.left() + labelWidth, line4.top(), wordWidth, line4.height());
     g.statusDot = QRect(g.autoTradeButton.left() - 8 - 20, line1.center().y() - 10, 20, 20);

@@ -364,9 +364,12 @@ void TestUserReportPage::longTextsStayInTheirPlace()
     };
     const UserDetailTile::PlacedText broker = find(text.broker);
     QVERIFY(broker.shown.size() < 200);
-    QCOMPARE(find(text.marginLimit).shown, text.marginLimit); // its neighbour stays whole
-    QCOMPARE(find(text.mobileNo).shown, text.mobileNo);
     QVERIFY(find(text.loginId).shown.size() < 200);
+    // Every other text, their neighbours included, is shown whole.
+    for (const UserDetailTile::PlacedText &other : placed) {
+        if (other.text != text.broker && other.text != text.loginId)
+            QCOMPARE(other.shown, other.text);
+    }
 
     QHelpEvent tip(QEvent::ToolTip, broker.area.center(), view()->viewport()->mapToGlobal(broker.area.center()));
     QApplication::sendEvent(view()->viewport(), &tip);
