@@ -4,6 +4,7 @@
 #include "services/Clock.h"
 #include "services/ConsoleLog.h"
 #include "services/LogText.h"
+#include "services/OutsideText.h"
 #include "services/ReportError.h"
 #include "services/ReportsFolder.h"
 #include "services/UiPrompts.h"
@@ -36,6 +37,17 @@ QCoro::Task<QString> fetchDecoded(QString name, QString broker, QString section)
     QCoro::Task<QByteArray> fetching = api_services::getLogFileBody(std::move(name), std::move(broker),
                                                                     std::move(section));
     co_return LogText::decode(co_await std::move(fetching));
+}
+
+// An outside value quoted in a notice: isolated among the notice's words,
+// its control characters shown as such instead of breaking the line.
+QString quotedValue(QString value)
+{
+    for (QChar &c : value) {
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    }
+    return u'\'' + OutsideText::isolated(std::move(value)) + u'\'';
 }
 
 } // namespace
@@ -74,13 +86,15 @@ void UserLogs::updateSelectedLoguser(QString loginId)
 {
     m_selectedLogUser = loginId;
     m_logUserPrefix.reset();
+    m_logUserFirstName.reset();
     m_logUserBroker.reset();
     for (const UserDetailsPtr &user : m_directory.allUserDetailsList()) {
         if (user->LoginId.value_or(QString()) != loginId)
             continue;
         // Absent values read as "null", as the text of an absent value would.
         const QString id = user->userId ? QString::number(*user->userId) : QStringLiteral("null");
-        m_logUserPrefix = id + u'_' + user->FirstName.value_or(QStringLiteral("null"));
+        m_logUserFirstName = user->FirstName.value_or(QStringLiteral("null"));
+        m_logUserPrefix = id + u'_' + *m_logUserFirstName;
         m_logUserBroker = user->Broker.value_or(QStringLiteral("null"));
         break;
     }
@@ -116,6 +130,10 @@ QCoro::Task<bool> UserLogs::getUserLogFileString()
     consolePrint(QStringLiteral("User log file: %1").arg(name));
     if (!m_logUserBroker)
         co_return false;
+    if (const std::optional<QString> refusal = unusableLogPath(name)) {
+        m_prompts->notice({*refusal, Severity::Error});
+        co_return false;
+    }
     Query query{m_selectedLogUser.value_or(QString()), m_selectedDate.value_or(QDate()), m_selectedSectionType};
     const QString description = describe(query);
     try {
@@ -126,6 +144,20 @@ QCoro::Task<bool> UserLogs::getUserLogFileString()
     } catch (const std::exception &) {
         co_return false; // recorded in fetches(): the page says why
     }
+}
+
+std::optional<QString> UserLogs::unusableLogPath(const QString &fileName) const
+{
+    const auto refused = [](const char *part, const QString &value) {
+        return QStringLiteral("This user's %1 cannot be used in a log path: %2")
+            .arg(QLatin1String(part), quotedValue(value));
+    };
+    if (!api_services::isLogPathComponent(*m_logUserBroker))
+        return refused("broker name", *m_logUserBroker);
+    // The user id and the date are safe: only the first name can spoil the file name.
+    if (!api_services::isLogPathComponent(fileName))
+        return refused("first name", m_logUserFirstName.value_or(QString()));
+    return std::nullopt;
 }
 
 void UserLogs::updateLogText(std::optional<QByteArray> response)
@@ -151,6 +183,8 @@ QCoro::Task<void> UserLogs::get()
 
 QString UserLogs::safeFileName(QString name)
 {
+    // A direction override would make the name read as another one.
+    name = OutsideText::withoutBidiControls(std::move(name));
     static const QString refused = QStringLiteral("/\\:<>\"|?*");
     for (QChar &c : name) {
         if (refused.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control)

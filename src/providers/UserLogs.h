@@ -61,8 +61,10 @@ public:
     void updateFileName(QString name);
     // Asks the log server for fileName in the user's folder of the segment
     // and keeps the decoded answer. True when this fetch's answer was kept;
-    // false when nothing was asked (no user), a newer fetch overtook it, or
-    // it failed (recorded in fetches(); what is shown stays).
+    // false when nothing was asked (no user; a broker or first name that
+    // cannot be part of a path on the log server, which an error notice
+    // names), a newer fetch overtook it, or it failed (recorded in
+    // fetches(); what is shown stays).
     QCoro::Task<bool> getUserLogFileString();
     // Decodes the last answer into logText (nothing: the empty text).
     void updateLogText(std::optional<QByteArray> response);
@@ -86,13 +88,17 @@ public:
     QString logFolder() const;
     // The file name as one path component: "/", "\", ":", the characters
     // Windows refuses (<>"|?*) and control characters become "_", and so
-    // does every "..", so no name reaches outside the folder.
+    // does every "..", so no name reaches outside the folder. Direction
+    // controls are removed.
     static QString safeFileName(QString name);
 
 Q_SIGNALS:
     void changed();
 
 private:
+    // The notice for a user whose broker or first name cannot be one folder
+    // or file name on the log server; nullopt when both can.
+    std::optional<QString> unusableLogPath(const QString &fileName) const;
     QCoro::Task<bool> save(QString name, QString text);
     QCoro::Task<void> saveWithNotice(QString name, QString text);
 
@@ -102,6 +108,7 @@ private:
     QString m_selectedSectionType = QStringLiteral("BANKNIFTY");
     std::optional<QString> m_selectedLogUser;
     std::optional<QString> m_logUserPrefix;
+    std::optional<QString> m_logUserFirstName;
     std::optional<QString> m_logUserBroker;
     std::optional<QDate> m_selectedDate;
     std::optional<QString> m_fileName;

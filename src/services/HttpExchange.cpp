@@ -53,10 +53,16 @@ QString HttpResult::describe() const
 QCoro::Task<HttpResult> httpExchange(QByteArray method, QUrl url, HeaderList headers,
                                      std::optional<QByteArray> body)
 {
+    return httpExchange(std::move(method), url.toEncoded(), std::move(headers), std::move(body));
+}
+
+QCoro::Task<HttpResult> httpExchange(QByteArray method, QByteArray encodedUrl, HeaderList headers,
+                                     std::optional<QByteArray> body)
+{
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     TransferRequest request;
     request.method = std::move(method);
-    request.url = url.toEncoded();
+    request.url = std::move(encodedUrl);
     request.headers = std::move(headers);
     request.body = std::move(body);
     request.authorities = TrustStore::trustedCertificates();

@@ -51,3 +51,7 @@ using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
 // destroyed ends as aborted.
 QCoro::Task<HttpResult> httpExchange(QByteArray method, QUrl url, HeaderList headers,
                                      std::optional<QByteArray> body);
+// The same for a URL already encoded as it goes on the wire: its bytes are
+// sent unchanged ("%2E" stays "%2E", which a QUrl would write as ".").
+QCoro::Task<HttpResult> httpExchange(QByteArray method, QByteArray encodedUrl, HeaderList headers,
+                                     std::optional<QByteArray> body);

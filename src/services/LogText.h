@@ -10,8 +10,9 @@ namespace LogText {
 // What a log that cannot be read shows instead.
 inline const QString noDataFound = QStringLiteral("No Data Found");
 
-// Removes every double quote, decodes the rest as Base64 (RFC 4648, no
-// whitespace) and the bytes as UTF-8. An empty answer gives the empty text;
+// Removes every double quote, decodes the rest as Base64 (RFC 4648: the
+// alphabet only, no whitespace, padded to whole groups of four) and the bytes
+// as UTF-8. An empty answer gives the empty text;
 // either decoding failing gives noDataFound. The answer's buffer is reused
 // for the Base64 step, so a large log is never held as answer, bytes and
 // text all at once.

@@ -3,6 +3,7 @@
 #include "models/IsoDateTime.h"
 #include "resources/ColorManager.h"
 #include "services/DateText.h"
+#include "services/OutsideText.h"
 
 #include <cmath>
 
@@ -13,11 +14,17 @@ QString textOrEmpty(const std::optional<QString> &value)
     return value.value_or(QString());
 }
 
+// A text of the record as the card shows it among its own words.
+QString shown(const std::optional<QString> &value)
+{
+    return OutsideText::isolated(textOrEmpty(value));
+}
+
 UserCardText::Instrument instrument(const char *label, const std::optional<QString> &percent,
                                     const std::optional<qint64> &switchValue)
 {
     const bool on = switchValue == 1;
-    return {QString::fromLatin1(label), percent.value_or(QStringLiteral("0")) + QStringLiteral(" %"),
+    return {QString::fromLatin1(label), OutsideText::isolated(percent.value_or(QStringLiteral("0"))) + QStringLiteral(" %"),
             on ? QStringLiteral("ON ") : QStringLiteral("OFF "), on ? ColorManager::green() : ColorManager::red()};
 }
 
@@ -44,14 +51,14 @@ UserCardText UserCardText::of(const UserDetailsModel &user, const QDateTime &now
     UserCardText card;
     const std::optional<QDateTime> subscription = parseOptionalDateTime(user.SubscriptionDate);
     const std::optional<QDateTime> lastLogin = parseOptionalDateTime(user.LastLogin);
-    card.name = textOrEmpty(user.Name);
+    card.name = shown(user.Name);
     card.subscriptionRunning = isRunning(subscription, now);
     card.statusColour = card.subscriptionRunning ? ColorManager::green() : ColorManager::red();
-    card.broker = textOrEmpty(user.Broker);
+    card.broker = shown(user.Broker);
     card.marginLimit = QStringLiteral("Margin / Limit : ") + roundedMargin(user.margin) + QStringLiteral(" / ")
-                       + textOrEmpty(user.InvestLimit);
-    card.mobileNo = textOrEmpty(user.MobileNo);
-    card.loginId = QStringLiteral("Login Id : ") + textOrEmpty(user.LoginId);
+                       + shown(user.InvestLimit);
+    card.mobileNo = shown(user.MobileNo);
+    card.loginId = QStringLiteral("Login Id : ") + shown(user.LoginId);
     card.locationLabel = QStringLiteral("Trade Location : ");
     card.location = user.islocal == 1 ? QStringLiteral("On Local") : QStringLiteral("On Server");
     card.subscriptionDate = QStringLiteral("Subscription Date : ")
@@ -68,6 +75,6 @@ UserCardText UserCardText::of(const UserDetailsModel &user, const QDateTime &now
                         instrument("MIDCAP", user.MIDCAP, user.isMidCapOn),
                         instrument("Equity", user.EQUITY, user.isEquityOn)};
     card.deviceLabel = QStringLiteral("Login Device : ");
-    card.deviceId = deviceText(user.DeviceId);
+    card.deviceId = OutsideText::isolated(deviceText(user.DeviceId));
     return card;
 }

@@ -11,6 +11,8 @@
 // Everything a user card shows, as texts and colours, worked out from one
 // record and the present moment. Painting only lays these out, so the rules
 // (rounding, absent values, date shifts, colours) live and are tested here.
+// The record's texts are isolated (OutsideText::isolated): none can reorder
+// the card's words or read as another text.
 struct UserCardText
 {
     // One instrument column of the card.

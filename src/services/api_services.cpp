@@ -31,33 +31,43 @@ struct RequestFailure
 
 // ---- URLs ---------------------------------------------------------------
 
-QString segment(const OptionalText &text)
+// One argument of a back-end path, with the name a refusal gives it.
+struct PathArgument
 {
-    return text ? *text : QStringLiteral("null");
+    const char *name;
+    QString text;
+};
+
+PathArgument segment(const char *name, const OptionalText &text)
+{
+    return {name, text ? *text : QStringLiteral("null")};
 }
 
-QString segment(qint64 number)
+PathArgument segment(const char *name, qint64 number)
 {
-    return QString::number(number);
+    return {name, QString::number(number)};
 }
 
-// base + fixed path, then the token and each argument as one percent-encoded
-// segment. nullopt when the settings do not give a usable https URL: the token
-// is part of every URL, so it never travels without TLS.
-std::optional<QUrl> backEndUrl(const char *path, const QStringList &arguments = {})
+// A URL as it goes on the wire, or why no request is sent.
+struct RequestUrl
 {
-    const ApiConfig &config = ApiConfig::current();
-    const QString &base = config.apiBaseUrl;
-    if (base.isEmpty() || config.apiToken.isEmpty())
-        return std::nullopt;
+    QByteArray encoded; // empty when refused
+    FailureReason refusal;
 
-    QByteArray encoded = base.toUtf8() + path + QUrl::toPercentEncoding(config.apiToken);
-    for (const QString &argument : arguments)
-        encoded += '/' + QUrl::toPercentEncoding(argument);
-    const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty())
-        return std::nullopt;
-    return url;
+    // Where the request goes, for a failure's text (host and port, never the path).
+    QUrl target() const { return QUrl::fromEncoded(encoded, QUrl::StrictMode); }
+};
+
+// One path segment, percent-encoded (UTF-8). "." and ".." are encoded too:
+// left as they are, they would be read as "this folder" and "the folder
+// above" and the segment would vanish from the path.
+QByteArray encodedSegment(const QString &text)
+{
+    if (text == u".")
+        return "%2E";
+    if (text == u"..")
+        return "%2E%2E";
+    return QUrl::toPercentEncoding(text);
 }
 
 QString missingSettingsText()
@@ -65,19 +75,56 @@ QString missingSettingsText()
     return QStringLiteral("Back-end settings are missing or unusable (apiBaseUrl, apiToken)");
 }
 
+// base + fixed path, then the token and each argument as one percent-encoded
+// segment. Refused when the settings do not give a usable https URL (the
+// token is part of every URL, so it never travels without TLS), and when an
+// argument is empty: an empty segment ("//" or a trailing "/") would be read
+// as another route, or with the other arguments shifted.
+RequestUrl backEndUrl(const char *path, const QList<PathArgument> &arguments = {})
+{
+    const ApiConfig &config = ApiConfig::current();
+    const QString &base = config.apiBaseUrl;
+    if (base.isEmpty() || config.apiToken.isEmpty())
+        return {{}, FailureReason::settings(missingSettingsText())};
+    for (const PathArgument &argument : arguments) {
+        if (argument.text.isEmpty())
+            return {{}, FailureReason::refusal(QStringLiteral("Not sent: the %1 is empty").arg(QLatin1String(argument.name)))};
+    }
+
+    QByteArray encoded = base.toUtf8() + path + encodedSegment(config.apiToken);
+    for (const PathArgument &argument : arguments)
+        encoded += '/' + encodedSegment(argument.text);
+    const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty())
+        return {{}, FailureReason::settings(missingSettingsText())};
+    return {encoded, {}};
+}
+
+// Sends one request of this module to its URL.
+QCoro::Task<HttpResult> exchange(QByteArray method, const RequestUrl &url, HeaderList headers,
+                                 std::optional<QByteArray> body)
+{
+    // The bytes as built: a QUrl would write "%2E" back as "." (and libcurl
+    // would then drop the segment).
+    return httpExchange(std::move(method), url.encoded, std::move(headers), std::move(body));
+}
+
 // ---- plain GET --------------------------------------------------------------
 
-// The answer with status 200; anything else raises "Failed to Load API" and prints nothing.
-QCoro::Task<HttpResult> plainGet(std::optional<QUrl> url)
+// The answer with status 200; anything else raises "Failed to Load API" and
+// prints nothing. A request refused before sending prints why.
+QCoro::Task<HttpResult> plainGet(RequestUrl url)
 {
-    if (!url)
-        throw ApiException(kPlainGetFailure, FailureReason::settings(missingSettingsText()));
+    if (url.encoded.isEmpty()) {
+        consolePrint(url.refusal.text);
+        throw ApiException(kPlainGetFailure, url.refusal);
+    }
     const QByteArray method = "GET";
-    HttpResult result = co_await httpExchange(method, *url, HeaderList(), std::nullopt);
+    HttpResult result = co_await exchange(method, url, HeaderList(), std::nullopt);
     if (result.aborted)
         throw RequestAborted();
     if (result.error != QNetworkReply::NoError || result.status != 200)
-        throw ApiException(kPlainGetFailure, FailureReason::of(result, *url, kBackEnd, false));
+        throw ApiException(kPlainGetFailure, FailureReason::of(result, url.target(), kBackEnd, false));
     co_return result;
 }
 
@@ -93,7 +140,7 @@ QByteArray utf8Json(QByteArray body, const QByteArray &contentType)
 // A plain GET answer read by `read` from its UTF-8 JSON text; an answer that
 // does not read raises "Failed to Load API" too.
 template <class Read>
-QCoro::Task<std::invoke_result_t<Read, QByteArray>> plainGetRead(std::optional<QUrl> url, Read read)
+QCoro::Task<std::invoke_result_t<Read, QByteArray>> plainGetRead(RequestUrl url, Read read)
 {
     HttpResult result = co_await plainGet(std::move(url));
     try {
@@ -104,7 +151,7 @@ QCoro::Task<std::invoke_result_t<Read, QByteArray>> plainGetRead(std::optional<Q
 }
 
 template <class Record>
-QCoro::Task<QList<Record>> plainGetList(std::optional<QUrl> url)
+QCoro::Task<QList<Record>> plainGetList(RequestUrl url)
 {
     return plainGetRead(std::move(url),
                         [](QByteArray json) { return DataEnvelope::readList<Record>(std::move(json)); });
@@ -119,22 +166,22 @@ QByteArray jsonText(const nlohmann::ordered_json &value)
 }
 
 // Sends a request-client call; a transport error or a status outside 200-299 is a RequestFailure.
-QCoro::Task<HttpResult> requestClient(QByteArray method, std::optional<QUrl> url, HeaderList headers,
+QCoro::Task<HttpResult> requestClient(QByteArray method, RequestUrl url, HeaderList headers,
                                       std::optional<QByteArray> body, bool change)
 {
-    if (!url)
-        throw RequestFailure{missingSettingsText(), FailureReason::settings(missingSettingsText())};
-    HttpResult result = co_await httpExchange(std::move(method), *url, std::move(headers), std::move(body));
+    if (url.encoded.isEmpty())
+        throw RequestFailure{url.refusal.text, url.refusal};
+    HttpResult result = co_await exchange(std::move(method), url, std::move(headers), std::move(body));
     if (result.aborted)
         throw RequestAborted(); // nobody waits for it: nothing to print
     if (!result.isSuccess2xx())
-        throw RequestFailure{result.describe(), FailureReason::of(result, *url, kBackEnd, change)};
+        throw RequestFailure{result.describe(), FailureReason::of(result, url.target(), kBackEnd, change)};
     co_return result;
 }
 
 // Reading: GET with a JSON body; 200 gives the records of "data", another 2xx an empty list.
 template <class Record>
-QCoro::Task<QList<Record>> requestList(std::optional<QUrl> url, nlohmann::ordered_json body)
+QCoro::Task<QList<Record>> requestList(RequestUrl url, nlohmann::ordered_json body)
 {
     try {
         HeaderList headers{{"Content-Type", kJson}};
@@ -157,7 +204,7 @@ QCoro::Task<QList<Record>> requestList(std::optional<QUrl> url, nlohmann::ordere
 }
 
 // Writing: true for 200, false for another 2xx; the answer's body is not read.
-QCoro::Task<bool> requestWrite(QByteArray method, std::optional<QUrl> url,
+QCoro::Task<bool> requestWrite(QByteArray method, RequestUrl url,
                                std::optional<nlohmann::ordered_json> body = std::nullopt)
 {
     try {
@@ -195,23 +242,14 @@ bool isUsableCookie(const QString &cookie)
     return true;
 }
 
-// One folder or file name on the log server's disk: no separators, no "." or "..".
-bool isSinglePathComponent(const QString &name)
-{
-    if (name.isEmpty() || name == u"." || name == u"..")
-        return false;
-    for (const QChar c : name) {
-        if (c == u'\\' || c == u'/' || c == u':' || c.unicode() < 0x20)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<QUrl> userListUrl()
 {
-    return backEndUrl("/allusers/");
+    const RequestUrl url = backEndUrl("/allusers/");
+    if (url.encoded.isEmpty())
+        return std::nullopt;
+    return QUrl::fromEncoded(url.encoded, QUrl::StrictMode);
 }
 
 QList<UserDetailsPtr> decodeUserDetailsList(QByteArray body, QByteArray contentType)
@@ -231,12 +269,13 @@ QCoro::Task<QList<DailyLoginModel>> getDailyLoginDetailsList(OptionalText loginI
                                                               OptionalText toDate)
 {
     return plainGetList<DailyLoginModel>(
-        backEndUrl("/userLoginHistory/", {segment(loginId), segment(fromDate), segment(toDate)}));
+        backEndUrl("/userLoginHistory/",
+                   {segment("login id", loginId), segment("from date", fromDate), segment("to date", toDate)}));
 }
 
 QCoro::Task<QList<TradeDataModel>> getTradeDataBydate(OptionalText date)
 {
-    return plainGetList<TradeDataModel>(backEndUrl("/gettradedatabydate/", {segment(date)}));
+    return plainGetList<TradeDataModel>(backEndUrl("/gettradedatabydate/", {segment("date", date)}));
 }
 
 QCoro::Task<QList<HolidayMasterModel>> getAllHoliday()
@@ -246,12 +285,12 @@ QCoro::Task<QList<HolidayMasterModel>> getAllHoliday()
 
 QCoro::Task<QList<ExpirydateMasterModel>> getExpiryDates(OptionalText instrument)
 {
-    return plainGetList<ExpirydateMasterModel>(backEndUrl("/expiry_date/", {segment(instrument)}));
+    return plainGetList<ExpirydateMasterModel>(backEndUrl("/expiry_date/", {segment("instrument", instrument)}));
 }
 
 QCoro::Task<LotSizeMasterModel> getLotSize(OptionalText instrument)
 {
-    return plainGetRead(backEndUrl("/lot_size/", {segment(instrument)}),
+    return plainGetRead(backEndUrl("/lot_size/", {segment("instrument", instrument)}),
                         [](QByteArray json) { return DataEnvelope::readObject<LotSizeMasterModel>(std::move(json)); });
 }
 
@@ -291,38 +330,40 @@ QCoro::Task<QList<OptionPriceModel>> getTradePrice(OptionalText instrument, QDat
 
 QCoro::Task<bool> insertExpiryDetails(OptionalText instrument, OptionalText date)
 {
-    return requestWrite("POST", backEndUrl("/expiry_date/", {segment(instrument), segment(date)}));
+    return requestWrite("POST", backEndUrl("/expiry_date/", {segment("instrument", instrument), segment("date", date)}));
 }
 
 QCoro::Task<bool> updateExpiryDetails(qint64 id, OptionalText date)
 {
-    return requestWrite("PUT", backEndUrl("/expiry_date/", {segment(id), segment(date)}));
+    return requestWrite("PUT", backEndUrl("/expiry_date/", {segment("id", id), segment("date", date)}));
 }
 
 QCoro::Task<bool> deleteExpiryDetails(qint64 id)
 {
-    return requestWrite("DELETE", backEndUrl("/expiry_date/", {segment(id)}));
+    return requestWrite("DELETE", backEndUrl("/expiry_date/", {segment("id", id)}));
 }
 
 QCoro::Task<bool> insertHolidayDetails(OptionalText date, OptionalText holidayName)
 {
-    return requestWrite("POST", backEndUrl("/holiday/", {segment(date), segment(holidayName)}));
+    return requestWrite("POST", backEndUrl("/holiday/", {segment("date", date), segment("holiday name", holidayName)}));
 }
 
 QCoro::Task<bool> updateHolidayDetails(qint64 id, OptionalText date, OptionalText holidayName)
 {
-    return requestWrite("PUT", backEndUrl("/holiday/", {segment(id), segment(date), segment(holidayName)}));
+    return requestWrite("PUT", backEndUrl("/holiday/",
+                                  {segment("id", id), segment("date", date), segment("holiday name", holidayName)}));
 }
 
 QCoro::Task<bool> deleteHoliday(qint64 id)
 {
-    return requestWrite("DELETE", backEndUrl("/holiday/", {segment(id)}));
+    return requestWrite("DELETE", backEndUrl("/holiday/", {segment("id", id)}));
 }
 
 QCoro::Task<bool> updateLotDetails(qint64 id, qint64 quantity, qint64 maximumQuantity)
 {
     return requestWrite("PUT",
-                        backEndUrl("/lot_size/", {segment(id), segment(quantity), segment(maximumQuantity)}));
+                        backEndUrl("/lot_size/", {segment("id", id), segment("quantity", quantity),
+                                                   segment("maximum quantity", maximumQuantity)}));
 }
 
 QCoro::Task<bool> insertCompanyDetails(QString symbol, QString exchange, QString name)
@@ -357,24 +398,24 @@ QCoro::Task<bool> deleteCompanyDetails(QString symbol, QString exchange)
 
 QCoro::Task<bool> updateCommanMsg(QString message)
 {
-    return requestWrite("PUT", backEndUrl("/common_message/", {message}));
+    return requestWrite("PUT", backEndUrl("/common_message/", {segment("message", message)}));
 }
 
 QCoro::Task<bool> updateUserMsg(qint64 userId, QString message)
 {
-    return requestWrite("PUT", backEndUrl("/user_message/", {segment(userId), message}));
+    return requestWrite("PUT", backEndUrl("/user_message/", {segment("user id", userId), segment("message", message)}));
 }
 
 QCoro::Task<bool> updateTradeLocation(qint64 userId, qint64 location)
 {
-    return requestWrite("PUT", backEndUrl("/location/", {segment(userId), segment(location)}));
+    return requestWrite("PUT", backEndUrl("/location/", {segment("user id", userId), segment("location", location)}));
 }
 
 QCoro::Task<std::optional<FailureReason>> sendAutoTrade(nlohmann::ordered_json map)
 {
     const QString cookie = ApiConfig::current().sessionCookie;
-    const std::optional<QUrl> url = backEndUrl("/auto_trade/");
-    if (!url || !isUsableCookie(cookie)) {
+    const RequestUrl url = backEndUrl("/auto_trade/");
+    if (url.encoded.isEmpty() || !isUsableCookie(cookie)) {
         const QString text =
             QStringLiteral("Back-end settings are missing or unusable (apiBaseUrl, apiToken, sessionCookie)");
         consolePrint(text);
@@ -389,16 +430,16 @@ QCoro::Task<std::optional<FailureReason>> sendAutoTrade(nlohmann::ordered_json m
     }
     const HeaderList headers = {{"Content-Type", kJson}, {"Cookie", "connect.sid=" + cookie.toLatin1()}};
     const QByteArray method = "POST";
-    const HttpResult result = co_await httpExchange(method, *url, headers, std::move(body));
+    const HttpResult result = co_await exchange(method, url, headers, std::move(body));
     if (result.aborted)
         throw RequestAborted();
     if (!result.isSuccess2xx()) {
         consolePrint(result.describe());
-        co_return FailureReason::of(result, *url, kBackEnd, true);
+        co_return FailureReason::of(result, url.target(), kBackEnd, true);
     }
     if (result.status != 200) {
         consolePrint(QString::fromLatin1(result.reasonPhrase));
-        co_return FailureReason::of(result, *url, kBackEnd, true);
+        co_return FailureReason::of(result, url.target(), kBackEnd, true);
     }
     co_return std::nullopt;
 }
@@ -415,35 +456,45 @@ QCoro::Task<bool> updateAutoTrade(nlohmann::ordered_json map)
 
 // ---- log-file server --------------------------------------------------------
 
+bool isLogPathComponent(const QString &name)
+{
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    for (const QChar c : name) {
+        if (c == u'\\' || c == u'/' || c == u':' || c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
-// The log server's URL of one user's log file; empty when a part is not one
+// The log server's URL of one user's log file; refused when a part is not one
 // path component (it could reach other files) or no server is configured.
-QUrl logFileUrl(const QString &fileName, const QString &broker, const QString &section)
+RequestUrl logFileUrl(const QString &fileName, const QString &broker, const QString &section)
 {
     const QString base = ApiConfig::current().logServerBaseUrl;
-    if (base.isEmpty() || !isSinglePathComponent(fileName) || !isSinglePathComponent(broker)
-        || !isSinglePathComponent(section))
+    if (base.isEmpty() || !isLogPathComponent(fileName) || !isLogPathComponent(broker)
+        || !isLogPathComponent(section))
         return {};
     const QString logPath = QStringLiteral("C:\\ORVIX\\Velmora\\") + section + u'\\' + broker
                             + QStringLiteral("\\Logs\\") + fileName + QStringLiteral(".txt");
-    const QUrl url = QUrl::fromEncoded(base.toUtf8() + "/api/Image/GetImage?imgPath="
-                                           + QUrl::toPercentEncoding(logPath),
-                                       QUrl::StrictMode);
+    const QByteArray encoded = base.toUtf8() + "/api/Image/GetImage?imgPath=" + QUrl::toPercentEncoding(logPath);
+    const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return {};
-    return url;
+    return {encoded, {}};
 }
 
 } // namespace
 
 QCoro::Task<QString> GetPDFbyPath(QString fileName, QString broker, QString section)
 {
-    const QUrl url = logFileUrl(fileName, broker, section);
-    if (url.isEmpty())
+    const RequestUrl url = logFileUrl(fileName, broker, section);
+    if (url.encoded.isEmpty())
         co_return QString();
     const QByteArray method = "GET";
-    const HttpResult result = co_await httpExchange(method, url, HeaderList(), std::nullopt);
+    const HttpResult result = co_await exchange(method, url, HeaderList(), std::nullopt);
     if (result.error != QNetworkReply::NoError || result.status != 200)
         co_return QString();
     QStringDecoder utf8(QStringConverter::Utf8);
@@ -453,17 +504,18 @@ QCoro::Task<QString> GetPDFbyPath(QString fileName, QString broker, QString sect
 
 QCoro::Task<QByteArray> getLogFileBody(QString fileName, QString broker, QString section)
 {
-    const QUrl url = logFileUrl(fileName, broker, section);
-    if (url.isEmpty())
+    const RequestUrl url = logFileUrl(fileName, broker, section);
+    if (url.encoded.isEmpty())
         co_return QByteArray();
     const QByteArray method = "GET";
-    HttpResult result = co_await httpExchange(method, url, HeaderList(), std::nullopt);
+    HttpResult result = co_await exchange(method, url, HeaderList(), std::nullopt);
     if (result.aborted)
         throw RequestAborted();
     if (result.status == 404)
         co_return QByteArray();
     if (result.error != QNetworkReply::NoError || result.status != 200)
-        throw ApiException(kPlainGetFailure, FailureReason::of(result, url, QStringLiteral("log server"), false));
+        throw ApiException(kPlainGetFailure,
+                           FailureReason::of(result, url.target(), QStringLiteral("log server"), false));
     co_return std::move(result.body);
 }
 

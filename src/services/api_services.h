@@ -12,7 +12,9 @@
 // - updateAutoTrade never raises (false), GetPDFbyPath never raises (empty text).
 // Every ApiException of a request carries its FailureReason: what went wrong
 // in the operator's words (a timeout, a refused token, an unreadable answer).
-// A text argument that is absent (nullopt) is sent as the path segment "null".
+// A text argument that is absent (nullopt) is sent as the path segment "null";
+// one that is empty is refused before sending (the reason is printed, then
+// the group's failure is raised): an empty segment would reach another route.
 
 #include "FailureReason.h"
 #include "models/CompanyMasterModel.h"
@@ -90,6 +92,11 @@ QCoro::Task<QString> GetPDFbyPath(QString fileName, QString broker, QString sect
 // (nothing is sent). No answer or another status raises ApiException
 // "Failed to Load API".
 QCoro::Task<QByteArray> getLogFileBody(QString fileName, QString broker, QString section);
+
+// Whether a text can be one folder or file name of a log path on the log
+// server: not empty, not "." or "..", no "\\", "/", ":" or control character.
+// getLogFileBody and GetPDFbyPath send nothing for a part that is not.
+bool isLogPathComponent(const QString &name);
 
 // The URL of the user list ("/allusers/" + token), for the mail holder's own
 // read of it; nullopt when the settings give no usable https URL.

@@ -64,12 +64,24 @@ bool CardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const Q
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const CardAction *action = actionAt(option.rect, index, event->pos());
-    if (!action) {
+    const QString tip = action ? action->tooltip : textTipAt(option.rect, index, event->pos());
+    if (tip.isEmpty()) {
         QToolTip::hideText();
         return false;
     }
-    QToolTip::showText(event->globalPos(), action->tooltip, view);
+    QToolTip::showText(event->globalPos(), tip, view);
     return true;
+}
+
+QString CardDelegate::textTipAt(const QRect &, const QModelIndex &, QPoint) const
+{
+    return {};
+}
+
+QString CardDelegate::fullTextTip(const QString &text)
+{
+    // Markup makes the tooltip wrap; the text itself is escaped, so it shows as written.
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 void CardDelegate::paintCardFace(QPainter &painter, const QRect &card, bool focused)

@@ -50,6 +50,11 @@ protected:
     void setActions(QList<CardAction> actions) { m_actions = std::move(actions); }
     // A card's dark rounded face, outlined in deep orange while it has the focus.
     static void paintCardFace(QPainter &painter, const QRect &card, bool focused);
+    // The tooltip where no action is: the full text of a text the card shows
+    // cut short (see fullTextTip), or empty for none.
+    virtual QString textTipAt(const QRect &itemRect, const QModelIndex &index, QPoint at) const;
+    // A tooltip holding a text as it is: never read as markup, wrapped when long.
+    static QString fullTextTip(const QString &text);
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
 

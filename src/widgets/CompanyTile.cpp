@@ -2,6 +2,7 @@
 
 #include "PageParts.h"
 #include "models/CompanyMasterModel.h"
+#include "services/OutsideText.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -64,7 +65,8 @@ void CompanyTile::paint(QPainter *painter, const QStyleOptionViewItem &option, c
     int left = card.left();
     auto cell = [&](int width, int flags, const QString &text) {
         const QRect area(left, card.top(), width, card.height());
-        painter->drawText(area, flags | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, width));
+        const QString shown = OutsideText::isolated(text); // the company's own texts
+        painter->drawText(area, flags | Qt::AlignVCenter, metrics.elidedText(shown, Qt::ElideRight, width));
         left += width + kSpace;
     };
     cell(kPositionWidth, Qt::AlignHCenter, columns.position);

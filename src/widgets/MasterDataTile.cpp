@@ -2,6 +2,7 @@
 
 #include "PageParts.h"
 #include "services/MasterDataRows.h"
+#include "services/OutsideText.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -22,8 +23,9 @@ void drawLine(QPainter &painter, const QRect &area, const QString &text, const Q
 {
     painter.setFont(font);
     painter.setPen(colour);
+    // Lines show names and instruments from the back end.
     painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()));
+                     QFontMetrics(font).elidedText(OutsideText::isolated(text), Qt::ElideRight, area.width()));
 }
 
 } // namespace

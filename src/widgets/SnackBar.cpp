@@ -30,6 +30,7 @@ SnackBar::SnackBar(const QString &message, std::optional<QColor> colour, Style s
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 10, 8, 10);
     m_text->setObjectName(QStringLiteral("snackBarText"));
+    m_text->setTextFormat(Qt::PlainText); // a notice may quote a name from the back end
     m_text->setWordWrap(true);
     layout->addWidget(m_text, 1);
     if (!actionText.isEmpty()) {

@@ -47,13 +47,47 @@ UserDetailsPtr recordOf(const QModelIndex &index)
     return index.data(RecordRole).value<UserDetailsPtr>();
 }
 
-void drawText(QPainter &painter, const QRect &area, int flags, const QString &text, const QFont &font,
-              const QColor &colour)
+constexpr int kPairGap = 16;
+
+// The widths of a line's left and right texts: each in full when both fit;
+// otherwise the longer one gives way, and neither gets less than half of the
+// line unless it needs less.
+std::pair<int, int> sharedWidths(int lineWidth, int left, int right)
 {
-    painter.setFont(font);
-    painter.setPen(colour);
-    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width());
-    painter.drawText(area, flags | Qt::AlignVCenter, shown);
+    const int room = lineWidth - kPairGap;
+    if (left + right <= room)
+        return {left, right};
+    const int half = room / 2;
+    if (left <= half)
+        return {left, room - left};
+    if (right <= half)
+        return {room - right, right};
+    return {half, room - half};
+}
+
+int naturalWidth(const QString &text, const QFont &font)
+{
+    return QFontMetrics(font).horizontalAdvance(text) + 1;
+}
+
+void appendText(QList<UserDetailTile::PlacedText> &texts, const QRect &area, int alignment, const QString &text,
+                const QFont &font, const QColor &colour)
+{
+    texts.append({area, alignment, text, QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()), font,
+                  colour});
+}
+
+// A line with one text at each end, sharing its width (sharedWidths).
+void appendPair(QList<UserDetailTile::PlacedText> &texts, const QRect &line, const QString &left,
+                const QFont &leftFont, const QColor &leftColour, const QString &right, const QFont &rightFont,
+                const QColor &rightColour)
+{
+    const auto [leftWidth, rightWidth] =
+        sharedWidths(line.width(), naturalWidth(left, leftFont), naturalWidth(right, rightFont));
+    appendText(texts, QRect(line.left(), line.top(), leftWidth, line.height()), Qt::AlignLeft, left, leftFont,
+               leftColour);
+    appendText(texts, QRect(line.right() - rightWidth + 1, line.top(), rightWidth, line.height()), Qt::AlignRight,
+               right, rightFont, rightColour);
 }
 
 void drawThreeDots(QPainter &painter, const QRect &button)
@@ -119,10 +153,58 @@ UserDetailTile::Geometry UserDetailTile::geometry(const QRect &itemRect, const U
                             kButtonSize);
     g.autoTradeButton = g.messageButton.translated(-kButtonSize - 4, 0);
     const QRect line4 = bandRect(g.card, kLine4);
-    const int labelWidth = QFontMetrics(m_lineFont).horizontalAdvance(text.locationLabel);
+    const int labelWidth = naturalWidth(text.locationLabel, m_lineFont);
     const int wordWidth = QFontMetrics(m_lineFont).horizontalAdvance(text.location);
     g.locationWord = QRect(line4.left() + labelWidth, line4.top(), wordWidth, line4.height());
+    g.statusDot = QRect(g.autoTradeButton.left() - 8 - 20, line1.center().y() - 10, 20, 20);
+    const int statusWidth = QFontMetrics(m_statusFont).horizontalAdvance(QStringLiteral("Status : "));
+    g.statusLabel = QRect(g.statusDot.left() - 6 - statusWidth, line1.top(), statusWidth, line1.height());
     return g;
+}
+
+QList<UserDetailTile::PlacedText> UserDetailTile::placedTexts(const Geometry &g, const UserCardText &text) const
+{
+    QList<PlacedText> texts;
+    const QColor white = Qt::white;
+
+    // Line 1: the name up to the status on the right.
+    const QRect line1 = bandRect(g.card, kLine1);
+    appendText(texts, line1.adjusted(0, 0, -(line1.right() - g.statusLabel.left() + 10), 0), Qt::AlignLeft,
+               text.name, m_nameFont, white);
+    appendText(texts, g.statusLabel, Qt::AlignLeft, QStringLiteral("Status : "), m_statusFont, white);
+
+    // Lines 2 and 3: two ends each.
+    appendPair(texts, bandRect(g.card, kLine2), text.broker, m_lineFont, white, text.marginLimit, m_lineFont, white);
+    appendPair(texts, bandRect(g.card, kLine3), text.mobileNo, m_lineFont, white, text.loginId, m_lineFont, white);
+
+    // Line 4: the location word is a hit area, underlined to show it.
+    const QRect line4 = bandRect(g.card, kLine4);
+    appendText(texts, QRect(line4.topLeft(), QPoint(g.locationWord.left() - 1, line4.bottom())), Qt::AlignLeft,
+               text.locationLabel, m_lineFont, white);
+    QFont underlined = m_lineFont;
+    underlined.setUnderline(true);
+    appendText(texts, g.locationWord.adjusted(0, 0, 2, 0), Qt::AlignLeft, text.location, underlined, white);
+
+    // Line 5: subscription date and last login in their colours.
+    appendPair(texts, bandRect(g.card, kLine5), text.subscriptionDate, m_lineFont, text.subscriptionColour,
+               text.lastLogin, m_smallFont, text.lastLoginColour);
+
+    placeInstruments(texts, bandRect(g.card, kLine6), text);
+    placeDevice(texts, bandRect(g.card, kLine7), text);
+    return texts;
+}
+
+QString UserDetailTile::textTipAt(const QRect &itemRect, const QModelIndex &index, QPoint at) const
+{
+    const UserDetailsPtr user = recordOf(index);
+    if (!user)
+        return {};
+    const UserCardText text = UserCardText::of(*user, Clock::now());
+    for (const PlacedText &placed : placedTexts(geometry(itemRect, text), text)) {
+        if (placed.area.contains(at) && placed.shown != placed.text)
+            return fullTextTip(placed.text);
+    }
+    return {};
 }
 
 void UserDetailTile::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -142,46 +224,26 @@ void UserDetailTile::paintCard(QPainter &painter, const Geometry &g, const UserC
     painter.setPen(focused ? QPen(ColorManager::deepOrange(), 2) : Qt::NoPen);
     painter.setBrush(ColorManager::balck255());
     painter.drawRoundedRect(QRectF(g.card).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-    const QColor white = Qt::white;
 
-    // Line 1: name; status dot and the two buttons on the right.
-    const QRect line1 = bandRect(g.card, kLine1);
-    const QRect dot(g.autoTradeButton.left() - 8 - 20, line1.center().y() - 10, 20, 20);
-    const int statusWidth = QFontMetrics(m_statusFont).horizontalAdvance(QStringLiteral("Status : "));
-    const QRect status(dot.left() - 6 - statusWidth, line1.top(), statusWidth, line1.height());
-    drawText(painter, line1.adjusted(0, 0, -(line1.right() - status.left() + 10), 0), Qt::AlignLeft, text.name,
-             m_nameFont, white);
-    drawText(painter, status, Qt::AlignLeft, QStringLiteral("Status : "), m_statusFont, white);
     painter.setPen(Qt::NoPen);
     painter.setBrush(text.statusColour);
-    painter.drawEllipse(dot);
+    painter.drawEllipse(g.statusDot);
     drawThreeDots(painter, g.autoTradeButton);
     drawSpeechBubble(painter, g.messageButton);
 
-    // Lines 2 and 3: two ends each.
-    const QRect line2 = bandRect(g.card, kLine2);
-    drawText(painter, line2, Qt::AlignLeft, text.broker, m_lineFont, white);
-    drawText(painter, line2, Qt::AlignRight, text.marginLimit, m_lineFont, white);
-    const QRect line3 = bandRect(g.card, kLine3);
-    drawText(painter, line3, Qt::AlignLeft, text.mobileNo, m_lineFont, white);
-    drawText(painter, line3, Qt::AlignRight, text.loginId, m_lineFont, white);
+    const QRect box = deviceBox(bandRect(g.card, kLine7), text);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
 
-    // Line 4: the location word is a hit area, underlined to show it.
-    drawText(painter, bandRect(g.card, kLine4), Qt::AlignLeft, text.locationLabel, m_lineFont, white);
-    QFont underlined = m_lineFont;
-    underlined.setUnderline(true);
-    drawText(painter, g.locationWord.adjusted(0, 0, 2, 0), Qt::AlignLeft, text.location, underlined, white);
-
-    // Line 5: subscription date and last login in their colours.
-    const QRect line5 = bandRect(g.card, kLine5);
-    drawText(painter, line5, Qt::AlignLeft, text.subscriptionDate, m_lineFont, text.subscriptionColour);
-    drawText(painter, line5, Qt::AlignRight, text.lastLogin, m_smallFont, text.lastLoginColour);
-
-    paintInstruments(painter, bandRect(g.card, kLine6), text);
-    paintDevice(painter, bandRect(g.card, kLine7), text);
+    for (const PlacedText &placed : placedTexts(g, text)) {
+        painter.setFont(placed.font);
+        painter.setPen(placed.colour);
+        painter.drawText(placed.area, placed.alignment | Qt::AlignVCenter | Qt::TextSingleLine, placed.shown);
+    }
 }
 
-void UserDetailTile::paintInstruments(QPainter &painter, const QRect &area, const UserCardText &text) const
+void UserDetailTile::placeInstruments(QList<PlacedText> &texts, const QRect &area, const UserCardText &text) const
 {
     const int columns = int(text.instruments.size());
     const int rowHeight = area.height() / 3;
@@ -189,22 +251,24 @@ void UserDetailTile::paintInstruments(QPainter &painter, const QRect &area, cons
         const auto &instrument = text.instruments[i];
         const int left = area.left() + area.width() * i / columns;
         const int right = area.left() + area.width() * (i + 1) / columns;
-        QRect row(left, area.top(), right - left, rowHeight);
-        drawText(painter, row, Qt::AlignHCenter, instrument.label, m_smallFont, Qt::white);
-        drawText(painter, row.translated(0, rowHeight), Qt::AlignHCenter, instrument.percent, m_smallFont,
-                 Qt::white);
-        drawText(painter, row.translated(0, 2 * rowHeight), Qt::AlignHCenter, instrument.onOff, m_smallFont,
-                 instrument.onOffColour);
+        const QRect row(left, area.top(), right - left, rowHeight);
+        appendText(texts, row, Qt::AlignHCenter, instrument.label, m_smallFont, Qt::white);
+        appendText(texts, row.translated(0, rowHeight), Qt::AlignHCenter, instrument.percent, m_smallFont, Qt::white);
+        appendText(texts, row.translated(0, 2 * rowHeight), Qt::AlignHCenter, instrument.onOff, m_smallFont,
+                   instrument.onOffColour);
     }
 }
 
-void UserDetailTile::paintDevice(QPainter &painter, const QRect &area, const UserCardText &text) const
+QRect UserDetailTile::deviceBox(const QRect &area, const UserCardText &text) const
 {
     const int labelWidth = QFontMetrics(m_lineFont).horizontalAdvance(text.deviceLabel);
-    drawText(painter, area, Qt::AlignLeft, text.deviceLabel, m_lineFont, Qt::white);
-    const QRect box = area.adjusted(labelWidth + 4, 2, 0, -2);
-    painter.setPen(QPen(Qt::white, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    drawText(painter, box.adjusted(6, 0, -6, 0), Qt::AlignHCenter, text.deviceId, m_lineFont, Qt::white);
+    return area.adjusted(labelWidth + 4, 2, 0, -2);
+}
+
+void UserDetailTile::placeDevice(QList<PlacedText> &texts, const QRect &area, const UserCardText &text) const
+{
+    const QRect box = deviceBox(area, text);
+    appendText(texts, area.adjusted(0, 0, -(area.right() - box.left() + 1), 0), Qt::AlignLeft, text.deviceLabel,
+               m_lineFont, Qt::white);
+    appendText(texts, box.adjusted(6, 0, -6, 0), Qt::AlignHCenter, text.deviceId, m_lineFont, Qt::white);
 }

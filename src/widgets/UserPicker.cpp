@@ -2,6 +2,7 @@
 
 #include "CardDelegate.h"
 #include "providers/UserDirectory.h"
+#include "services/OutsideText.h"
 
 #include <QAbstractListModel>
 #include <QCompleter>
@@ -16,6 +17,17 @@ namespace {
 QString loginIdOf(const UserDetailsModel &user)
 {
     return user.LoginId.value_or(QString());
+}
+
+// The name and the login id as shown: each isolated, so neither reorders the other.
+QString shownName(const UserDetailsModel &user)
+{
+    return OutsideText::isolated(user.Name.value_or(QString()));
+}
+
+QString shownLoginId(const UserDetailsModel &user)
+{
+    return QStringLiteral(" (%1)").arg(OutsideText::isolated(loginIdOf(user)));
 }
 
 // The directory's full list; one line per user for the box and the search,
@@ -41,9 +53,11 @@ public:
         const UserDetailsModel &user = *m_users.at(index.row());
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::EditRole:
+        case Qt::EditRole: // the box's own text, and what the typed search matches
+            return shownName(user) + shownLoginId(user);
         case Qt::AccessibleTextRole:
-            return QStringLiteral("%1 (%2)").arg(user.Name.value_or(QString()), loginIdOf(user));
+            return OutsideText::withoutBidiControls(
+                QStringLiteral("%1 (%2)").arg(user.Name.value_or(QString()), loginIdOf(user)));
         case UserPicker::LoginIdRole:
             return loginIdOf(user);
         case RecordRole:
@@ -95,10 +109,9 @@ public:
         painter->setPen(highlighted ? option.palette.highlightedText().color() : option.palette.text().color());
         const QRect inner = option.rect.adjusted(8, 5, -8, -5);
         const int lineHeight = inner.height() / 2;
-        drawFitted(painter, QRect(inner.left(), inner.top(), inner.width(), lineHeight), user->Name.value_or(QString()),
-                   option.font);
+        drawFitted(painter, QRect(inner.left(), inner.top(), inner.width(), lineHeight), shownName(*user), option.font);
         drawFitted(painter, QRect(inner.left(), inner.top() + lineHeight, inner.width(), lineHeight),
-                   QStringLiteral(" (%1)").arg(loginIdOf(*user)), option.font);
+                   shownLoginId(*user), option.font);
         painter->restore();
     }
 

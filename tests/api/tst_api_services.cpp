@@ -31,6 +31,46 @@ struct StatusRow
 const StatusRow kStatusRows[] = {{"200", 200}, {"201", 201}, {"204", 204}, {"299", 299}, {"300", 300},
                                  {"404", 404}, {"500", 500}, {"no server", -1}};
 
+// An operation with text path arguments, run with the path arguments given
+// (texts and numbers, in path order); its outcome is not looked at.
+struct PathOperation
+{
+    const char *name;
+    QByteArray fixedPath;
+    QStringList arguments;    // ordinary values, none changed by percent-encoding
+    QList<int> textArguments; // the positions the caller's texts take
+    std::function<QString(const QStringList &)> run; // the exception text, or "(no exception)"
+};
+
+const QList<PathOperation> &pathOperations()
+{
+    static const QList<PathOperation> operations = {
+        {"getDailyLoginDetailsList", "/userLoginHistory/", {"RK17", "2025-01-01", "2025-01-10"}, {0, 1, 2},
+         [](const QStringList &a) { return failureOf(api_services::getDailyLoginDetailsList(a[0], a[1], a[2])); }},
+        {"getTradeDataBydate", "/gettradedatabydate/", {"2025-01-10"}, {0},
+         [](const QStringList &a) { return failureOf(api_services::getTradeDataBydate(a[0])); }},
+        {"getExpiryDates", "/expiry_date/", {"NIFTY"}, {0},
+         [](const QStringList &a) { return failureOf(api_services::getExpiryDates(a[0])); }},
+        {"getLotSize", "/lot_size/", {"NIFTY"}, {0},
+         [](const QStringList &a) { return failureOf(api_services::getLotSize(a[0])); }},
+        {"insertExpiryDetails", "/expiry_date/", {"NIFTY", "2025-01-30"}, {0, 1},
+         [](const QStringList &a) { return failureOf(api_services::insertExpiryDetails(a[0], a[1])); }},
+        {"updateExpiryDetails", "/expiry_date/", {"7", "2025-02-06"}, {1},
+         [](const QStringList &a) { return failureOf(api_services::updateExpiryDetails(a[0].toLongLong(), a[1])); }},
+        {"insertHolidayDetails", "/holiday/", {"2025-01-26", "Diwali"}, {0, 1},
+         [](const QStringList &a) { return failureOf(api_services::insertHolidayDetails(a[0], a[1])); }},
+        {"updateHolidayDetails", "/holiday/", {"3", "2025-01-26", "Diwali"}, {1, 2},
+         [](const QStringList &a) {
+             return failureOf(api_services::updateHolidayDetails(a[0].toLongLong(), a[1], a[2]));
+         }},
+        {"updateCommanMsg", "/common_message/", {"Hello"}, {0},
+         [](const QStringList &a) { return failureOf(api_services::updateCommanMsg(a[0])); }},
+        {"updateUserMsg", "/user_message/", {"17", "Hello"}, {1},
+         [](const QStringList &a) { return failureOf(api_services::updateUserMsg(a[0].toLongLong(), a[1])); }},
+    };
+    return operations;
+}
+
 const QByteArray kHoliday = R"({"id":3,"Date":"2024-01-25T18:30:00.000Z","Description":"Republic Day"})";
 const QByteArray kTrade = R"({"Instrument":"BANKNIFTY","QTY":15,"STT":1.25,"BUY TIME":"2024-03-05T09:20:00Z"})";
 
@@ -290,6 +330,72 @@ private Q_SLOTS:
     // checking what it sent. Defined after the class: its table is long.
     void everyOperation();
 
+    void pathArgumentsAsSent_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QByteArray>("segment"); // as the server must receive it; empty: nothing is sent
+        const QList<std::pair<QString, QByteArray>> hostile = {
+            {u"."_qs, "%2E"}, {u".."_qs, "%2E%2E"}, {u"a/.."_qs, "a%2F.."}, {u"%2E"_qs, "%252E"}, {QString(), {}}};
+        for (int op = 0; op < pathOperations().size(); ++op) {
+            const PathOperation &operation = pathOperations()[op];
+            for (int position : operation.textArguments) {
+                for (const auto &[argument, segment] : hostile) {
+                    const QByteArray row = QByteArray(operation.name) + " argument " + QByteArray::number(position + 1)
+                                           + " \"" + argument.toUtf8() + '"';
+                    QTest::newRow(row.constData()) << op << position << argument << segment;
+                }
+            }
+        }
+    }
+
+    // Every text that goes into a path arrives as exactly one segment, as the
+    // server reads the request target: "." and ".." are percent-encoded
+    // (left bare they would drop a segment), and an empty text, which would
+    // reach another route, is refused before anything is sent.
+    void pathArgumentsAsSent()
+    {
+        QFETCH(int, operation);
+        QFETCH(int, position);
+        QFETCH(QString, argument);
+        QFETCH(QByteArray, segment);
+        const PathOperation &op = pathOperations()[operation];
+        QStringList arguments = op.arguments;
+        arguments[position] = argument;
+        QByteArray expected = op.fixedPath + kToken.toLatin1();
+        for (int i = 0; i < arguments.size(); ++i)
+            expected += '/' + (i == position ? segment : arguments[i].toLatin1());
+
+        m_server->clearRequests();
+        m_server->setReply({.body = R"({"data":[]})"});
+        ConsoleCapture console;
+        const QString failure = op.run(arguments);
+        const QByteArray printed = console.finish();
+        if (segment.isEmpty()) {
+            QVERIFY2(m_server->requests().isEmpty(), m_server->requests().value(0).rawPath);
+            QVERIFY(failure.startsWith(u"Failed to"));
+            QVERIFY2(printed.startsWith("Not sent: the "), printed);
+            return;
+        }
+        QCOMPARE(m_server->requests().value(0).rawPath, expected);
+    }
+
+    // The token is one segment too, whatever a deployment puts into it.
+    void tokenIsOneEncodedSegment()
+    {
+        ApiConfig::setCurrent({m_server->baseUrl(), u"a/b?c#d%e f"_qs, kCookie, m_server->baseUrl()});
+        m_server->clearRequests();
+        m_server->setReply({.body = R"({"data":[]})"});
+        QCOMPARE(failureOf(getAllHoliday()), u"(no exception)"_qs);
+        QCOMPARE(failureOf(updateCommanMsg(u"Hi"_qs)), u"(no exception)"_qs);
+        QVERIFY(runTask(updateAutoTrade({{"loginId", "RK17"}})));
+        QCOMPARE(m_server->requests().size(), 3);
+        QCOMPARE(m_server->requests()[0].rawPath, "/holiday/a%2Fb%3Fc%23d%25e%20f");
+        QCOMPARE(m_server->requests()[1].rawPath, "/common_message/a%2Fb%3Fc%23d%25e%20f/Hi");
+        QCOMPARE(m_server->requests()[2].rawPath, "/auto_trade/a%2Fb%3Fc%23d%25e%20f");
+    }
+
     // One argument is one path segment, whatever it holds; an absent text is "null".
     void pathSegments()
     {
@@ -403,19 +509,47 @@ private Q_SLOTS:
         QVERIFY(m_server->requests().isEmpty());
     }
 
-    // The URL holds the token and the request the cookie: failures are printed
-    // (here a 404), and nothing printed holds either secret in any encoding.
+    void secretsNeverPrinted_data()
+    {
+        QTest::addColumn<int>("status"); // -1: no server
+        QTest::addColumn<QByteArray>("reasonPhrase");
+        QTest::addColumn<QByteArray>("printedHint");
+        const QByteArray decodedCookie = QByteArray::fromPercentEncoding(kCookie.toLatin1());
+        QTest::newRow("404") << 404 << QByteArray() << QByteArray("404");
+        QTest::newRow("no server") << -1 << QByteArray() << QByteArray("127.0.0.1");
+        // A server may say anything in its reason phrase, which is printed.
+        QTest::newRow("the cookie in the reason phrase")
+            << 202 << "Accepted " + kCookie.toLatin1() << QByteArray("Accepted");
+        QTest::newRow("the cookie percent-encoded in the reason phrase")
+            << 202 << "Accepted " + QUrl::toPercentEncoding(kCookie) << QByteArray("Accepted");
+        QTest::newRow("the cookie decoded in the reason phrase")
+            << 202 << "Accepted " + decodedCookie << QByteArray("Accepted");
+        QTest::newRow("the token in the reason phrase")
+            << 202 << "Accepted " + kToken.toLatin1() << QByteArray("Accepted");
+    }
+
+    // The URL holds the token and the request the cookie (the cookie is also
+    // sent as a message, so it is in a URL too): failures are printed, and
+    // nothing printed holds either secret, raw, percent-encoded or decoded,
+    // even where the server puts them into what is printed.
     void secretsNeverPrinted()
     {
-        answer(404, "{}");
+        QFETCH(int, status);
+        QFETCH(QByteArray, reasonPhrase);
+        QFETCH(QByteArray, printedHint);
+        answer(status, "{}");
+        if (status > 0)
+            m_server->setReply({.status = status, .body = "{}", .reasonPhrase = reasonPhrase});
         ConsoleCapture console;
-        QCOMPARE(failureOf(updateUserMsg(17, kCookie)), u"Failed to load API"_qs);
-        QCOMPARE(failureOf(deleteHoliday(3)), u"Failed to load API"_qs);
+        failureOf(updateUserMsg(17, kCookie));
+        failureOf(deleteHoliday(3));
         QVERIFY(!runTask(updateAutoTrade({{"loginId", "RK17"}})));
         const QByteArray printed = console.finish();
-        QVERIFY2(printed.contains("404"), printed);
-        for (const QString &secret : {kToken, kCookie, QUrl::fromPercentEncoding(kCookie.toLatin1()),
-                                      QString::fromLatin1(QUrl::toPercentEncoding(kCookie))})
+        QVERIFY2(printed.contains(printedHint), printed);
+        const QString decodedCookie = QUrl::fromPercentEncoding(kCookie.toLatin1());
+        for (const QString &secret : {kToken, kCookie, decodedCookie,
+                                      QString::fromLatin1(QUrl::toPercentEncoding(kCookie)),
+                                      QString::fromLatin1(QUrl::toPercentEncoding(decodedCookie))})
             QVERIFY2(!printed.contains(secret.toLatin1()), printed);
     }
 };

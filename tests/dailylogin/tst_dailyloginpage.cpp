@@ -125,7 +125,7 @@ void TestDailyLoginPage::pageShowsItsParts()
     // The drop-down lists every user in the directory's order, valued by LoginId.
     UserPicker *picker = m_page->userPicker();
     QCOMPARE(picker->count(), 3);
-    QCOMPARE(picker->itemText(1), "Suresh (LOGIN8)");
+    QCOMPARE(picker->itemText(1), u"\u2068Suresh\u2069 (\u2068LOGIN8\u2069)"_qs);
     QCOMPARE(picker->itemData(1, UserPicker::LoginIdRole).toString(), "LOGIN8");
     QCOMPARE(picker->shownLoginId(), std::nullopt);
 

@@ -31,6 +31,14 @@ QByteArray usersBody(int count, int withoutLoginId = -1)
     return body + "]}";
 }
 
+// An item as the drop-down shows it: the name and the login id each isolated,
+// so neither can reorder the other; an empty one stays empty.
+QString shown(const QString &name, const QString &loginId)
+{
+    const auto isolated = [](const QString &text) { return text.isEmpty() ? text : u'\u2068' + text + u'\u2069'; };
+    return isolated(name) + u" ("_qs + isolated(loginId) + u')';
+}
+
 } // namespace
 
 // The user drop-down: its items and values, the typed search, a directory of 100,000 users.
@@ -46,6 +54,7 @@ private Q_SLOTS:
     void typedTextThatChoseNobodyGivesWay();
     void shownChoiceSurvivesAReload();
     void typeToSearchAmong100000Users();
+    void directionControlsShowAsText();
 
 private:
     void load(const QByteArray &body);
@@ -103,7 +112,7 @@ void TestUserPicker::choosingGivesTheLoginId()
     QCOMPARE(chosen.count(), 2);
     QCOMPARE(chosen.at(0).at(0).toString(), "L3");
     QCOMPARE(chosen.at(1).at(0).toString(), ""); // a user without LoginId
-    QCOMPARE(m_picker->currentText(), "User 2 ()");
+    QCOMPARE(m_picker->currentText(), shown("User 2", ""));
 }
 
 void TestUserPicker::typedTextThatChoseNobodyGivesWay()
@@ -115,7 +124,7 @@ void TestUserPicker::typedTextThatChoseNobodyGivesWay()
     m_picker->lineEdit()->selectAll();
     QTest::keyClicks(m_picker->lineEdit(), QStringLiteral("zzz"));
     QTest::keyClick(m_picker->lineEdit(), Qt::Key_Return);
-    QTRY_COMPARE(m_picker->lineEdit()->text(), "User 2 (L2)");
+    QTRY_COMPARE(m_picker->lineEdit()->text(), shown("User 2", "L2"));
     QCOMPARE(chosen.count(), 0);
     QCOMPARE(m_picker->shownLoginId(), std::optional<QString>("L2"));
 }
@@ -127,7 +136,7 @@ void TestUserPicker::shownChoiceSurvivesAReload()
     load(usersBody(5)); // USER REPORT refreshed meanwhile
     QCOMPARE(m_picker->count(), 5);
     QCOMPARE(m_picker->shownLoginId(), std::optional<QString>("L3"));
-    QCOMPARE(m_picker->currentText(), "User 3 (L3)");
+    QCOMPARE(m_picker->currentText(), shown("User 3", "L3"));
     m_picker->showLoginId(QStringLiteral("nobody has this"));
     QCOMPARE(m_picker->shownLoginId(), std::nullopt);
     QCOMPARE(m_picker->currentText(), QString());
@@ -154,6 +163,19 @@ void TestUserPicker::typeToSearchAmong100000Users()
     QTRY_COMPARE(chosen.count(), 1);
     QCOMPARE(chosen.first().first().toString(), "L9999");
     QCOMPARE(m_picker->currentIndex(), 9998);
+}
+
+// A right-to-left override in a name or login id reads as written and does
+// not turn the item around; the item's value is the login id as it came.
+void TestUserPicker::directionControlsShowAsText()
+{
+    load(R"({"data":[{"userId":1,"Name":"\u202Eevil","LoginId":"\u202Egnp.exe","margin":"0"}]})");
+    QCOMPARE(m_picker->itemText(0), shown("evil", "gnp.exe"));
+    QCOMPARE(m_picker->itemData(0, UserPicker::LoginIdRole).toString(), u"\u202Egnp.exe"_qs);
+    m_picker->lineEdit()->setFocus();
+    QTest::keyClicks(m_picker->lineEdit(), QStringLiteral("gnp.exe"));
+    QTRY_VERIFY(m_picker->search()->popup()->isVisible());
+    QCOMPARE(m_picker->search()->completionCount(), 1);
 }
 
 QTEST_MAIN(TestUserPicker)

@@ -5,6 +5,7 @@
 #include <QHttpServerRequest>
 #include <QSslConfiguration>
 #include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -44,6 +45,31 @@ QByteArray methodName(QHttpServerRequest::Method method)
     }
 }
 
+// The targets of the complete requests at the front of `stream`, which loses
+// them. Requests come one after the other on a connection, each with its
+// Content-Length (no chunked bodies).
+QList<QByteArray> takeRequestTargets(QByteArray &stream)
+{
+    QList<QByteArray> targets;
+    for (;;) {
+        const qsizetype headEnd = stream.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return targets;
+        const QList<QByteArray> lines = stream.left(headEnd).split('\n');
+        qsizetype bodyLength = 0;
+        for (const QByteArray &line : lines.mid(1)) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().compare("content-length", Qt::CaseInsensitive) == 0)
+                bodyLength = line.mid(colon + 1).trimmed().toLongLong();
+        }
+        const qsizetype requestEnd = headEnd + 4 + bodyLength;
+        if (stream.size() < requestEnd)
+            return targets;
+        targets.append(lines.first().trimmed().split(' ').value(1)); // METHOD SP target SP version
+        stream.remove(0, requestEnd);
+    }
+}
+
 } // namespace
 
 std::optional<QByteArray> TestHttpsServer::Request::header(QByteArrayView name) const
@@ -71,6 +97,31 @@ TestHttpsServer::TestHttpsServer(const QStringList &dnsNames, const QStringList 
     m_port = listen(QHostAddress::LocalHost, 0);
     if (m_port == 0)
         throw std::runtime_error("the test HTTPS server could not listen");
+    const QList<QSslServer *> listeners = findChildren<QSslServer *>();
+    if (listeners.isEmpty())
+        throw std::runtime_error("the test HTTPS server has no TLS listener to read raw targets from");
+    for (QSslServer *listener : listeners)
+        connect(listener, &QSslServer::startedEncryptionHandshake, this, &TestHttpsServer::recordRawTargets);
+}
+
+void TestHttpsServer::recordRawTargets(QSslSocket *socket)
+{
+    // Connected before the HTTP server's own reader, which takes every byte
+    // available: each readyRead peeks at the bytes that are new.
+    connect(socket, &QIODevice::readyRead, this, [this, socket] {
+        RawStream &stream = m_rawStreams[socket];
+        stream.unparsed += socket->peek(socket->bytesAvailable());
+        stream.targets += takeRequestTargets(stream.unparsed);
+    });
+    connect(socket, &QObject::destroyed, this, [this, socket] { m_rawStreams.remove(socket); });
+}
+
+QByteArray TestHttpsServer::takeRawTarget(QTcpSocket *socket)
+{
+    const auto stream = m_rawStreams.find(socket);
+    if (stream == m_rawStreams.end() || stream->targets.isEmpty())
+        return "<raw target not read>"; // fails every comparison of the target
+    return stream->targets.takeFirst();
 }
 
 QString TestHttpsServer::baseUrl() const
@@ -135,9 +186,7 @@ bool TestHttpsServer::handleRequest(const QHttpServerRequest &request, QTcpSocke
     const QUrl url = request.url();
     Request seen;
     seen.method = methodName(request.method());
-    seen.rawPath = url.path(QUrl::FullyEncoded).toLatin1();
-    if (url.hasQuery())
-        seen.rawPath += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    seen.rawPath = takeRawTarget(socket);
     seen.headers = request.headers();
     seen.body = request.body();
     m_requests.append(seen);

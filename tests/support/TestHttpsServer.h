@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QSslCertificate>
 #include <QString>
@@ -32,7 +33,7 @@ public:
     struct Request
     {
         QByteArray method;
-        QByteArray rawPath; // path and query, percent-encoded as sent
+        QByteArray rawPath; // the request target (path and query) exactly as it came on the wire
         QList<std::pair<QByteArray, QByteArray>> headers;
         QByteArray body;
 
@@ -92,6 +93,17 @@ protected:
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
+    // QHttpServerRequest gives the target as a QUrl, which writes "%2E" as ".":
+    // the targets are read from the decrypted bytes before the server parses them.
+    void recordRawTargets(QSslSocket *socket);
+    QByteArray takeRawTarget(QTcpSocket *socket);
+
+    struct RawStream
+    {
+        QByteArray unparsed; // bytes of a request not yet complete
+        QList<QByteArray> targets;
+    };
+
     QSslCertificate m_authority;
     quint16 m_port = 0;
     Reply m_defaultReply;
@@ -108,4 +120,5 @@ private:
 
     void noteConnection(QTcpSocket *socket);
     static void trickle(QTcpSocket *socket, const QByteArray &head, const QByteArray &body, int everyMs);
+    QHash<QObject *, RawStream> m_rawStreams; // by connection
 };

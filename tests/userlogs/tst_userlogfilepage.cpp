@@ -317,7 +317,7 @@ void TestUserLogFilePage::pickerFindsAUserAmongMany()
     QTest::keyClicks(picker->lineEdit(), u"LOGIN99998"_qs);
     QCompleter *completer = picker->search();
     QTRY_COMPARE(completer->completionCount(), 1);
-    QCOMPARE(completer->currentCompletion(), u"User 99998 (LOGIN99998)"_qs);
+    QCOMPARE(completer->currentCompletion(), u"\u2068User 99998\u2069 (\u2068LOGIN99998\u2069)"_qs);
     QTest::keyClick(completer->popup(), Qt::Key_Down);
     QTest::keyClick(completer->popup(), Qt::Key_Return);
     QTRY_COMPARE(logs.selectedLogUser(), u"LOGIN99998"_qs);

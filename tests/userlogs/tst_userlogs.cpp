@@ -59,6 +59,8 @@ private Q_SLOTS:
     void newestGetWins();
     void downloadWritesIntoTheSegmentFolder();
     void downloadFollowsTheSegmentButKeepsTheName();
+    void unusableUserSaysSoAndAsksNothing_data();
+    void unusableUserSaysSoAndAsksNothing();
     void hostileFirstNameStaysInTheFolder_data();
     void hostileFirstNameStaysInTheFolder();
     void failedDownloadSaysSoAndLeavesNoPartialFile();
@@ -129,6 +131,18 @@ void TestUserLogs::decode_data()
     QTest::newRow("UTF-8 cut in the middle") << quoted("price \xE2\x82") << u"No Data Found"_qs << false;
     QTest::newRow("a log mentioning the words") << quoted("09:15 No Data Found for NIFTY")
                                                 << u"09:15 No Data Found for NIFTY"_qs << false;
+    QTest::newRow("padded to two bytes") << QByteArray("YWI=") << u"ab"_qs << true;
+    QTest::newRow("padded to one byte") << QByteArray("\"YQ==\"") << u"a"_qs << true;
+    // Not Base64, though a lenient decoder reads something out of each.
+    QTest::newRow("cut short") << QByteArray("\"SGVsbG8gd29yb\"") << u"No Data Found"_qs << false;
+    QTest::newRow("padding left out") << QByteArray("YWI") << u"No Data Found"_qs << false;
+    QTest::newRow("padding cut short") << QByteArray("YQ=") << u"No Data Found"_qs << false;
+    QTest::newRow("padding before the end") << QByteArray("YQ==YWJj") << u"No Data Found"_qs << false;
+    QTest::newRow("outside the alphabet") << QByteArray("YWJj!") << u"No Data Found"_qs << false;
+    QTest::newRow("outside the alphabet, whole groups") << QByteArray("YWJ!") << u"No Data Found"_qs << false;
+    QTest::newRow("a blank inside") << QByteArray("YW Jj") << u"No Data Found"_qs << false;
+    QTest::newRow("a blank inside, whole groups") << QByteArray("Y Jj") << u"No Data Found"_qs << false;
+    QTest::newRow("URL-safe alphabet") << QByteArray("YW-_") << u"No Data Found"_qs << false;
     QTest::newRow("empty answer") << QByteArray() << QString() << false;
     QTest::newRow("only quotes") << QByteArray("\"\"") << QString() << false;
 }
@@ -258,6 +272,44 @@ void TestUserLogs::downloadFollowsTheSegmentButKeepsTheName()
     QVERIFY(!QDir(logPath(QStringLiteral("STOCK"), QString())).exists());
 }
 
+void TestUserLogs::unusableUserSaysSoAndAsksNothing_data()
+{
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("broker");
+    QTest::addColumn<QString>("notice");
+    const QString brokerNotice = u"This user's broker name cannot be used in a log path: '\u2068%1\u2069'"_qs;
+    const QString nameNotice = u"This user's first name cannot be used in a log path: '\u2068%1\u2069'"_qs;
+    QTest::newRow("broker with a slash") << u"Ravi"_qs << u"A/B"_qs << brokerNotice.arg(u"A/B"_qs);
+    QTest::newRow("broker with a backslash") << u"Ravi"_qs << u"A\\B"_qs << brokerNotice.arg(u"A\\B"_qs);
+    QTest::newRow("broker is the folder above") << u"Ravi"_qs << u".."_qs << brokerNotice.arg(u".."_qs);
+    QTest::newRow("broker with a control character")
+        << u"Ravi"_qs << u"Zer\u0007odha"_qs << brokerNotice.arg(u"Zer\uFFFDodha"_qs);
+    QTest::newRow("first name with slashes") << u"../x"_qs << u"Zerodha"_qs << nameNotice.arg(u"../x"_qs);
+    QTest::newRow("first name with a backslash") << u"a\\b"_qs << u"Zerodha"_qs << nameNotice.arg(u"a\\b"_qs);
+    QTest::newRow("first name with a line break") << u"Ra\nvi"_qs << u"Zerodha"_qs << nameNotice.arg(u"Ra\uFFFDvi"_qs);
+}
+
+// A user whose broker or first name cannot be part of a path on the log
+// server is named in a red notice; nothing is asked and the shown log stays.
+void TestUserLogs::unusableUserSaysSoAndAsksNothing()
+{
+    QFETCH(QString, firstName);
+    QFETCH(QString, broker);
+    QFETCH(QString, notice);
+    fetchRaviLog(quoted("earlier log"));
+    serve(m_server, {logUser(19, firstName, broker)});
+    runTask(m_directory->getUserDetailsListnew());
+    m_server.clearRequests();
+    m_logs->updateSelectedLoguser(QStringLiteral("LOGIN19"));
+    runTask(m_logs->get());
+
+    QVERIFY(m_server.requests().isEmpty());
+    QCOMPARE(m_prompts.notices.size(), 1);
+    QCOMPARE(m_prompts.notices.first().text, notice);
+    QCOMPARE(m_prompts.notices.first().severity, Severity::Error);
+    QCOMPARE(m_logs->logText(), u"earlier log"_qs);
+}
+
 void TestUserLogs::hostileFirstNameStaysInTheFolder_data()
 {
     QTest::addColumn<QString>("firstName");
@@ -266,6 +318,8 @@ void TestUserLogs::hostileFirstNameStaysInTheFolder_data()
     QTest::newRow("backslashes and a drive") << u"..\\C:\\x"_qs << u"19___C__x_2025-01-10.txt"_qs;
     QTest::newRow("control characters") << u"Ra\nvi\u0001"_qs << u"19_Ra_vi__2025-01-10.txt"_qs;
     QTest::newRow("dots only") << u"...."_qs << u"19____2025-01-10.txt"_qs;
+    QTest::newRow("direction override") << u"\u202Egnp.exe"_qs << u"19_gnp.exe_2025-01-10.txt"_qs;
+    QTest::newRow("isolates and embeddings") << u"\u2066a\u2069\u202Ab\u202C"_qs << u"19_ab_2025-01-10.txt"_qs;
 }
 
 void TestUserLogs::hostileFirstNameStaysInTheFolder()

@@ -67,10 +67,11 @@ inline void addNotifiedOnlyOn200Rows()
     QTest::newRow("500 is not, and nothing is raised") << 500 << false;
 }
 
-// Serves the users and points the client at the server.
+// Serves the users (as UTF-8, said so, as the back end does) and points the
+// client at the server.
 inline void serve(TestHttpsServer &server, const QList<UserDetailsModel> &users)
 {
-    server.setReply(usersPath(), {.status = 200, .body = body(users)});
+    server.setReply(usersPath(), {.status = 200, .contentType = "application/json; charset=utf-8", .body = body(users)});
     ApiConfig::setCurrent({server.baseUrl(), kToken, kCookie, server.baseUrl()});
 }
 

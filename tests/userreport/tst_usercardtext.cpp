@@ -8,6 +8,13 @@ const QColor kGreen(0xFF4CAF50u);
 const QColor kRed(0xFFF44336u);
 const QDateTime kNow(QDate(2025, 1, 10), QTime(14, 5, 9)); // local time
 
+// A text of the record as the card shows it: between FIRST STRONG ISOLATE
+// and POP DIRECTIONAL ISOLATE.
+QString isolated(const QString &text)
+{
+    return u'\u2068' + text + u'\u2069';
+}
+
 UserDetailsModel sampleUser()
 {
     UserDetailsModel user;
@@ -32,6 +39,8 @@ private Q_SLOTS:
     void margin_data();
     void margin();
     void lines();
+    void directionControls_data();
+    void directionControls();
     void instruments();
     void deviceId_data();
     void deviceId();
@@ -59,17 +68,18 @@ void TestUserCardText::margin()
     QFETCH(QString, shown);
     UserDetailsModel user = sampleUser();
     user.margin = margin;
-    QCOMPARE(UserCardText::of(user, kNow).marginLimit, QStringLiteral("Margin / Limit : ") + shown + " / 50000");
+    QCOMPARE(UserCardText::of(user, kNow).marginLimit,
+             QStringLiteral("Margin / Limit : ") + shown + " / " + isolated("50000"));
 }
 
 void TestUserCardText::lines()
 {
     UserDetailsModel user = sampleUser();
     UserCardText card = UserCardText::of(user, kNow);
-    QCOMPARE(card.name, "Ramesh Kumar");
-    QCOMPARE(card.broker, "Zerodha");
-    QCOMPARE(card.mobileNo, "9876543210");
-    QCOMPARE(card.loginId, "Login Id : RK01");
+    QCOMPARE(card.name, isolated("Ramesh Kumar"));
+    QCOMPARE(card.broker, isolated("Zerodha"));
+    QCOMPARE(card.mobileNo, isolated("9876543210"));
+    QCOMPARE(card.loginId, "Login Id : " + isolated("RK01"));
     QCOMPARE(card.locationLabel + card.location, "Trade Location : On Server");
     QCOMPARE(card.deviceLabel, "Login Device : ");
 
@@ -78,7 +88,7 @@ void TestUserCardText::lines()
     user.islocal = 0;
     QCOMPARE(UserCardText::of(user, kNow).location, "On Server");
 
-    // Absent texts show as empty text.
+    // Absent texts show as empty text, with nothing around it.
     UserDetailsModel bare;
     card = UserCardText::of(bare, kNow);
     QCOMPARE(card.name, QString());
@@ -86,6 +96,26 @@ void TestUserCardText::lines()
     QCOMPARE(card.loginId, "Login Id : ");
     QCOMPARE(card.lastLogin, "Last Login : ");
     QCOMPARE(card.deviceId, QString());
+}
+
+void TestUserCardText::directionControls_data()
+{
+    QTest::addColumn<QString>("loginId");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("right-to-left override") << u"\u202Egnp.exe"_qs << u"gnp.exe"_qs;
+    QTest::newRow("embeddings and isolates") << u"\u202Aa\u202B\u202Cb\u202D\u2066c\u2067\u2068\u2069"_qs << u"abc"_qs;
+    QTest::newRow("right-to-left letters stay") << u"\u05D0\u05D1 12"_qs << u"\u05D0\u05D1 12"_qs;
+}
+
+// A login id's own direction controls are dropped: it reads as written and
+// cannot turn the words around it.
+void TestUserCardText::directionControls()
+{
+    QFETCH(QString, loginId);
+    QFETCH(QString, shown);
+    UserDetailsModel user = sampleUser();
+    user.LoginId = loginId;
+    QCOMPARE(UserCardText::of(user, kNow).loginId, "Login Id : " + isolated(shown));
 }
 
 void TestUserCardText::instruments()
@@ -104,7 +134,8 @@ void TestUserCardText::instruments()
 
     const UserCardText card = UserCardText::of(user, kNow);
     const QStringList labels{"BANKNIFTY", "NIFTY", "FINNIFTY", "MIDCAP", "Equity"};
-    const QStringList percents{"0 %", "25 %", " %", "abc %", "100 %"};
+    const QStringList percents{isolated("0") + " %", isolated("25") + " %", " %", isolated("abc") + " %",
+                               isolated("100") + " %"};
     const QStringList onOff{"ON ", "OFF ", "OFF ", "OFF ", "ON "};
     const QList<QColor> colours{kGreen, kRed, kRed, kRed, kGreen};
     for (int i = 0; i < 5; ++i) {
@@ -130,7 +161,7 @@ void TestUserCardText::deviceId()
     QFETCH(QString, shown);
     UserDetailsModel user = sampleUser();
     user.DeviceId = deviceId;
-    QCOMPARE(UserCardText::of(user, kNow).deviceId, shown);
+    QCOMPARE(UserCardText::of(user, kNow).deviceId, isolated(shown));
 }
 
 void TestUserCardText::lastLogin_data()

@@ -25,8 +25,10 @@
 #include <QSortFilterProxyModel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHelpEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace UserFixtures;
 
@@ -94,6 +96,7 @@ private Q_SLOTS:
     void refreshEmptiesSearchAtOnceListWaitsForFetch();
     void cardHitAreasOpenTheirDialogs();
     void cardsWorkUnderAProxy();
+    void longTextsStayInTheirPlace();
     void autoTradeSendsOnlyTheTurnedSwitch();
     void autoTradeCancelSendsNothingButKeepsEditedPercent();
     void autoTradeReloadFailureKeepsDialogOpen();
@@ -340,6 +343,46 @@ void TestUserReportPage::cardHitAreasOpenTheirDialogs()
 
 // Cards read their record through the model's record role, so a sorting
 // proxy between the list and the view changes which record a row shows.
+// Texts of any length keep to their places on the card: the two texts of a
+// line share it, a long one is cut short, and its tooltip holds it in full.
+void TestUserReportPage::longTextsStayInTheirPlace()
+{
+    UserDetailsModel longTexts = user(1, QStringLiteral("Ramesh"));
+    longTexts.Broker = QString(2000, u'B');
+    longTexts.LoginId = QString(2000, u'L');
+    longTexts.MobileNo = QStringLiteral("9876543210");
+    openPage({longTexts});
+    const QRect item = view()->visualRect(page()->listModel()->index(0));
+    const UserCardText text = UserCardText::of(*page()->listModel()->userAt(0), Clock::now());
+    const UserDetailTile::Geometry geometry = page()->tile()->geometry(item, text);
+    const QList<UserDetailTile::PlacedText> placed = page()->tile()->placedTexts(geometry, text);
+
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        const QByteArray name = placed[i].shown.left(20).toUtf8();
+        QVERIFY2(geometry.card.contains(placed[i].area), name);
+        QVERIFY2(QFontMetrics(placed[i].font).horizontalAdvance(placed[i].shown) <= placed[i].area.width(), name);
+        for (qsizetype j = i + 1; j < placed.size(); ++j)
+            QVERIFY2(!placed[i].area.intersects(placed[j].area), name + " overlaps " + placed[j].shown.left(20).toUtf8());
+    }
+    const auto find = [&placed](const QString &full) {
+        return *std::find_if(placed.begin(), placed.end(), [&full](const auto &p) { return p.text == full; });
+    };
+    const UserDetailTile::PlacedText broker = find(text.broker);
+    QVERIFY(broker.shown.size() < 200);
+    QVERIFY(find(text.loginId).shown.size() < 200);
+    // Every other text, their neighbours included, is shown whole.
+    for (const UserDetailTile::PlacedText &other : placed) {
+        if (other.text != text.broker && other.text != text.loginId)
+            QCOMPARE(other.shown, other.text);
+    }
+
+    QHelpEvent tip(QEvent::ToolTip, broker.area.center(), view()->viewport()->mapToGlobal(broker.area.center()));
+    QApplication::sendEvent(view()->viewport(), &tip);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY(QToolTip::text().contains(QString(2000, u'B')));
+    QToolTip::hideText();
+}
+
 void TestUserReportPage::cardsWorkUnderAProxy()
 {
     openPage({user(1, QStringLiteral("Anil")), user(2, QStringLiteral("Bina")), user(3, QStringLiteral("Chetan"))});
@@ -412,7 +455,7 @@ void TestUserReportPage::autoTradeCancelSendsNothingButKeepsEditedPercent()
     QCOMPARE(*directory().userDetailsList().first()->BANKNIFTY, "33");
     QCOMPARE(*directory().allUserDetailsList().first()->BANKNIFTY, "33");
     const UserCardText card = UserCardText::of(*page()->listModel()->userAt(0), Clock::now());
-    QCOMPARE(card.instruments[0].percent, "33 %");
+    QCOMPARE(card.instruments[0].percent, u"\u206833\u2069 %"_qs);
 
     // Reopened: the percentage is kept, the switch starts from the record again.
     QTest::keyClick(view(), Qt::Key_A);

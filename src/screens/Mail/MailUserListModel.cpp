@@ -1,6 +1,7 @@
 #include "MailUserListModel.h"
 
 #include "providers/MyMailProvider.h"
+#include "services/OutsideText.h"
 
 MailUserListModel::MailUserListModel(MyMailProvider &mail, QObject *parent)
     : QAbstractListModel(parent), m_mail(mail), m_users(mail.users())
@@ -33,8 +34,9 @@ QVariant MailUserListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return QStringList{user.Name.value_or(QString()), user.Email.value_or(QString()),
-                           user.Broker.value_or(QString())}
+        return QStringList{OutsideText::isolated(user.Name.value_or(QString())),
+                           OutsideText::isolated(user.Email.value_or(QString())),
+                           OutsideText::isolated(user.Broker.value_or(QString()))}
             .join(u'\n');
     case Qt::CheckStateRole:
         return m_mail.checkUserInSelectedList(user.userId.value_or(0)) ? Qt::Checked : Qt::Unchecked;

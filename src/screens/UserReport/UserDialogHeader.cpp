@@ -1,17 +1,30 @@
 #include "UserDialogHeader.h"
 
+#include "services/OutsideText.h"
 #include "widgets/DialogParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace {
+
+// A label followed by an outside value, shown as plain text.
+QLabel *labelled(const QString &label, const std::optional<QString> &value, QWidget *parent)
+{
+    auto *line = new QLabel(label + OutsideText::isolated(value.value_or(QString())), parent);
+    line->setTextFormat(Qt::PlainText);
+    return line;
+}
+
+} // namespace
+
 QVBoxLayout *userDialogHeader(const QString &title, const UserDetailsModel &user, QWidget *parent)
 {
     auto *names = new QHBoxLayout;
-    names->addWidget(new QLabel(QStringLiteral("Name: ") + user.Name.value_or(QString()), parent));
+    names->addWidget(labelled(QStringLiteral("Name: "), user.Name, parent));
     names->addStretch();
-    names->addWidget(new QLabel(QStringLiteral("Broker: ") + user.Broker.value_or(QString()), parent));
+    names->addWidget(labelled(QStringLiteral("Broker: "), user.Broker, parent));
 
     auto *header = new QVBoxLayout;
     header->setSpacing(8);
