@@ -2,7 +2,6 @@
 
 #include "services/DateText.h"
 #include "TradeBookProvider.h"
-#include "resources/ColorManager.h"
 
 #include <cmath>
 
@@ -39,9 +38,9 @@ QString plain(const JsonNumber &number)
     return QString::number(std::get<double>(number), 'g', 15);
 }
 
-Coloured bySign(double value, QString text)
+Toned bySign(double value, QString text)
 {
-    return {std::move(text), signColour(value)};
+    return {std::move(text), signTone(value)};
 }
 
 QString percent(double value)
@@ -61,9 +60,9 @@ QString twoDecimals(const JsonNumber &value)
     return twoDecimals(toDouble(value));
 }
 
-QColor signColour(double value)
+Tone signTone(double value)
 {
-    return std::signbit(value) ? ColorManager::red() : ColorManager::green();
+    return toneOf(!std::signbit(value));
 }
 
 Tile Tile::of(const TradeHistoryModel &trade, double balance)
@@ -81,8 +80,7 @@ Tile Tile::of(const TradeHistoryModel &trade, double balance)
     tile.points = bySign(points, twoDecimals(points));
     const double pl = valueOr0(trade.PROFIT_LOSS);
     tile.grossPL = bySign(pl, kRupee + twoDecimals(pl));
-    tile.balance = {kRupee + twoDecimals(balance),
-                    balance >= TradeBookProvider::startingBalance ? ColorManager::green() : ColorManager::red()};
+    tile.balance = {kRupee + twoDecimals(balance), toneOf(balance >= TradeBookProvider::startingBalance)};
     return tile;
 }
 
@@ -92,7 +90,7 @@ Tooltip tooltip(const TradeHistoryModel &trade)
     const QString day = trade.BUY_TIME ? DateText::format(*trade.BUY_TIME, QStringLiteral("dd-MM-yyyy")) : QString();
     return {{QStringLiteral("Date : ") + day, QStringLiteral("Points Gain : ") + amount(trade.POINTS_GAIN),
              QStringLiteral("P&L : ") + twoDecimals(pl)},
-            pl < 0.0 ? ColorManager::fromHex(QStringLiteral("#FFC91003")) : ColorManager::green()};
+            pl < 0.0 ? Tone::DeepLoss : Tone::Good};
 }
 
 Totals totals(const JsonNumber &totalPL, const JsonNumber &totalPoints, int selectedDays)
@@ -102,7 +100,7 @@ Totals totals(const JsonNumber &totalPL, const JsonNumber &totalPoints, int sele
     Totals shown{bySign(pl, twoDecimals(pl) + QStringLiteral(" ₹")), bySign(points, twoDecimals(points)), {}};
     // Over 0 days (a To one day before From) there is no average to give.
     if (selectedDays == 0) {
-        shown.perDay = {kNone, Qt::white};
+        shown.perDay = {kNone, Tone::Plain};
     } else {
         const double perDay = points / double(selectedDays);
         shown.perDay = bySign(perDay, twoDecimals(perDay));

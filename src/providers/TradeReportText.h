@@ -4,25 +4,26 @@
 #include "models/JsonNumber.h"
 #include "models/TradeHistoryModel.h"
 
-#include <QColor>
+#include "services/Tone.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-// What the TRADE REPORT shows, as texts and colours: the trade tile, the
+// What the TRADE REPORT shows, as texts and their tones: the trade tile, the
 // chart's tooltip, the totals card, the summary panel and the panel of
 // further statistics. Painting only lays these out, so the rules (two
-// decimals, absent values, the 5 h 30 min shift, colours by sign) live and
+// decimals, absent values, the 5 h 30 min shift, tones by sign) live and
 // are tested here.
 namespace TradeReportText {
 
-// A text and its colour.
-struct Coloured
+// A text and what its colour says.
+struct Toned
 {
     QString text;
-    QColor colour;
+    Tone tone = Tone::Plain;
 };
 
 // One trade tile, row by row.
@@ -36,9 +37,9 @@ struct Tile
     QString sellTime;
     QString sellPrice;
     QString sellValue;
-    Coloured points;    // two decimals, red when negative
-    Coloured grossPL;   // "₹ " and two decimals, red when negative
-    Coloured balance;   // "₹ " and two decimals, green from the starting balance up
+    Toned points;    // two decimals, bad when negative
+    Toned grossPL;   // "₹ " and two decimals, bad when negative
+    Toned balance;   // "₹ " and two decimals, good from the starting balance up
 
     static Tile of(const TradeHistoryModel &trade, double balance);
 };
@@ -46,23 +47,23 @@ struct Tile
 // The number with exactly two decimals (an integer 5 gives "5.00").
 QString twoDecimals(double value);
 QString twoDecimals(const JsonNumber &value);
-// Red for a negative number (minus zero included), green otherwise.
-QColor signColour(double value);
+// Bad for a negative number (minus zero included), good otherwise.
+Tone signTone(double value);
 
 // The chart's tooltip: its three lines and the card's colour.
 struct Tooltip
 {
     QStringList lines; // "Date : dd-MM-yyyy", "Points Gain : x.xx", "P&L : x.xx"
-    QColor card;       // dark red for a loss, green otherwise
+    Tone card;         // a deep loss for a loss, good otherwise
 };
 Tooltip tooltip(const TradeHistoryModel &trade);
 
 // The totals card.
 struct Totals
 {
-    Coloured totalPL;     // "300.00 ₹"
-    Coloured totalPoints; // "-30.00"
-    Coloured perDay;      // "-10.00"; "—" in white over a range of 0 days
+    Toned totalPL;     // "300.00 ₹"
+    Toned totalPoints; // "-30.00"
+    Toned perDay;      // "-10.00"; a plain "—" over a range of 0 days
 };
 Totals totals(const JsonNumber &totalPL, const JsonNumber &totalPoints, int selectedDays);
 

@@ -30,3 +30,18 @@ QColor ColorManager::red() { return QColor::fromRgba(0xFFF44336); }
 QColor ColorManager::orange() { return QColor::fromRgba(0xFFFF9800); }
 QColor ColorManager::deepOrange() { return QColor::fromRgba(0xFFFF5722); }
 QColor ColorManager::pageBackground() { return QColor::fromRgba(0xFF141414); }
+
+QColor ColorManager::of(Tone tone)
+{
+    switch (tone) {
+    case Tone::Good:
+        return green();
+    case Tone::Bad:
+        return red();
+    case Tone::DeepLoss:
+        return fromHex(QStringLiteral("#FFC91003"));
+    case Tone::Plain:
+        break;
+    }
+    return QColor(Qt::white);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Tone.h"
+
 #include <QColor>
 #include <QString>
 
@@ -21,4 +23,8 @@ public:
     static QColor orange();      // the selected drawer entry
     static QColor deepOrange();  // action buttons, title bars, table headers
     static QColor pageBackground();
+
+    // The colour that says what a tone says: white, green, red, or the deep
+    // red of the trend chart's card over a loss.
+    static QColor of(Tone tone);
 };

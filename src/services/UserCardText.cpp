@@ -1,7 +1,6 @@
 #include "UserCardText.h"
 
 #include "models/IsoDateTime.h"
-#include "resources/ColorManager.h"
 #include "services/DateText.h"
 #include "services/OutsideText.h"
 
@@ -25,7 +24,7 @@ UserCardText::Instrument instrument(const char *label, const std::optional<QStri
 {
     const bool on = switchValue == 1;
     return {QString::fromLatin1(label), OutsideText::isolated(percent.value_or(QStringLiteral("0"))) + QStringLiteral(" %"),
-            on ? QStringLiteral("ON ") : QStringLiteral("OFF "), on ? ColorManager::green() : ColorManager::red()};
+            on ? QStringLiteral("ON ") : QStringLiteral("OFF "), toneOf(on)};
 }
 
 } // namespace
@@ -53,7 +52,7 @@ UserCardText UserCardText::of(const UserDetailsModel &user, const QDateTime &now
     const std::optional<QDateTime> lastLogin = parseOptionalDateTime(user.LastLogin);
     card.name = shown(user.Name);
     card.subscriptionRunning = isRunning(subscription, now);
-    card.statusColour = card.subscriptionRunning ? ColorManager::green() : ColorManager::red();
+    card.statusTone = toneOf(card.subscriptionRunning);
     card.broker = shown(user.Broker);
     card.marginLimit = QStringLiteral("Margin / Limit : ") + roundedMargin(user.margin) + QStringLiteral(" / ")
                        + shown(user.InvestLimit);
@@ -63,12 +62,12 @@ UserCardText UserCardText::of(const UserDetailsModel &user, const QDateTime &now
     card.location = user.islocal == 1 ? QStringLiteral("On Local") : QStringLiteral("On Server");
     card.subscriptionDate = QStringLiteral("Subscription Date : ")
                             + DateText::format(subscription.value_or(now), QStringLiteral("dd-MMM-yyyy"));
-    card.subscriptionColour = card.statusColour;
+    card.subscriptionTone = card.statusTone;
     card.lastLogin = QStringLiteral("Last Login : ")
                      + (lastLogin ? DateText::format(indianWallClock(*lastLogin), QStringLiteral("dd-MMM-yyyy hh:mm:ss a"))
                                   : QString());
     // Today's colour goes by the calendar date as read, without the shift the text gets.
-    card.lastLoginColour = lastLogin && lastLogin->date() == now.date() ? ColorManager::green() : ColorManager::red();
+    card.lastLoginTone = toneOf(lastLogin && lastLogin->date() == now.date());
     card.instruments = {instrument("BANKNIFTY", user.BANKNIFTY, user.isAuto),
                         instrument("NIFTY", user.NIFTY, user.isNiftyOn),
                         instrument("FINNIFTY", user.NIFTYFIN, user.isFinNiftyOn),

@@ -2,15 +2,16 @@
 
 #include "models/UserDetailsModel.h"
 
-#include <QColor>
+#include "Tone.h"
+
 #include <QDateTime>
 #include <QString>
 
 #include <array>
 
-// Everything a user card shows, as texts and colours, worked out from one
+// Everything a user card shows, as texts and their tones, worked out from one
 // record and the present moment. Painting only lays these out, so the rules
-// (rounding, absent values, date shifts, colours) live and are tested here.
+// (rounding, absent values, date shifts, tones) live and are tested here.
 // The record's texts are isolated (OutsideText::isolated): none can reorder
 // the card's words or read as another text.
 struct UserCardText
@@ -21,12 +22,12 @@ struct UserCardText
         QString label;   // "BANKNIFTY", "NIFTY", ...
         QString percent; // "12 %", "0 %" when absent
         QString onOff;   // "ON " or "OFF "
-        QColor onOffColour;
+        Tone onOffTone = Tone::Plain;
     };
 
     QString name;
     bool subscriptionRunning = false;
-    QColor statusColour;
+    Tone statusTone = Tone::Plain;
     QString broker;
     QString marginLimit;      // "Margin / Limit : 1235 / 50000"
     QString mobileNo;
@@ -34,9 +35,9 @@ struct UserCardText
     QString locationLabel;    // "Trade Location : "
     QString location;         // "On Local" or "On Server"
     QString subscriptionDate; // "Subscription Date : dd-MMM-yyyy"
-    QColor subscriptionColour;
+    Tone subscriptionTone = Tone::Plain;
     QString lastLogin;        // "Last Login : ..." (shifted to Indian time)
-    QColor lastLoginColour;
+    Tone lastLoginTone = Tone::Plain;
     std::array<Instrument, 5> instruments;
     QString deviceLabel;      // "Login Device : "
     QString deviceId;         // braces removed

@@ -68,6 +68,12 @@ QString LoadStatusView::text() const
     return m_row->isHidden() ? QString() : m_text->text();
 }
 
+void LoadStatusView::setOnLight(bool onLight)
+{
+    m_onLight = onLight;
+    redraw();
+}
+
 void LoadStatusView::redraw()
 {
     const auto &failure = m_loads.failure();
@@ -88,8 +94,9 @@ void LoadStatusView::redraw()
     }
     const bool problem = m_state == u"failed" || m_state == u"stale";
     m_text->setText(text);
-    m_text->setStyleSheet(problem ? QStringLiteral("color: %1;").arg(ColorManager::red().lighter(130).name())
-                                  : QStringLiteral("color: white;"));
+    const QColor red = m_onLight ? ColorManager::red() : ColorManager::red().lighter(130);
+    const QColor plain = m_onLight ? QColor(Qt::black) : QColor(Qt::white);
+    m_text->setStyleSheet(QStringLiteral("color: %1;").arg((problem ? red : plain).name()));
     m_retry->setVisible(problem);
     m_settings->setVisible(problem && failure->reason.needsSettings());
     m_row->setVisible(!text.isEmpty());

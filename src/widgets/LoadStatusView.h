@@ -34,6 +34,8 @@ public:
 
     // Draws the state again (the page's empty reason may have changed).
     void redraw();
+    // The page behind is light (MAIL SECTION): dark text instead of white.
+    void setOnLight(bool onLight);
 
 private:
     const LoadState &m_loads;
@@ -44,4 +46,5 @@ private:
     QToolButton *m_retry;
     QToolButton *m_settings;
     QString m_state;
+    bool m_onLight = false;
 };

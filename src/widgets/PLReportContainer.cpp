@@ -95,10 +95,10 @@ void PLReportContainer::paint(QPainter *painter, const QStyleOptionViewItem &opt
            {{tile.sellTime, white, &m_plain}, {tile.sellPrice, white, &m_plain}, {tile.sellValue, white, &m_plain},
             {QStringLiteral("SELL"), ColorManager::red(), &m_strong}});
     spread(painter, row(3),
-           {{QStringLiteral("Points Gain"), white, &m_strong}, {tile.points.text, tile.points.colour, &m_strong}});
+           {{QStringLiteral("Points Gain"), white, &m_strong}, {tile.points.text, ColorManager::of(tile.points.tone), &m_strong}});
     spread(painter, row(4),
-           {{QStringLiteral("Gross P&L"), white, &m_strong}, {tile.grossPL.text, tile.grossPL.colour, &m_strong}});
+           {{QStringLiteral("Gross P&L"), white, &m_strong}, {tile.grossPL.text, ColorManager::of(tile.grossPL.tone), &m_strong}});
     spread(painter, row(5),
-           {{QStringLiteral("Balance Amount"), white, &m_strong}, {tile.balance.text, tile.balance.colour, &m_strong}});
+           {{QStringLiteral("Balance Amount"), white, &m_strong}, {tile.balance.text, ColorManager::of(tile.balance.tone), &m_strong}});
     painter->restore();
 }

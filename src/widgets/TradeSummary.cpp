@@ -21,10 +21,10 @@ QLabel *text(const QString &shown, int pixelSize, bool bold, QWidget *parent)
     return label;
 }
 
-void showColoured(QLabel *label, const TradeReportText::Coloured &value)
+void showColoured(QLabel *label, const TradeReportText::Toned &value)
 {
     label->setText(value.text);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(value.colour.name()));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ColorManager::of(value.tone).name()));
 }
 
 // A label and its value side by side.

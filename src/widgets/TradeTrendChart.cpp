@@ -128,7 +128,7 @@ void TradeTrendChart::showTooltip(int trade, QPoint at)
     m_tooltip->setText(tip.lines.join(QLatin1Char('\n')));
     m_tooltip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 5px;"
                                             " padding: 6px 10px; }")
-                                 .arg(tip.card.name(QColor::HexArgb)));
+                                 .arg(ColorManager::of(tip.card).name(QColor::HexArgb)));
     m_tooltip->adjustSize();
     QPoint place = at + QPoint(12, -m_tooltip->height() - 8);
     place.setX(std::clamp(place.x(), 0, std::max(0, width() - m_tooltip->width())));

@@ -186,8 +186,8 @@ QList<UserDetailTile::PlacedText> UserDetailTile::placedTexts(const Geometry &g,
     appendText(texts, g.locationWord.adjusted(0, 0, 2, 0), Qt::AlignLeft, text.location, underlined, white);
 
     // Line 5: subscription date and last login in their colours.
-    appendPair(texts, bandRect(g.card, kLine5), text.subscriptionDate, m_lineFont, text.subscriptionColour,
-               text.lastLogin, m_smallFont, text.lastLoginColour);
+    appendPair(texts, bandRect(g.card, kLine5), text.subscriptionDate, m_lineFont, ColorManager::of(text.subscriptionTone),
+               text.lastLogin, m_smallFont, ColorManager::of(text.lastLoginTone));
 
     placeInstruments(texts, bandRect(g.card, kLine6), text);
     placeDevice(texts, bandRect(g.card, kLine7), text);
@@ -226,7 +226,7 @@ void UserDetailTile::paintCard(QPainter &painter, const Geometry &g, const UserC
     painter.drawRoundedRect(QRectF(g.card).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(text.statusColour);
+    painter.setBrush(ColorManager::of(text.statusTone));
     painter.drawEllipse(g.statusDot);
     drawThreeDots(painter, g.autoTradeButton);
     drawSpeechBubble(painter, g.messageButton);
@@ -255,7 +255,7 @@ void UserDetailTile::placeInstruments(QList<PlacedText> &texts, const QRect &are
         appendText(texts, row, Qt::AlignHCenter, instrument.label, m_smallFont, Qt::white);
         appendText(texts, row.translated(0, rowHeight), Qt::AlignHCenter, instrument.percent, m_smallFont, Qt::white);
         appendText(texts, row.translated(0, 2 * rowHeight), Qt::AlignHCenter, instrument.onOff, m_smallFont,
-                   instrument.onOffColour);
+                   ColorManager::of(instrument.onOffTone));
     }
 }
 

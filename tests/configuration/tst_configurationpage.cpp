@@ -4,7 +4,6 @@
 #include "MasterDataFixtures.h"
 #include "PageDriver.h"
 #include "providers/ConfigurationProvider.h"
-#include "resources/ColorManager.h"
 #include "screens/Configuration/ConfigurationScreen.h"
 #include "services/Clock.h"
 #include "widgets/CardListView.h"

@@ -4,7 +4,6 @@
 #include "MasterDataFixtures.h"
 #include "PageDriver.h"
 #include "providers/CompanyDirectory.h"
-#include "resources/ColorManager.h"
 #include "screens/EquityAchiver/EquityAchiverScreen.h"
 #include "widgets/CardListView.h"
 #include "widgets/CompanyTile.h"

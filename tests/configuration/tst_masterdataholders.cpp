@@ -6,7 +6,6 @@
 #include "ScriptedPrompts.h"
 #include "providers/CompanyDirectory.h"
 #include "providers/ConfigurationProvider.h"
-#include "resources/ColorManager.h"
 #include "services/Clock.h"
 
 #include <QTest>

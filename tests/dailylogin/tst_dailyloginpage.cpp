@@ -2,7 +2,6 @@
 #include "RunTask.h"
 #include "ScriptedPrompts.h"
 #include "providers/DashboardProvider.h"
-#include "resources/ColorManager.h"
 #include "screens/DailyLogin/DailyLoginReportScreen.h"
 #include "services/Clock.h"
 #include "widgets/BusyBar.h"

@@ -2,7 +2,6 @@
 #include "LoginFixtures.h"
 #include "ScriptedPrompts.h"
 #include "providers/DailyLogins.h"
-#include "resources/ColorManager.h"
 #include "services/DailyLoginText.h"
 
 #include <QSignalSpy>

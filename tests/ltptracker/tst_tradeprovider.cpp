@@ -2,7 +2,6 @@
 #include "ScriptedPrompts.h"
 #include "TradeFixtures.h"
 #include "providers/TradeProvider.h"
-#include "resources/ColorManager.h"
 #include "services/Clock.h"
 #include "services/PriceChartData.h"
 #include "services/TradeTileText.h"

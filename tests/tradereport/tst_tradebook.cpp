@@ -3,7 +3,6 @@
 #include "ScriptedPrompts.h"
 #include "TradeFixtures.h"
 #include "providers/TradeBookProvider.h"
-#include "resources/ColorManager.h"
 #include "services/Clock.h"
 
 #include <QSignalSpy>

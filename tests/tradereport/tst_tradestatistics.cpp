@@ -3,7 +3,6 @@
 #include "providers/TradeBookProvider.h"
 #include "providers/TradeReportText.h"
 #include "providers/TradeStatistics.h"
-#include "resources/ColorManager.h"
 
 #include <QTest>
 
@@ -13,8 +12,8 @@ using Trades = QList<TradeHistoryModel>;
 
 namespace {
 
-const QColor kGreen = ColorManager::green();
-const QColor kRed = ColorManager::red();
+const Tone kGreen = Tone::Good;
+const Tone kRed = Tone::Bad;
 
 Trades profits(std::initializer_list<std::optional<double>> values)
 {
@@ -82,10 +81,10 @@ void TestTradeStatistics::summaryFigures_data()
     QTest::addColumn<Trades>("trades");
     QTest::addColumn<int>("days");
     QTest::addColumn<QString>("totalPL");
-    QTest::addColumn<QColor>("plColour");
+    QTest::addColumn<Tone>("plColour");
     QTest::addColumn<QString>("totalPoints");
     QTest::addColumn<QString>("perDay");
-    QTest::addColumn<QColor>("perDayColour");
+    QTest::addColumn<Tone>("perDayColour");
     QTest::addColumn<QList<QStringList>>("panel");
 
     auto panel = [](QString n, QString win, QString plus, QString gain, QString minus, QString roi) {
@@ -112,7 +111,7 @@ void TestTradeStatistics::summaryFigures_data()
                                   << panel("0", "0.00 %", "0", "0.00 %", "0", "0.00 %");
     // A To one day before From gives 0 days: there is no average to give.
     QTest::newRow("0 days") << Trades{trade(100, 12)} << 0 << "100.00 ₹" << kGreen << "12.00" << "—"
-                            << QColor(Qt::white) << panel("1", "100.00 %", "1", "100.00 %", "0", "0.10 %");
+                            << Tone::Plain << panel("1", "100.00 %", "1", "100.00 %", "0", "0.10 %");
     QTest::newRow("minus zero is a losing trade") << profits({-0.0, 0}) << 1 << "0.00 ₹" << kGreen << "0.00" << "0.00"
                                                   << kGreen << panel("2", "50.00 %", "1", "0.00 %", "1", "0.00 %");
 }
@@ -126,10 +125,10 @@ void TestTradeStatistics::summaryFigures()
 
     const TradeReportText::Totals totals = TradeReportText::totals(book.getTotalPL(), book.getTotalPointsGain(), days);
     QTEST(totals.totalPL.text, "totalPL");
-    QTEST(totals.totalPL.colour, "plColour");
+    QTEST(totals.totalPL.tone, "plColour");
     QTEST(totals.totalPoints.text, "totalPoints");
     QTEST(totals.perDay.text, "perDay");
-    QTEST(totals.perDay.colour, "perDayColour");
+    QTEST(totals.perDay.tone, "perDayColour");
     QTEST(TradeReportText::summaryRows(trades, toDouble(book.getTotalPL())), "panel");
 }
 
@@ -249,7 +248,7 @@ void TestTradeStatistics::tileTexts_data()
     QTest::addColumn<double>("balance");
     QTest::addColumn<QStringList>("texts"); // instrument, qty, buy time, buy price, buy value, sell time, sell price, sell value
     QTest::addColumn<QStringList>("figures"); // points, gross P&L, balance
-    QTest::addColumn<QList<QColor>>("colours");
+    QTest::addColumn<QList<Tone>>("colours");
 
     TradeHistoryModel full = trade(-1200, -12.5, "2024-01-05T03:50:00.000Z");
     full.QTY = JsonNumber(qint64(15));
@@ -263,14 +262,14 @@ void TestTradeStatistics::tileTexts_data()
                                     << QStringList{"BANKNIFTY 48200 CE", "15", "05 Jan,2024 09:20", "₹ 320.00",
                                                    "4800.00", "05 Jan,2024 09:40", "₹ 240.00", "3600.00"}
                                     << QStringList{"-12.50", "₹ -1200.00", "₹ 99300.00"}
-                                    << QList<QColor>{kRed, kRed, kRed};
+                                    << QList<Tone>{kRed, kRed, kRed};
     // No sell leg and no QTY: an empty time, zeros, and a dash for the quantity.
     TradeHistoryModel open = trade(0, 0, "2024-01-05T18:45:00Z");
     open.Instrument.reset();
     QTest::newRow("no sell, no QTY, balance exactly at the start")
         << open << 100000.0
         << QStringList{"", "—", "06 Jan,2024 00:15", "₹ 0.00", "0.00", "", "₹ 0.00", "0.00"}
-        << QStringList{"0.00", "₹ 0.00", "₹ 100000.00"} << QList<QColor>{kGreen, kGreen, kGreen};
+        << QStringList{"0.00", "₹ 0.00", "₹ 100000.00"} << QList<Tone>{kGreen, kGreen, kGreen};
 }
 
 void TestTradeStatistics::tileTexts()
@@ -284,14 +283,14 @@ void TestTradeStatistics::tileTexts()
                        tile.sellPrice, tile.sellValue}),
           "texts");
     QTEST((QStringList{tile.points.text, tile.grossPL.text, tile.balance.text}), "figures");
-    QTEST((QList<QColor>{tile.points.colour, tile.grossPL.colour, tile.balance.colour}), "colours");
+    QTEST((QList<Tone>{tile.points.tone, tile.grossPL.tone, tile.balance.tone}), "colours");
 }
 
 void TestTradeStatistics::tooltipLines()
 {
     const TradeReportText::Tooltip loss = TradeReportText::tooltip(trade(-250.456, -4, "2024-01-05T03:50:00Z"));
     QCOMPARE(loss.lines, QStringList({"Date : 05-01-2024", "Points Gain : -4.00", "P&L : -250.46"}));
-    QCOMPARE(loss.card, QColor::fromRgba(0xFFC91003));
+    QCOMPARE(loss.card, Tone::DeepLoss);
     const TradeReportText::Tooltip blank = TradeReportText::tooltip(trade(std::nullopt));
     QCOMPARE(blank.lines, QStringList({"Date : ", "Points Gain : 0.00", "P&L : 0.00"}));
     QCOMPARE(blank.card, kGreen);

@@ -3,7 +3,6 @@
 #include "UserFixtures.h"
 #include "providers/UserDirectory.h"
 #include "providers/UserLogs.h"
-#include "resources/ColorManager.h"
 #include "services/Clock.h"
 #include "services/LogText.h"
 

@@ -4,8 +4,8 @@
 
 namespace {
 
-const QColor kGreen(0xFF4CAF50u);
-const QColor kRed(0xFFF44336u);
+const Tone kGreen = Tone::Good;
+const Tone kRed = Tone::Bad;
 const QDateTime kNow(QDate(2025, 1, 10), QTime(14, 5, 9)); // local time
 
 // A text of the record as the card shows it: between FIRST STRONG ISOLATE
@@ -137,12 +137,12 @@ void TestUserCardText::instruments()
     const QStringList percents{isolated("0") + " %", isolated("25") + " %", " %", isolated("abc") + " %",
                                isolated("100") + " %"};
     const QStringList onOff{"ON ", "OFF ", "OFF ", "OFF ", "ON "};
-    const QList<QColor> colours{kGreen, kRed, kRed, kRed, kGreen};
+    const QList<Tone> colours{kGreen, kRed, kRed, kRed, kGreen};
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(card.instruments[i].label, labels[i]);
         QCOMPARE(card.instruments[i].percent, percents[i]);
         QCOMPARE(card.instruments[i].onOff, onOff[i]);
-        QCOMPARE(card.instruments[i].onOffColour, colours[i]);
+        QCOMPARE(card.instruments[i].onOffTone, colours[i]);
     }
 }
 
@@ -168,7 +168,7 @@ void TestUserCardText::lastLogin_data()
 {
     QTest::addColumn<QString>("lastLogin");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<Tone>("colour");
     // The text moves on 5 h 30 min; the colour tests the date as read.
     QTest::newRow("evening today reads as tomorrow, green") << "2025-01-10 20:00:00" << "11-Jan-2025 01:30:00 AM"
                                                             << kGreen;
@@ -182,19 +182,19 @@ void TestUserCardText::lastLogin()
 {
     QFETCH(QString, lastLogin);
     QFETCH(QString, shown);
-    QFETCH(QColor, colour);
+    QFETCH(Tone, colour);
     UserDetailsModel user = sampleUser();
     user.LastLogin = lastLogin;
     const UserCardText card = UserCardText::of(user, kNow);
     QCOMPARE(card.lastLogin, "Last Login : " + shown);
-    QCOMPARE(card.lastLoginColour, colour);
+    QCOMPARE(card.lastLoginTone, colour);
 }
 
 void TestUserCardText::subscription_data()
 {
     QTest::addColumn<QVariant>("subscription"); // null: absent
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<Tone>("colour");
     QTest::newRow("a minute ahead runs") << QVariant("2025-01-10 14:06:09") << "10-Jan-2025" << kGreen;
     QTest::newRow("a minute ago has ended") << QVariant("2025-01-10 14:04:09") << "10-Jan-2025" << kRed;
     QTest::newRow("next year") << QVariant("2026-03-31T00:00:00.000Z") << "31-Mar-2026" << kGreen;
@@ -207,14 +207,14 @@ void TestUserCardText::subscription()
 {
     QFETCH(QVariant, subscription);
     QFETCH(QString, shown);
-    QFETCH(QColor, colour);
+    QFETCH(Tone, colour);
     UserDetailsModel user = sampleUser();
     if (!subscription.isNull())
         user.SubscriptionDate = subscription.toString();
     const UserCardText card = UserCardText::of(user, kNow);
     QCOMPARE(card.subscriptionDate, "Subscription Date : " + shown);
-    QCOMPARE(card.subscriptionColour, colour);
-    QCOMPARE(card.statusColour, colour);
+    QCOMPARE(card.subscriptionTone, colour);
+    QCOMPARE(card.statusTone, colour);
 }
 
 QTEST_GUILESS_MAIN(TestUserCardText)

@@ -3,7 +3,6 @@
 #include "UserFixtures.h"
 #include "providers/AutoTradeDraft.h"
 #include "providers/UserDirectory.h"
-#include "resources/ColorManager.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -98,6 +98,7 @@ QWidget *MailSection::buildUserPanel()
         [mail = m_mail] { return mail->users().isEmpty() ? QStringLiteral("The back end has no users.") : QString(); },
         [this] { startBound(this, [mail = m_mail] { return mail->getAllUser(); }); }, panel);
     m_status->setObjectName(QStringLiteral("mailUserStatus"));
+    m_status->setOnLight(true);
     layout->addWidget(m_status);
     layout->addWidget(m_users, 1);
     layout->addWidget(refresh);
