@@ -44,3 +44,12 @@ void LoadState::abandoned()
     m_pendingQuery.clear();
     Q_EMIT changed();
 }
+
+void LoadState::forgotten()
+{
+    m_hasValue = false;
+    m_query.clear();
+    m_failure.reset();
+    Q_EMIT changed();
+    Q_EMIT stored();
+}

@@ -62,6 +62,8 @@ protected:
     // `endsLoad`: it is the newest load's answer, so nothing runs any more.
     void succeeded(QString query, bool endsLoad);
     void failed(QString query, FailureReason reason);
+    // Nothing is held any more, and nothing failed to be said.
+    void forgotten();
     // The newest load was given up by its owner: it no longer runs.
     void abandoned();
 
@@ -125,6 +127,14 @@ public:
         put(std::move(*answer), std::move(query), true);
         succeeded(std::move(description), true);
         co_return true;
+    }
+
+    // Lets go of the value: the page shows nothing, and says nothing of it.
+    void clear()
+    {
+        m_value = T{};
+        m_valueQuery.reset();
+        forgotten();
     }
 
     // Puts a value in place without a request (an edit made here, an empty

@@ -162,7 +162,12 @@ std::optional<QString> UserLogs::unusableLogPath(const QString &fileName) const
 
 void UserLogs::updateLogText(std::optional<QByteArray> response)
 {
-    QString text = response ? LogText::decode(std::move(*response)) : QString();
+    if (!response) {
+        m_answerWasEmpty = false;
+        m_log.clear();
+        return;
+    }
+    QString text = LogText::decode(std::move(*response));
     Query query = m_log.valueQuery().value_or(Query{});
     const QString description = m_log.query();
     m_log.store(std::move(text), std::move(query), description);

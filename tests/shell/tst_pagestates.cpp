@@ -1,6 +1,7 @@
 #include "RunTask.h"
 #include "ScriptedPrompts.h"
 #include "TestHttpsServer.h"
+#include "../userreport/UserFixtures.h"
 
 #include "providers/DailyLogins.h"
 #include "providers/DashboardProvider.h"
@@ -21,6 +22,8 @@
 #include "widgets/LoadStatusView.h"
 
 #include <QAbstractButton>
+#include <algorithm>
+#include <iterator>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -32,11 +35,32 @@
 
 namespace {
 
-const QString kToken = QStringLiteral("tok123");
+using UserFixtures::kToken;
 const QByteArray kEmptyList = R"({"data":[]})";
 
-// Each page that loads when it opens, with the status that tells about its
-// main list and what that list's load is called.
+// DAILY LOGIN REPORT searches once a user and days are chosen.
+void searchLogins(MyApp &app, QWidget *page, TestHttpsServer &)
+{
+    DailyLogins &logins = app.dashboardProvider().dailyLogins();
+    logins.updateDate(QDateTime(QDate(2026, 11, 10), QTime(9, 0)), QDateTime(QDate(2026, 12, 9), QTime(9, 0)));
+    logins.updateSelectedLoginId(QStringLiteral("LOGIN7"));
+    static_cast<DailyLoginReportScreen *>(page)->search();
+}
+
+// USER LOG FILE asks the log server once a user of the directory and a day are chosen.
+void getLog(MyApp &app, QWidget *page, TestHttpsServer &server)
+{
+    DashboardProvider &dashboard = app.dashboardProvider();
+    server.setReply(UserFixtures::usersPath(),
+                    {.status = 200, .body = UserFixtures::body({UserFixtures::user(7, QStringLiteral("Asha"))})});
+    runTask(dashboard.userDirectory().getUserDetailsListnew());
+    dashboard.userLogs().updateSelectedLoguser(QStringLiteral("LOGIN7"));
+    dashboard.userLogs().updateselectedDate(QDate(2026, 12, 1));
+    static_cast<UserLogFile *>(page)->get();
+}
+
+// Each page with the status that tells about its main list, what that list's
+// load is called, and which server it asks.
 struct PageCase
 {
     const char *name;
@@ -44,16 +68,28 @@ struct PageCase
     const char *status;
     const char *query;
     const char *reload; // the button that loads again; none: the page is opened again
+    const char *server = "back end";
+    // What the operator does before the page loads anything; none: it loads on opening.
+    void (*ask)(MyApp &, QWidget *, TestHttpsServer &) = nullptr;
 };
 
 const PageCase kPages[] = {
     {"USER REPORT", 0, "loadStatus", "the users", "refreshButton"},
+    {"DAILY LOGIN REPORT", 1, "loadStatus", "the logins of LOGIN7 from 10-11-2026 to 09-12-2026", nullptr,
+     "back end", searchLogins},
     {"TRADE REPORT", 2, "loadStatus", "BANKNIFTY from 15-12-2026 to 15-12-2026", nullptr},
     {"LTP TRACKER", 3, "dayStatus", "the trades of 15-12-2026", nullptr},
+    // The shown log is let go on every visit: GET again on the same page.
+    {"USER LOG FILE", 4, "loadStatus", "the log of LOGIN7 for 01-12-2026 (BANKNIFTY)", "getButton", "log server", getLog},
     {"MAIL SECTION", 5, "mailUserStatus", "the users", "refreshListButton"},
     {"ZEROZO DARARUD", 6, "loadStatus", "the companies", nullptr},
     {"CONFIGURATION", 7, "holidayStatus", "the holidays", nullptr},
 };
+
+const PageCase &pageCase(int index)
+{
+    return *std::find_if(std::begin(kPages), std::end(kPages), [index](const PageCase &page) { return page.index == index; });
+}
 
 } // namespace
 
@@ -83,12 +119,16 @@ class TestPageStates : public QObject
         ApiConfig::setCurrent(config);
     }
 
-    QWidget *openPage(int index)
+    // Opens the page as the drawer does; `ask`: and does what the operator
+    // does before it loads anything.
+    QWidget *openPage(int index, bool ask = true)
     {
         delete m_page;
         m_page = pageList().at(index).create(*m_app, nullptr);
         m_page->resize(1100, 800);
         m_page->show();
+        if (const auto asking = pageCase(index).ask; ask && asking)
+            asking(*m_app, m_page, m_server);
         return m_page;
     }
 
@@ -106,9 +146,10 @@ class TestPageStates : public QObject
         QTest::addColumn<QString>("statusName");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("reload");
+        QTest::addColumn<QString>("server");
         for (const PageCase &page : kPages)
             QTest::newRow(page.name) << page.index << QString::fromLatin1(page.status) << QString::fromLatin1(page.query)
-                                     << QString::fromLatin1(page.reload);
+                                     << QString::fromLatin1(page.reload) << QString::fromLatin1(page.server);
     }
 
     // The page's first load has been asked for and has ended.
@@ -129,6 +170,7 @@ private Q_SLOTS:
     void init()
     {
         ApiConfig::setCurrent({m_server.baseUrl(), kToken, QStringLiteral("cookie1"), m_server.baseUrl()});
+        m_server.clearPathReplies();
         m_server.setReply({.status = 200, .body = kEmptyList});
         m_settings = std::make_unique<DeploymentSettings>(m_dir.filePath(QStringLiteral("deployment.ini")));
         m_app = std::make_unique<MyApp>(*m_settings, CredentialStore(QStringLiteral("kavro-tool-test-states")),
@@ -155,8 +197,9 @@ private Q_SLOTS:
         LoadStatusView *view = status(statusName);
         QVERIFY(view);
         QTRY_COMPARE(view->state(), u"failed"_qs);
-        QCOMPARE(view->text(), QStringLiteral("Loading %1 failed: The back end answered HTTP 500 Internal Server Error")
-                                   .arg(query));
+        QFETCH(QString, server);
+        QCOMPARE(view->text(), QStringLiteral("Loading %1 failed: The %2 answered HTTP 500 Internal Server Error")
+                                   .arg(query, server));
         QVERIFY(view->findChild<QToolButton *>(QStringLiteral("retryButton"))->isVisible());
         QVERIFY(!view->findChild<QToolButton *>(QStringLiteral("settingsButton"))->isVisible());
         QVERIFY(m_prompts.notices.isEmpty()); // told in the page, not in a notice that goes away
@@ -183,7 +226,8 @@ private Q_SLOTS:
         QVERIFY(view);
         QTRY_COMPARE(view->state(), u"loading"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(view->state(), u"failed"_qs, 8000);
-        QCOMPARE(view->text(), QStringLiteral("Loading %1 failed: No answer from the back end within 1 s").arg(query));
+        QFETCH(QString, server);
+        QCOMPARE(view->text(), QStringLiteral("Loading %1 failed: No answer from the %2 within 1 s").arg(query, server));
     }
 
     // After a good answer, a failed reload leaves the data labelled with the
@@ -205,9 +249,9 @@ private Q_SLOTS:
             QTest::mouseClick(m_page->findChild<QAbstractButton *>(reload), Qt::LeftButton);
         LoadStatusView *view = status(statusName);
         QTRY_COMPARE(view->state(), u"stale"_qs);
-        QCOMPARE(view->text(),
-                 QStringLiteral("Showing %1; loading %1 failed: The back end answered HTTP 500 Internal Server Error")
-                     .arg(query));
+        QFETCH(QString, server);
+        QCOMPARE(view->text(), QStringLiteral("Showing %1; loading %1 failed: The %2 answered HTTP 500 Internal Server Error")
+                                   .arg(query, server));
     }
 
     // An empty answer says what was empty, where the page would otherwise be blank.
@@ -217,6 +261,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("widget");
         QTest::addColumn<QString>("text");
         QTest::newRow("USER REPORT") << 0 << "loadStatus" << "The back end has no users.";
+        QTest::newRow("DAILY LOGIN REPORT") << 1 << "loadStatus" << "No logins of LOGIN7 from 10-11-2026 to 09-12-2026";
         QTest::newRow("TRADE REPORT") << 2 << "reportEmpty" << "No trades for BANKNIFTY from 15-12-2026 to 15-12-2026";
         QTest::newRow("LTP TRACKER") << 3 << "dayStatus" << "No trades on 15-12-2026";
         QTest::newRow("MAIL SECTION") << 5 << "mailUserStatus" << "The back end has no users.";
@@ -309,7 +354,7 @@ private Q_SLOTS:
         DashboardProvider &dashboard = m_app->dashboardProvider();
         DailyLogins &logins = dashboard.dailyLogins();
         logins.updateDate(QDateTime(QDate(2026, 11, 10), QTime(9, 0)), QDateTime(QDate(2026, 12, 9), QTime(9, 0)));
-        auto *daily = static_cast<DailyLoginReportScreen *>(openPage(1));
+        auto *daily = static_cast<DailyLoginReportScreen *>(openPage(1, false));
         QCOMPARE(daily->dateFields()->fromField()->text(), u"10-11-2026"_qs);
         QCOMPARE(daily->dateFields()->toField()->text(), u"09-12-2026"_qs);
         logins.updateSelectedLoginId(QStringLiteral("LOGIN7"));
@@ -320,7 +365,7 @@ private Q_SLOTS:
         QTRY_COMPARE(daily->loadStatus()->text(), u"No logins of LOGIN7 from 10-11-2026 to 09-12-2026"_qs);
 
         dashboard.userLogs().updateselectedDate(QDate(2026, 12, 1));
-        auto *logs = static_cast<UserLogFile *>(openPage(4));
+        auto *logs = static_cast<UserLogFile *>(openPage(4, false));
         QCOMPARE(logs->dateField()->text(), u"2026-12-01"_qs);
     }
 };

@@ -68,6 +68,8 @@ public:
     void setReply(Reply reply) { m_defaultReply = std::move(reply); }
     // A reply for requests whose path (without the query) equals `path`.
     void setReply(const QByteArray &path, Reply reply) { m_pathReplies.insert(path, std::move(reply)); }
+    // Every path answers with the default reply again.
+    void clearPathReplies() { m_pathReplies.clear(); }
 
     const QList<Request> &requests() const { return m_requests; }
     // Answers held back, in the order their requests came.
