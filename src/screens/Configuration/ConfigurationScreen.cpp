@@ -271,8 +271,8 @@ void ConfigurationScreen::showBody()
     const auto notLoaded = [this](const LoadState &fetches) {
         if (fetches.busy())
             showMessage(QStringLiteral("Loading…"));
-        else if (const auto &failure = fetches.failure())
-            showMessage(QStringLiteral("Loading %1 failed: %2").arg(failure->query, failure->reason.text));
+        else if (fetches.failure())
+            showMessage(QStringLiteral("Not loaded.")); // the status line above says why, with Retry
         else
             showMessage(QStringLiteral("Not loaded yet."));
     };
