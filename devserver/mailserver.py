@@ -7,21 +7,30 @@ Run with Debian's own python3 (python3-aiosmtpd):
 
     /usr/bin/python3 mailserver.py --cert server.pem --key server-key.pem \
         --credentials mail-account.json --maildir mail [--port 0] [--port-file mail-port]
-        [--refuse-recipient ADDRESS ...] [--drop-at-recipient ADDRESS ...] [--discard]
+        [--refuse-recipient ADDRESS ...] [--defer-recipient ADDRESS ...]
+        [--drop-at-recipient ADDRESS ...] [--drop-after-data] [--discard] [--journal FILE]
+        [--no-starttls]
 
 The credentials file holds {"user": ..., "password": ...}; when it does not
 exist a demo account with a random password is made (readable by the owner
 only). Port 0 picks a free port, printed and written to --port-file.
 
 For tests of a client's failure handling: --refuse-recipient answers RCPT for
-that address with 550; --drop-at-recipient closes the connection when RCPT
-names that address (as a server or network that goes away mid-sending).
---discard accepts messages without storing them (benchmarks).
+that address with 550, --defer-recipient with 451 (try later);
+--drop-at-recipient closes the connection when RCPT names that address (as a
+server or network that goes away mid-sending); --drop-after-data stores each
+message and closes the connection before its reply. --discard accepts messages
+without storing them (benchmarks). --journal appends one line per connection
+and per command verb the clients send ("connect", "EHLO", "STARTTLS", "AUTH",
+"MAIL", "RCPT", "RSET", "DATA", "QUIT"; never their arguments).
+--no-starttls serves without TLS and takes AUTH in the clear: a server that
+a careful client must refuse to log in to.
 """
 
 import argparse
 import asyncio
 import datetime
+import functools
 import hmac
 import json
 import os
@@ -81,11 +90,13 @@ class Authenticator:
 class MaildirHandler:
     """Stores each accepted message as <maildir>/<time>-<n>.eml."""
 
-    def __init__(self, maildir, refused=(), dropping=(), discard=False):
+    def __init__(self, maildir, refused=(), deferred=(), dropping=(), discard=False, drop_after_data=False):
         self._maildir = maildir
+        self._drop_after_data = drop_after_data
         self._discard = discard
         self._count = 0
         self._refused = {address.lower() for address in refused}
+        self._deferred = {address.lower() for address in deferred}
         self._dropping = {address.lower() for address in dropping}
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
@@ -94,6 +105,8 @@ class MaildirHandler:
             return "421 4.4.2 connection dropped"
         if address.lower() in self._refused:
             return f"550 5.1.1 <{address}>: recipient refused"
+        if address.lower() in self._deferred:
+            return f"451 4.3.0 <{address}>: try again later"
         envelope.rcpt_tos.append(address)
         return "250 OK"
 
@@ -107,7 +120,41 @@ class MaildirHandler:
                   f"X-Envelope-To: {', '.join(envelope.rcpt_tos)}\r\n").encode()
         write_whole(name, header + envelope.original_content)
         print(f"mailserver: stored {os.path.basename(name)} for {', '.join(envelope.rcpt_tos)}", flush=True)
+        if self._drop_after_data:
+            server.transport.close()
         return "250 Message accepted for delivery"
+
+
+class JournalledSMTP(SMTP):
+    """Notes each connection and each command verb in the journal file."""
+
+    journal = None
+
+    def _note(self, word):
+        if self.journal:
+            with open(self.journal, "a", encoding="utf-8") as target:
+                target.write(word + "\n")
+
+    def connection_made(self, transport):
+        # Called again over TLS after STARTTLS: one connection, one line.
+        if not getattr(self, "_noted_connect", False):
+            self._noted_connect = True
+            self._note("connect")
+        super().connection_made(transport)
+
+def _journalled(verb):
+    original = getattr(SMTP, "smtp_" + verb)
+
+    @functools.wraps(original)
+    async def method(self, arg):
+        self._note(verb)
+        return await original(self, arg)
+
+    return method
+
+
+for _verb in ("EHLO", "HELO", "STARTTLS", "AUTH", "MAIL", "RCPT", "RSET", "DATA", "QUIT", "NOOP"):
+    setattr(JournalledSMTP, "smtp_" + _verb, _journalled(_verb))
 
 
 async def serve(args):
@@ -115,20 +162,24 @@ async def serve(args):
     os.makedirs(args.maildir, exist_ok=True)
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(args.cert, args.key)
-    handler = MaildirHandler(args.maildir, args.refuse_recipient, args.drop_at_recipient,
-                             args.discard)
+    handler = MaildirHandler(args.maildir, args.refuse_recipient, args.defer_recipient,
+                             args.drop_at_recipient, args.discard, args.drop_after_data)
     authenticator = Authenticator(user, password)
+    JournalledSMTP.journal = args.journal
+    secure = not args.no_starttls
 
     def factory():
-        return SMTP(handler, hostname="localhost", tls_context=context, require_starttls=True,
-                    auth_required=True, auth_require_tls=True, authenticator=authenticator)
+        return JournalledSMTP(handler, hostname="localhost", tls_context=context if secure else None,
+                              require_starttls=secure, auth_required=True, auth_require_tls=secure,
+                              authenticator=authenticator)
 
     loop = asyncio.get_running_loop()
     server = await loop.create_server(factory, host=args.host, port=args.port)
     port = server.sockets[0].getsockname()[1]
     if args.port_file:
         write_whole(args.port_file, f"{port}\n".encode())
-    print(f"mailserver: listening on {args.host}:{port}, STARTTLS and AUTH required, mail in {args.maildir}",
+    print(f"mailserver: listening on {args.host}:{port}, "
+          f"{'STARTTLS and AUTH required' if secure else 'no STARTTLS, AUTH in the clear'}, mail in {args.maildir}",
           flush=True)
 
     stop = asyncio.Event()
@@ -150,7 +201,11 @@ def main():
     parser.add_argument("--maildir", required=True)
     parser.add_argument("--refuse-recipient", action="append", default=[])
     parser.add_argument("--drop-at-recipient", action="append", default=[])
+    parser.add_argument("--defer-recipient", action="append", default=[])
+    parser.add_argument("--drop-after-data", action="store_true")
     parser.add_argument("--discard", action="store_true")
+    parser.add_argument("--journal")
+    parser.add_argument("--no-starttls", action="store_true")
     args = parser.parse_args()
     asyncio.run(serve(args))
     return 0

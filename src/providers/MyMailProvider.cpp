@@ -59,15 +59,43 @@ QCoro::Task<QList<UserDetailsPtr>> fetchMailUsers()
 
 } // namespace
 
-// One sending: what goes to whom, kept for "Retry failed".
+// What every message of a sending is made from, taken when it starts.
+struct MyMailProvider::Template
+{
+    QString sender;
+    QString subject;
+    QString content;
+    bool html = false;
+
+    MailMessage forUser(const UserDetailsModel &user) const
+    {
+        const auto escape = html ? MailPlaceholders::Escape::Html : MailPlaceholders::Escape::None;
+        return {sender, QStringList{user.Email.value_or(QString())}, subject,
+                MailPlaceholders::fill(content, user.toJson(), escape), html};
+    }
+
+    MailMessage forAddresses(const QStringList &addresses) const
+    {
+        return {sender, addresses, subject, content, html};
+    }
+};
+
+// One sending: the template and the records it goes to, kept for "Retry
+// failed". A message is made when its turn comes and let go once sent.
 struct MyMailProvider::Sending
 {
-    Kind kind = Kind::Personalised;
-    // Personalised: one per user, built when its turn comes (the content is
-    // read afresh for each user) and kept as sent. Typed: the one message.
-    QList<std::optional<MailMessage>> messages;
-    QList<UserDetailsPtr> users;
+    SendingPlan::Kind kind = SendingPlan::Kind::Personalised;
+    Template mail;
+    QList<UserDetailsPtr> users; // personalised: message i goes to users[i]
     QList<MailAttachment> attachments;
+
+    MailMessage message(int index, const QStringList &recipients) const
+    {
+        MailMessage made = kind == SendingPlan::Kind::Personalised ? mail.forUser(*users.at(index))
+                                                                   : mail.forAddresses(recipients);
+        made.recipients = recipients;
+        return made;
+    }
 };
 
 MyMailProvider::MyMailProvider(UiPrompts *prompts, QObject *parent)
@@ -211,28 +239,24 @@ QCoro::Task<void> MyMailProvider::checkAttachmentIsEmptyOrNot()
     co_await selectFiles();
 }
 
+MyMailProvider::Template MyMailProvider::currentTemplate() const
+{
+    return {getAdminEmail(), m_subject, m_content, m_contentType == ContentType::HTML};
+}
+
 MailMessage MyMailProvider::getMessage(const QString &content, const UserDetailsModel &user,
                                        const QString &sender) const
 {
-    MailMessage message;
-    message.sender = sender;
-    message.recipients = QStringList{user.Email.value_or(QString())};
-    message.subject = m_subject;
-    message.content = MailPlaceholders::fill(content, user.toJson());
-    message.html = m_contentType == ContentType::HTML;
-    return message;
+    Template mail = currentTemplate();
+    mail.sender = sender;
+    mail.content = content;
+    return mail.forUser(user);
 }
 
 MailMessage MyMailProvider::getMessageForMulitpleEmail(const QString &content, const QStringList &addresses,
                                                        const QString &sender) const
 {
-    MailMessage message;
-    message.sender = sender;
-    message.recipients = addresses;
-    message.subject = m_subject;
-    message.content = content;
-    message.html = m_contentType == ContentType::HTML;
-    return message;
+    return Template{sender, m_subject, content, m_contentType == ContentType::HTML}.forAddresses(addresses);
 }
 
 QStringList MyMailProvider::customRecipients() const
@@ -240,63 +264,121 @@ QStringList MyMailProvider::customRecipients() const
     return m_customEmails.split(u',', Qt::SkipEmptyParts);
 }
 
+MyMailProvider::SendingPlan MyMailProvider::sendingPlan() const
+{
+    using Kind = SendingPlan::Kind;
+    if (const qsizetype users = m_selectedUsers.size()) {
+        QString description = users == 1 ? QStringLiteral("Personalised: 1 ticked user")
+                                         : QStringLiteral("Personalised: %1 ticked users").arg(users);
+        if (!customRecipients().isEmpty())
+            description += QStringLiteral(" (the addresses in To are not used)");
+        return {Kind::Personalised, users, description,
+                users == 1 ? QStringLiteral("Send 1 personalised message?")
+                           : QStringLiteral("Send %1 personalised messages?").arg(users)};
+    }
+    if (const qsizetype addresses = customRecipients().size()) {
+        const QString count = addresses == 1 ? QStringLiteral("1 typed address")
+                                             : QStringLiteral("%1 typed addresses").arg(addresses);
+        return {Kind::Typed, addresses, QStringLiteral("One message to ") + count,
+                QStringLiteral("Send one message to ") + count + u'?'};
+    }
+    return {Kind::None, 0, QStringLiteral("No recipient: tick users in the list or type addresses in To"), QString()};
+}
+
 MyMailProvider::Preview MyMailProvider::preview(const UserDetailsModel &user) const
 {
-    return {getMessage(m_content, user, getAdminEmail()), MailPlaceholders::unknown(m_content, user.toJson())};
+    return {currentTemplate().forUser(user), MailPlaceholders::unknown(m_content, user.toJson())};
+}
+
+MyMailProvider::Preview MyMailProvider::previewTyped() const
+{
+    return {currentTemplate().forAddresses(customRecipients()), {}};
 }
 
 // ---- sending --------------------------------------------------------------
 
+QCoro::Task<void> MyMailProvider::sendChosen()
+{
+    const SendingPlan plan = sendingPlan();
+    if (plan.kind == SendingPlan::Kind::None) {
+        m_prompts->notice({QStringLiteral("Nothing was sent: ") + plan.description, Severity::Warning});
+        co_return;
+    }
+    QPointer<MyMailProvider> self(this);
+    // A named question: a temporary inside co_await is destroyed twice by this compiler.
+    Question question{QStringLiteral("Send Mail"), plan.question};
+    const bool send = co_await m_prompts->confirm(std::move(question));
+    if (!self || !send)
+        co_return;
+    if (plan.kind == SendingPlan::Kind::Personalised)
+        co_await sendMail();
+    else
+        co_await sendMailUsingCustomEmails();
+}
+
 QCoro::Task<void> MyMailProvider::sendMail()
 {
     auto sending = std::make_shared<Sending>();
-    sending->kind = Kind::Personalised;
+    sending->kind = SendingPlan::Kind::Personalised;
+    sending->mail = currentTemplate();
     sending->users = m_selectedUsers;
     sending->attachments = m_attachmentFiles;
     QList<SendLog::Entry> entries;
-    QList<qsizetype> rows;
-    for (const UserDetailsPtr &user : sending->users) {
-        sending->messages.append(std::nullopt);
-        entries.append({user->Email.value_or(QString()), user->Name.value_or(QString()), SendLog::State::Waiting,
-                        QString(), int(rows.size())});
-        rows.append(rows.size());
+    for (const UserDetailsPtr &user : std::as_const(sending->users)) {
+        const QString address = user->Email.value_or(QString());
+        const bool none = address.trimmed().isEmpty();
+        entries.append({address, user->Name.value_or(QString()), none ? SendLog::State::Skipped : SendLog::State::Waiting,
+                        none ? QStringLiteral("no e-mail address") : QString(), int(entries.size())});
+        if (none)
+            m_prompts->notice({QStringLiteral("Not sent to %1: no e-mail address").arg(entries.last().name),
+                               Severity::Warning, NoticeKind::Queue});
     }
-    m_current = sending;
-    m_sendLog.start(std::move(entries));
-    return run(std::move(sending), std::move(rows));
+    return start(std::move(sending), std::move(entries));
 }
 
 QCoro::Task<void> MyMailProvider::sendMailUsingCustomEmails()
 {
-    auto sending = std::make_shared<Sending>();
-    sending->kind = Kind::Typed;
-    sending->attachments = m_attachmentFiles;
     const QStringList recipients = customRecipients();
-    sending->messages.append(getMessageForMulitpleEmail(m_content, recipients, getAdminEmail()));
-    QList<SendLog::Entry> entries;
-    QList<qsizetype> rows;
-    for (const QString &recipient : recipients) {
-        entries.append({recipient, QString(), SendLog::State::Waiting, QString(), 0});
-        rows.append(rows.size());
+    if (recipients.isEmpty()) {
+        m_prompts->notice({QStringLiteral("Nothing was sent: no address in To"), Severity::Warning});
+        return []() -> QCoro::Task<void> { co_return; }();
     }
-    // Without a recipient the server is still asked, and says why it refuses.
-    if (entries.isEmpty()) {
-        entries.append({QString(), QString(), SendLog::State::Waiting, QString(), 0});
-        rows.append(0);
+    auto sending = std::make_shared<Sending>();
+    sending->kind = SendingPlan::Kind::Typed;
+    sending->mail = currentTemplate();
+    sending->attachments = m_attachmentFiles;
+    QList<SendLog::Entry> entries;
+    for (const QString &recipient : recipients)
+        entries.append({recipient, QString(), SendLog::State::Waiting, QString(), 0});
+    return start(std::move(sending), std::move(entries));
+}
+
+QCoro::Task<void> MyMailProvider::start(std::shared_ptr<Sending> sending, QList<SendLog::Entry> entries)
+{
+    QList<qsizetype> rows;
+    for (qsizetype row = 0; row < entries.size(); ++row) {
+        if (entries.at(row).state == SendLog::State::Waiting)
+            rows.append(row);
     }
     m_current = sending;
     m_sendLog.start(std::move(entries));
+    if (rows.isEmpty())
+        return []() -> QCoro::Task<void> { co_return; }();
     return run(std::move(sending), std::move(rows));
 }
 
 QCoro::Task<void> MyMailProvider::retryFailed()
 {
-    const QList<qsizetype> failed = m_sendLog.failedRows();
-    if (!m_current || failed.isEmpty())
+    const QList<qsizetype> rows = m_sendLog.retryableRows();
+    if (!m_current || rows.isEmpty()) {
+        if (m_sendLog.failedCount() > 0)
+            m_prompts->notice({QStringLiteral("Nothing to retry: every failure in the log is permanent"),
+                               Severity::Warning});
         return []() -> QCoro::Task<void> { co_return; }();
-    for (qsizetype row : failed)
+    }
+    for (qsizetype row : rows)
         m_sendLog.setResult(row, SendLog::State::Waiting, QString());
-    return run(m_current, failed);
+    return run(m_current, rows);
 }
 
 QCoro::Task<void> MyMailProvider::run(std::shared_ptr<Sending> sending, QList<qsizetype> rows)
@@ -326,7 +408,6 @@ QCoro::Task<void> MyMailProvider::sendRows(std::shared_ptr<Sending> sending, QLi
                                            QList<qsizetype> rows, SmtpAccount account)
 {
     QPointer<MyMailProvider> self(this);
-    const QString sender = account.user;
     MailSender mailer(std::move(account), sending->attachments);
     qsizetype next = 0;
     while (next < rows.size()) {
@@ -337,47 +418,63 @@ QCoro::Task<void> MyMailProvider::sendRows(std::shared_ptr<Sending> sending, QLi
         for (; next < rows.size() && entries.at(rows.at(next)).message == message; ++next) {
             const QString &recipient = entries.at(rows.at(next)).recipient;
             if (holdsLineBreak(recipient)) {
-                report(sending, {recipient}, {rows.at(next)}, {false, kLineBreakRefusal});
+                report(*sending, entries, {rows.at(next)}, {false, kLineBreakRefusal, true, {}});
                 continue;
             }
             ready.append(rows.at(next));
-            if (!recipient.isEmpty() || sending->kind == Kind::Personalised)
-                recipients.append(recipient);
+            recipients.append(recipient);
         }
         if (ready.isEmpty())
             continue;
-        std::optional<MailMessage> &kept = sending->messages[message];
-        if (!kept)
-            kept = getMessage(m_content, *sending->users.at(message), sender);
-        MailMessage outgoing = *kept;
-        outgoing.recipients = recipients;
-        const MailResult result = co_await mailer.send(std::move(outgoing));
+        const MailResult result = co_await mailer.send(sending->message(message, recipients));
         if (!self)
             break;
-        report(sending, recipients, ready, result);
+        report(*sending, entries, ready, result);
     }
     co_await mailer.close();
 }
 
-void MyMailProvider::report(const std::shared_ptr<Sending> &sending, const QStringList &recipients,
-                            const QList<qsizetype> &rows, const MailResult &result)
+void MyMailProvider::setRow(const Sending &sending, qsizetype row, SendLog::State state, QString reason,
+                            bool permanent)
 {
     // A sending that another one has replaced in the log still gives its notices.
-    if (sending == m_current) {
-        for (qsizetype row : rows)
-            m_sendLog.setResult(row, result.sent ? SendLog::State::Sent : SendLog::State::Failed,
-                                result.sent ? QString() : result.report);
+    if (&sending == m_current.get())
+        m_sendLog.setResult(row, state, std::move(reason), permanent);
+}
+
+void MyMailProvider::report(const Sending &sending, const QList<SendLog::Entry> &entries,
+                            const QList<qsizetype> &rows, const MailResult &result)
+{
+    QStringList delivered;
+    for (qsizetype row : rows) {
+        const QString &recipient = entries.at(row).recipient;
+        const auto refusal = std::find_if(result.refused.begin(), result.refused.end(),
+                                          [&](const MailResult::Refusal &r) { return r.recipient == recipient; });
+        if (refusal != result.refused.end()) {
+            setRow(sending, row, SendLog::State::Failed, refusal->reply, refusal->permanent);
+            m_prompts->notice({QStringLiteral("Error ouccured ") + refusal->reply, Severity::Warning, NoticeKind::Queue});
+        } else if (result.sent) {
+            setRow(sending, row, SendLog::State::Sent);
+            delivered.append(recipient);
+        } else {
+            setRow(sending, row, SendLog::State::Failed, result.report, result.permanent);
+        }
     }
     if (!result.sent) {
-        m_prompts->notice({QStringLiteral("Error ouccured ") + result.report, Severity::Information, NoticeKind::Queue});
+        // One notice for a message: the refusals above said it per recipient.
+        if (result.refused.isEmpty())
+            m_prompts->notice({QStringLiteral("Error ouccured ") + result.report, Severity::Warning, NoticeKind::Queue});
         return;
     }
     consolePrint(QStringLiteral("Message sent: ") + result.report);
-    if (sending->kind == Kind::Typed) {
-        m_prompts->notice({QStringLiteral("Email sent successfully"), Severity::Information, NoticeKind::Queue});
+    if (sending.kind == SendingPlan::Kind::Typed) {
+        const QString text = result.refused.isEmpty()
+                                 ? QStringLiteral("Email sent successfully")
+                                 : QStringLiteral("Email sent to %1 of %2 addresses").arg(delivered.size()).arg(rows.size());
+        m_prompts->notice({text, Severity::Information, NoticeKind::Queue});
         return;
     }
-    for (const QString &recipient : recipients)
+    for (const QString &recipient : std::as_const(delivered))
         m_prompts->notice({QStringLiteral("Email send to ") + recipient, Severity::Information, NoticeKind::Queue});
 }
 

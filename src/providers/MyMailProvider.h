@@ -86,23 +86,48 @@ public:
     // The recipients of customEmails: split at ",", empty pieces dropped.
     QStringList customRecipients() const;
 
+    // ---- what "Send Mail" does ----
+    // Ticked users get one personalised message each (typed addresses are
+    // then not used); otherwise the typed addresses get one message together.
+    struct SendingPlan
+    {
+        enum class Kind { None, Personalised, Typed };
+        Kind kind = Kind::None;
+        qsizetype count = 0;  // ticked users, or typed addresses
+        QString description;  // "Personalised: 3 ticked users"
+        QString question;     // "Send 3 personalised messages?"
+    };
+    SendingPlan sendingPlan() const;
+
     // ---- preview ----
-    // The message as `user` will receive it, and the placeholders of the
-    // content that no key of the user's record fills.
+    // The message as it would go out, and the placeholders of the content
+    // that no key of the user's record fills.
     struct Preview
     {
         MailMessage message;
         QStringList unknownPlaceholders;
     };
+    // The personalised message for `user`.
     Preview preview(const UserDetailsModel &user) const;
+    // The one message to the typed addresses (placeholders are not filled there).
+    Preview previewTyped() const;
 
     // ---- sending ----
-    // One personalised message per ticked user, in ticking order, over one connection.
+    // "Send Mail": the sending of sendingPlan(), after the operator confirmed
+    // its count; without a recipient nothing is sent and a notice says why.
+    QCoro::Task<void> sendChosen();
+    // One personalised message per ticked user, in ticking order, over one
+    // connection. The subject, content and attachments are taken when the
+    // sending starts: every message, and a retry, is the one confirmed.
+    // A user without an address is skipped, with a row that says so.
     QCoro::Task<void> sendMail();
-    // One message to the addresses of customEmails.
+    // One message to the addresses of customEmails; a refused address does
+    // not stop the others. Without an address nothing is sent.
     QCoro::Task<void> sendMailUsingCustomEmails();
-    // Sends again, over a new connection, only to the recipients of the
-    // current sending that failed; a recipient that was sent to is never sent again.
+    // Sends again, over a new connection, to the recipients of the current
+    // sending whose failure may pass (a lost connection, a timeout, a 4xx
+    // reply, a refused login); a recipient that was sent to, or that the
+    // server refused for good, is not sent to again.
     QCoro::Task<void> retryFailed();
     SendLog &sendLog() { return m_sendLog; }
     bool sending() const { return m_sending; }
@@ -124,14 +149,18 @@ Q_SIGNALS:
     void sendingChanged(bool sending);
 
 private:
-    enum class Kind { Personalised, Typed };
+    struct Template;
     struct Sending;
 
+    Template currentTemplate() const;
+    QCoro::Task<void> start(std::shared_ptr<Sending> sending, QList<SendLog::Entry> entries);
     QCoro::Task<void> run(std::shared_ptr<Sending> sending, QList<qsizetype> rows);
     QCoro::Task<void> sendRows(std::shared_ptr<Sending> sending, QList<SendLog::Entry> entries,
                                QList<qsizetype> rows, SmtpAccount account);
-    void report(const std::shared_ptr<Sending> &sending, const QStringList &recipients, const QList<qsizetype> &rows,
+    void report(const Sending &sending, const QList<SendLog::Entry> &entries, const QList<qsizetype> &rows,
                 const MailResult &result);
+    void setRow(const Sending &sending, qsizetype row, SendLog::State state, QString reason = {},
+                bool permanent = false);
     UserDetailsPtr findUser(qint64 userId) const;
     void setSending(bool sending);
 

@@ -1,5 +1,7 @@
 #include "SendLog.h"
 
+#include <algorithm>
+
 void SendLog::start(QList<Entry> entries)
 {
     beginResetModel();
@@ -11,13 +13,14 @@ void SendLog::start(QList<Entry> entries)
     Q_EMIT progressChanged();
 }
 
-void SendLog::setResult(qsizetype row, State state, QString reason)
+void SendLog::setResult(qsizetype row, State state, QString reason, bool permanent)
 {
     Entry &entry = m_entries[row];
-    if (entry.state == State::Waiting && state != State::Waiting)
-        ++m_done;
+    // A row that waits again (a retry) is no longer done.
+    m_done += int(state != State::Waiting) - int(entry.state != State::Waiting);
     entry.state = state;
     entry.reason = std::move(reason);
+    entry.permanent = state == State::Failed && permanent;
     const QModelIndex changed = index(int(row));
     Q_EMIT dataChanged(changed, changed);
     Q_EMIT progressChanged();
@@ -38,25 +41,40 @@ QList<qsizetype> SendLog::failedRows() const
     return rows;
 }
 
+QList<qsizetype> SendLog::retryableRows() const
+{
+    QList<qsizetype> rows = failedRows();
+    rows.removeIf([this](qsizetype row) { return m_entries.at(row).permanent; });
+    return rows;
+}
+
 QString SendLog::progressText() const
 {
     QString text = QStringLiteral("%1 of %2").arg(m_done).arg(m_entries.size());
     if (const qsizetype failed = failedCount())
         text += QStringLiteral(" \u00b7 %1 failed").arg(failed);
+    const auto skipped = std::count_if(m_entries.begin(), m_entries.end(),
+                                       [](const Entry &entry) { return entry.state == State::Skipped; });
+    if (skipped > 0)
+        text += QStringLiteral(" \u00b7 %1 skipped").arg(skipped);
     return text;
 }
 
 QString SendLog::lineText(const Entry &entry)
 {
-    const QString who = entry.recipient.isEmpty() ? QStringLiteral("(no recipient)") : entry.recipient;
-    const QString address = entry.name.isEmpty() ? who : QStringLiteral("%1 <%2>").arg(entry.name, who);
+    const QString address = entry.recipient.isEmpty() ? (entry.name.isEmpty() ? QStringLiteral("(no recipient)") : entry.name)
+                            : entry.name.isEmpty()      ? entry.recipient
+                                                        : QStringLiteral("%1 <%2>").arg(entry.name, entry.recipient);
     switch (entry.state) {
     case State::Waiting:
         return address + QStringLiteral(" \u2014 waiting");
     case State::Sent:
         return address + QStringLiteral(" \u2014 sent");
     case State::Failed:
-        return address + QStringLiteral(" \u2014 failed: ") + entry.reason;
+        return address + (entry.permanent ? QStringLiteral(" \u2014 failed (permanent): ")
+                                          : QStringLiteral(" \u2014 failed (temporary): ")) + entry.reason;
+    case State::Skipped:
+        return address + QStringLiteral(" \u2014 skipped: ") + entry.reason;
     }
     return address;
 }

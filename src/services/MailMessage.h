@@ -28,8 +28,21 @@ struct MailMessage
 // What became of one message.
 struct MailResult
 {
+    // The server took the message, for every recipient not in `refused`.
     bool sent = false;
     // Sent: the server's acceptance ("250 ..."). Failed: why, in the server's
     // words where it gave any.
     QString report;
+    // Failed: sending the same message again will fail the same way (the
+    // server refused it with a 5xx reply, or it may already have arrived).
+    bool permanent = false;
+
+    // A recipient the server refused while it may have taken the others.
+    struct Refusal
+    {
+        QString recipient;
+        QString reply;
+        bool permanent = false;
+    };
+    QList<Refusal> refused;
 };

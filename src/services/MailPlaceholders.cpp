@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace MailPlaceholders {
@@ -29,6 +32,22 @@ QStringList fillOrder(const nlohmann::ordered_json &record)
     return order;
 }
 
+namespace {
+
+// The shortest digits that read back as the same number, never with an
+// exponent: 300000 gives "300000", 0.0001 gives "0.0001".
+QString fixedDigits(double number)
+{
+    std::array<char, 400> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number,
+                                            std::chars_format::fixed);
+    if (error != std::errc())
+        return QString::number(number, 'f', 1);
+    return QString::fromLatin1(buffer.data(), end - buffer.data());
+}
+
+} // namespace
+
 QString valueText(const nlohmann::ordered_json &value)
 {
     if (value.is_string())
@@ -37,8 +56,8 @@ QString valueText(const nlohmann::ordered_json &value)
         return QString::number(value.get<qint64>());
     if (value.is_number_float()) {
         const double number = value.get<double>();
-        QString text = QString::number(number, 'g', QLocale::FloatingPointShortest);
-        if (std::isfinite(number) && !text.contains(u'.') && !text.contains(u'e'))
+        QString text = fixedDigits(number);
+        if (std::isfinite(number) && !text.contains(u'.'))
             text += QStringLiteral(".0");
         return text;
     }
@@ -47,11 +66,29 @@ QString valueText(const nlohmann::ordered_json &value)
     return {};
 }
 
-QString fill(QString content, const nlohmann::ordered_json &record)
+QString fill(const QString &content, const nlohmann::ordered_json &record, Escape escape)
 {
-    for (const QString &key : fillOrder(record))
-        content.replace(kPrefix + key, valueText(record.at(key.toStdString())));
-    return content;
+    const QStringList keys = fillOrder(record);
+    QString out;
+    out.reserve(content.size());
+    qsizetype from = 0;
+    // One pass: an inserted value is never read again for placeholders.
+    for (qsizetype at = content.indexOf(kPrefix); at >= 0; at = content.indexOf(kPrefix, from)) {
+        const qsizetype keyAt = at + kPrefix.size();
+        const auto key = std::find_if(keys.begin(), keys.end(), [&](const QString &k) {
+            return QStringView(content).mid(keyAt).startsWith(k);
+        });
+        out += QStringView(content).mid(from, at - from);
+        if (key == keys.end()) {
+            out += kPrefix;
+        } else {
+            const QString text = valueText(record.at(key->toStdString()));
+            out += escape == Escape::Html ? text.toHtmlEscaped() : text;
+        }
+        from = key == keys.end() ? keyAt : keyAt + key->size();
+    }
+    out += QStringView(content).mid(from);
+    return out;
 }
 
 QStringList unknown(const QString &content, const nlohmann::ordered_json &record)

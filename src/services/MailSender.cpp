@@ -20,7 +20,7 @@ struct MailSender::Worker
     MailResult send(const MailMessage &message)
     {
         if (!session)
-            return {false, QStringLiteral("The connection is closed")};
+            return {false, QStringLiteral("The connection is closed"), false, {}};
         if (!builder && attachmentError.isEmpty()) {
             try {
                 builder.emplace(attachments);
@@ -29,7 +29,7 @@ struct MailSender::Worker
             }
         }
         if (!attachmentError.isEmpty())
-            return {false, attachmentError};
+            return {false, attachmentError, false, {}};
         return session->send(message.sender, message.recipients, builder->build(message));
     }
 };
@@ -39,7 +39,7 @@ MailSender::MailSender(SmtpAccount account, QList<MailAttachment> attachments)
 {
     m_pool.setMaxThreadCount(1);
     m_worker->attachments = std::move(attachments);
-    m_worker->session = std::make_unique<SmtpSession>(std::move(account), TrustStore::trustedPem());
+    m_worker->session = std::make_unique<SmtpSession>(std::move(account), TrustStore::trustedOrSystem());
 }
 
 MailSender::~MailSender()

@@ -170,20 +170,9 @@ QList<QSslCertificate> TrustStore::trustedCertificates()
     return QSslConfiguration::defaultConfiguration().caCertificates();
 }
 
-QByteArray TrustStore::trustedPem()
+QList<QSslCertificate> TrustStore::trustedOrSystem()
 {
     QList<QSslCertificate> trusted = trustedCertificates();
-    if (trusted.isEmpty())
-        trusted = QSslConfiguration::systemCaCertificates();
-    // Every request asks; the text is made again only when the trust changed.
-    static QList<QSslCertificate> s_madeFrom;
-    static QByteArray s_pem;
-    if (trusted != s_madeFrom || s_pem.isEmpty()) {
-        QByteArray pem;
-        for (const QSslCertificate &certificate : trusted)
-            pem += certificate.toPem();
-        s_madeFrom = std::move(trusted);
-        s_pem = std::move(pem);
-    }
-    return s_pem;
+    return trusted.isEmpty() ? QSslConfiguration::systemCaCertificates() : trusted;
 }
+

@@ -49,9 +49,9 @@ public:
 
     static QString bundledCaPath();
 
-    // Every authority the process trusts (the system's roots and the ones
-    // added here), as one PEM text, for TLS clients outside Qt (SMTP).
-    static QByteArray trustedPem();
+    // Every authority the process trusts (the system's roots when none was
+    // added yet), for a socket of its own (SMTP).
+    static QList<QSslCertificate> trustedOrSystem();
 
     // The same authorities as Qt holds them, for the HTTP transfers; empty
     // while the system's roots alone are trusted and not yet read. The list

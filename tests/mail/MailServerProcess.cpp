@@ -32,8 +32,10 @@ MailServerProcess::MailServerProcess() : MailServerProcess(Options())
 MailServerProcess::MailServerProcess(Options options)
 {
     const auto authority = DevCertificates::makeAuthority(QStringLiteral("mail test CA"));
-    const auto server = DevCertificates::issueServerCertificate(authority, {QStringLiteral("localhost")},
-                                                                {QStringLiteral("127.0.0.1")});
+    const auto server = options.certifiedForOtherHost
+                            ? DevCertificates::issueServerCertificate(authority, {QStringLiteral("other.test")}, {})
+                            : DevCertificates::issueServerCertificate(authority, {QStringLiteral("localhost")},
+                                                                      {QStringLiteral("127.0.0.1")});
     writeFile(m_folder.filePath(QStringLiteral("server.pem")), server.certificatePem);
     writeFile(m_folder.filePath(QStringLiteral("server-key.pem")), server.privateKeyPem);
     writeFile(caFile(), authority.certificatePem);
@@ -51,10 +53,17 @@ MailServerProcess::MailServerProcess(Options options)
                           QStringLiteral("--port-file"), m_folder.filePath(QStringLiteral("port"))};
     for (const QString &address : options.refuseRecipients)
         arguments << QStringLiteral("--refuse-recipient") << address;
+    for (const QString &address : options.deferRecipients)
+        arguments << QStringLiteral("--defer-recipient") << address;
     for (const QString &address : options.dropAtRecipients)
         arguments << QStringLiteral("--drop-at-recipient") << address;
     if (options.discard)
         arguments << QStringLiteral("--discard");
+    if (options.dropAfterData)
+        arguments << QStringLiteral("--drop-after-data");
+    if (options.noStartTls)
+        arguments << QStringLiteral("--no-starttls");
+    arguments << QStringLiteral("--journal") << m_folder.filePath(QStringLiteral("journal"));
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     // The server prints one line once it listens.
@@ -89,6 +98,14 @@ QJsonArray MailServerProcess::messages() const
     if (reader.exitCode() != 0)
         qWarning("read_mail.py: %s", reader.readAllStandardError().constData());
     return QJsonDocument::fromJson(out).array();
+}
+
+QStringList MailServerProcess::journal() const
+{
+    QFile file(m_folder.filePath(QStringLiteral("journal")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 void MailServerProcess::clearMail() const

@@ -15,10 +15,14 @@ class MailServerProcess
 public:
     struct Options
     {
-        QStringList refuseRecipients;
+        QStringList refuseRecipients; // RCPT answered 550
+        QStringList deferRecipients;  // RCPT answered 451
         QStringList dropAtRecipients;
         bool trusted = true; // false: its CA is not added to the process's trust
         bool discard = false; // accepts messages without storing them
+        bool noStartTls = false; // offers no STARTTLS and takes AUTH in the clear
+        bool certifiedForOtherHost = false; // its certificate names other.test only
+        bool dropAfterData = false; // stores each message, then closes before its reply
     };
 
     MailServerProcess();
@@ -35,6 +39,9 @@ public:
 
     // The stored messages, oldest first, as read_mail.py parses them.
     QJsonArray messages() const;
+    // What clients did, in order: "connect" per connection and the verb of
+    // each command ("EHLO", "AUTH", "RCPT", "RSET", ...).
+    QStringList journal() const;
     void clearMail() const;
 
 private:

@@ -58,15 +58,23 @@ class TestMailSending : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { m_prompts.notices.clear(); }
+    void init() { m_prompts = ScriptedPrompts(); }
     void personalisedMailToThreeUsers();
     void typedAddressesGetOneMessage();
     void wrongPasswordFailsEveryMessageWithTheServersReason();
-    void refusedRecipientFailsAloneAndRetrySendsOnlyToIt();
+    void refusedRecipientFailsAloneOnTheSameConnection();
+    void typedAddressesWithOneRefusedReachTheOthers();
+    void serverWithoutStartTlsGetsNoLogin();
+    void nothingIsSentWithoutARecipient();
+    void sendMailAsksWithTheCount_data();
+    void sendMailAsksWithTheCount();
+    void previewIsWhatGoesOut();
     void lineBreakInAnAddressIsRefusedBeforeAnythingIsSent();
     void lostConnectionFailsTheRestAndRetrySendsThemOnce();
     void unreadableAttachmentFailsTheMessages();
     void untrustedServerCertificateIsRefused();
+    void certificateForAnotherHostIsRefused();
+    void messageThatMayHaveArrivedIsNotSentAgain();
     void newSendingWhileOneRunsKeepsBothApart();
 
 private:
@@ -110,6 +118,7 @@ void TestMailSending::personalisedMailToThreeUsers()
     QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Sent, Sent, Sent}));
     const QJsonArray stored = server.messages();
     QCOMPARE(stored.size(), 3);
+    QCOMPARE(server.journal().count(QStringLiteral("connect")), 1);
     const QStringList expectedTo{QStringLiteral("chitra@example.test"), QStringLiteral("asha@example.test"),
                                  QStringLiteral("bhavin@example.test")};
     const QStringList expectedBody{
@@ -175,7 +184,8 @@ void TestMailSending::wrongPasswordFailsEveryMessageWithTheServersReason()
     const QStringList notices = noticeTexts(m_prompts);
     QCOMPARE(notices.size(), 2);
     for (const QString &notice : notices)
-        QVERIFY2(notice.startsWith(QStringLiteral("Error ouccured 535")), qPrintable(notice));
+        QVERIFY2(notice.startsWith(QStringLiteral("Error ouccured The mail server refused the login (535")),
+                 qPrintable(notice));
     QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Failed, Failed}));
     QVERIFY(server.messages().isEmpty());
 
@@ -192,33 +202,192 @@ void TestMailSending::wrongPasswordFailsEveryMessageWithTheServersReason()
         QVERIFY(!notice.contains(server.password()) && !notice.contains(QStringLiteral("not-the-password")));
 }
 
-void TestMailSending::refusedRecipientFailsAloneAndRetrySendsOnlyToIt()
+void TestMailSending::refusedRecipientFailsAloneOnTheSameConnection()
 {
     MailServerProcess::Options options;
     options.refuseRecipients = QStringList{QStringLiteral("b@example.test")};
+    options.deferRecipients = QStringList{QStringLiteral("d@example.test")};
     MailServerProcess server(options);
     MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
     mail.updateUserList(QList<UserDetailsPtr>{mailUser(1, QStringLiteral("A"), QStringLiteral("a@example.test")),
                                               mailUser(2, QStringLiteral("B"), QStringLiteral("b@example.test")),
-                                              mailUser(3, QStringLiteral("C"), QStringLiteral("c@example.test"))});
+                                              mailUser(3, QStringLiteral("C"), QStringLiteral("c@example.test")),
+                                              mailUser(4, QStringLiteral("D"), QStringLiteral("d@example.test"))});
     mail.selectAllUsers();
     mail.setContent(QStringLiteral("Hello user.FirstName"));
 
     runTask(mail.sendMail());
 
-    QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Sent, Failed, Sent}));
-    QCOMPARE(mail.sendLog().entries()[1].reason, QStringLiteral("550 5.1.1 <b@example.test>: recipient refused"));
+    QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Sent, Failed, Sent, Failed}));
+    const auto &entries = mail.sendLog().entries();
+    QCOMPARE(entries[1].reason, QStringLiteral("550 5.1.1 <b@example.test>: recipient refused"));
+    QVERIFY(entries[1].permanent);
+    QCOMPARE(entries[3].reason, QStringLiteral("451 4.3.0 <d@example.test>: try again later"));
+    QVERIFY(!entries[3].permanent);
+    QCOMPARE(SendLog::lineText(entries[1]),
+             QStringLiteral("B Rao <b@example.test> \u2014 failed (permanent): 550 5.1.1 <b@example.test>: recipient refused"));
     QCOMPARE(noticeTexts(m_prompts).at(1), QStringLiteral("Error ouccured 550 5.1.1 <b@example.test>: recipient refused"));
     QCOMPARE(server.messages().size(), 2);
+    // One connection; each refused recipient is followed by RSET on it.
+    QStringList journal = server.journal();
+    QCOMPARE(journal.count(QStringLiteral("connect")), 1);
+    QCOMPARE(journal.count(QStringLiteral("RSET")), 2);
+    QCOMPARE(journal.at(journal.indexOf(QStringLiteral("RSET")) - 1), QStringLiteral("RCPT"));
 
+    // Retry sends only to the deferred one; the refused one is not asked again.
     m_prompts.notices.clear();
     runTask(mail.retryFailed());
-    QCOMPARE(noticeTexts(m_prompts).size(), 1); // only the refused one was tried again
+    QCOMPARE(noticeTexts(m_prompts), QStringList{QStringLiteral("Error ouccured 451 4.3.0 <d@example.test>: try again later")});
+    QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Sent, Failed, Sent, Failed}));
+    QCOMPARE(mail.sendLog().done(), 4);
+    QCOMPARE(mail.sendLog().progressText(), QStringLiteral("4 of 4 \u00b7 2 failed"));
+    journal = server.journal().mid(journal.size());
+    QCOMPARE(journal.count(QStringLiteral("RCPT")), 1);
+    QCOMPARE(server.messages().size(), 2);
+}
+
+void TestMailSending::typedAddressesWithOneRefusedReachTheOthers()
+{
+    MailServerProcess::Options options;
+    options.refuseRecipients = QStringList{QStringLiteral("refuse@example.test")};
+    MailServerProcess server(options);
+    MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
+    mail.updateCustomEmails(QStringLiteral("good@example.test,refuse@example.test,other@example.test,"));
+    mail.setContent(QStringLiteral("Markets closed"));
+
+    runTask(mail.sendMailUsingCustomEmails());
+
     QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Sent, Failed, Sent}));
+    QCOMPARE(mail.sendLog().entries()[1].reason, QStringLiteral("550 5.1.1 <refuse@example.test>: recipient refused"));
+    QCOMPARE(noticeTexts(m_prompts), (QStringList{QStringLiteral("Error ouccured 550 5.1.1 <refuse@example.test>: recipient refused"),
+                                                 QStringLiteral("Email sent to 2 of 3 addresses")}));
+    const QJsonArray stored = server.messages();
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(texts(stored[0][u"envelopeTo"].toArray()),
+             (QStringList{QStringLiteral("good@example.test"), QStringLiteral("other@example.test")}));
+}
+
+void TestMailSending::serverWithoutStartTlsGetsNoLogin()
+{
+    MailServerProcess::Options options;
+    options.noStartTls = true;
+    MailServerProcess server(options);
+    MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
+    mail.updateCustomEmails(QStringLiteral("one@example.test,"));
+
+    runTask(mail.sendMailUsingCustomEmails());
+
+    QCOMPARE(states(mail.sendLog()), QList<SendLog::State>{Failed});
+    QVERIFY2(mail.sendLog().entries()[0].reason.contains(QStringLiteral("does not offer STARTTLS")),
+             qPrintable(mail.sendLog().entries()[0].reason));
+    const QStringList journal = server.journal();
+    QVERIFY2(!journal.contains(QStringLiteral("AUTH")) && !journal.contains(QStringLiteral("MAIL")),
+             qPrintable(journal.join(u' ')));
+    QVERIFY(server.messages().isEmpty());
+}
+
+void TestMailSending::nothingIsSentWithoutARecipient()
+{
+    MailServerProcess server;
+    MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
+    auto noAddress = mailUser(1, QStringLiteral("Asha"), QString());
+    noAddress->Email.reset();
+    mail.updateUserList(QList<UserDetailsPtr>{noAddress});
+
+    // Nothing ticked, nothing typed: no question, no connection.
+    runTask(mail.sendChosen());
+    QVERIFY(m_prompts.confirmations.isEmpty());
+    QCOMPARE(noticeTexts(m_prompts),
+             QStringList{QStringLiteral("Nothing was sent: No recipient: tick users in the list or type addresses in To")});
+    QCOMPARE(m_prompts.notices[0].severity, Severity::Warning);
+
+    // A ticked user without an address is skipped, never "sent".
+    m_prompts.notices.clear();
+    mail.selectAllUsers();
+    m_prompts.confirmAnswers.enqueue(true);
+    runTask(mail.sendChosen());
+    QCOMPARE(m_prompts.confirmations.at(0).text, QStringLiteral("Send 1 personalised message?"));
+    QCOMPARE(states(mail.sendLog()), QList<SendLog::State>{SendLog::State::Skipped});
+    QCOMPARE(SendLog::lineText(mail.sendLog().entries()[0]), QStringLiteral("Asha Rao \u2014 skipped: no e-mail address"));
+    QCOMPARE(noticeTexts(m_prompts), QStringList{QStringLiteral("Not sent to Asha Rao: no e-mail address")});
+    QVERIFY(server.journal().isEmpty());
+}
+
+void TestMailSending::sendMailAsksWithTheCount_data()
+{
+    QTest::addColumn<int>("ticked");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("plan");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("three ticked") << 3 << "" << "Personalised: 3 ticked users" << "Send 3 personalised messages?" << 3;
+    QTest::newRow("ticked wins over typed")
+        << 2 << "t@example.test," << "Personalised: 2 ticked users (the addresses in To are not used)"
+        << "Send 2 personalised messages?" << 2;
+    QTest::newRow("typed") << 0 << "t@example.test,u@example.test," << "One message to 2 typed addresses"
+                           << "Send one message to 2 typed addresses?" << 1;
+}
+
+void TestMailSending::sendMailAsksWithTheCount()
+{
+    QFETCH(int, ticked);
+    QFETCH(QString, typed);
+    QFETCH(QString, plan);
+    QFETCH(QString, question);
+    QFETCH(int, messages);
+    MailServerProcess server;
+    MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
+    mail.updateUserList(QList<UserDetailsPtr>{mailUser(1, QStringLiteral("A"), QStringLiteral("a@example.test")),
+                                              mailUser(2, QStringLiteral("B"), QStringLiteral("b@example.test")),
+                                              mailUser(3, QStringLiteral("C"), QStringLiteral("c@example.test"))});
+    for (int id = 1; id <= ticked; ++id)
+        mail.addSelectedUser(id);
+    mail.updateCustomEmails(typed);
+    QCOMPARE(mail.sendingPlan().description, plan);
+
+    // "No" sends nothing; "Yes" sends what was asked.
+    m_prompts.confirmAnswers << false << true;
+    runTask(mail.sendChosen());
+    QVERIFY(server.journal().isEmpty());
+    runTask(mail.sendChosen());
+    QCOMPARE(m_prompts.confirmations.size(), 2);
+    QCOMPARE(m_prompts.confirmations.at(1).text, question);
+    QCOMPARE(server.messages().size(), messages);
+}
+
+void TestMailSending::previewIsWhatGoesOut()
+{
+    MailServerProcess server;
+    MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
+    auto asha = mailUser(1, QStringLiteral("Asha <&>"), QStringLiteral("asha@example.test"));
+    asha->margin = 300000;
+    mail.updateUserList(QList<UserDetailsPtr>{asha});
+    mail.setSubject(QStringLiteral("Margin"));
+    mail.setContent(QStringLiteral("<p>Dear user.FirstName, margin user.margin</p>"));
+    mail.updateContentType(MyMailProvider::ContentType::HTML);
+    mail.addSelectedUser(1);
+    const MailMessage personal = mail.preview(*asha).message;
+    QCOMPARE(personal.content, QStringLiteral("<p>Dear Asha &lt;&amp;&gt;, margin 300000.0</p>"));
+    runTask(mail.sendMail());
+
+    mail.unSelectedAllUsers();
+    mail.updateCustomEmails(QStringLiteral("t@example.test,u@example.test,"));
+    mail.updateContentType(MyMailProvider::ContentType::Normal);
+    const MailMessage typed = mail.previewTyped().message;
+    runTask(mail.sendMailUsingCustomEmails());
+
     const QJsonArray stored = server.messages();
     QCOMPARE(stored.size(), 2);
-    QCOMPARE(texts(stored[0][u"envelopeTo"].toArray()), QStringList{QStringLiteral("a@example.test")});
-    QCOMPARE(texts(stored[1][u"envelopeTo"].toArray()), QStringList{QStringLiteral("c@example.test")});
+    for (const auto &[message, sent] : {std::pair{personal, stored[0].toObject()}, std::pair{typed, stored[1].toObject()}}) {
+        QCOMPARE(texts(sent[u"to"].toArray()), message.recipients);
+        QCOMPARE(sent[u"subject"].toString(), message.subject);
+        QCOMPARE(sent[u"from"].toString(), message.sender);
+        // The last line of a message always ends with a line break on the wire.
+        QString body = texts(sent[message.html ? u"html" : u"text"].toArray()).value(0);
+        if (!message.content.endsWith(u'\n') && body.endsWith(u'\n'))
+            body.chop(1);
+        QCOMPARE(body, message.content);
+    }
 }
 
 void TestMailSending::lineBreakInAnAddressIsRefusedBeforeAnythingIsSent()
@@ -276,6 +445,7 @@ void TestMailSending::lostConnectionFailsTheRestAndRetrySendsThemOnce()
     // connection again, and A is never sent twice.
     runTask(mail.retryFailed());
     QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Sent, Failed, Failed, Failed}));
+    QCOMPARE(mail.sendLog().done(), 4); // never "7 of 4"
     const QJsonArray stored = server.messages();
     QCOMPARE(stored.size(), 1);
     QCOMPARE(texts(stored[0][u"envelopeTo"].toArray()), QStringList{QStringLiteral("a@example.test")});
@@ -309,6 +479,44 @@ void TestMailSending::untrustedServerCertificateIsRefused()
     QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Failed, Failed}));
     QVERIFY2(noticeTexts(m_prompts).at(0).contains(QStringLiteral("certificate")), qPrintable(noticeTexts(m_prompts).at(0)));
     QVERIFY(server.messages().isEmpty());
+}
+
+void TestMailSending::certificateForAnotherHostIsRefused()
+{
+    MailServerProcess::Options options;
+    options.certifiedForOtherHost = true;
+    MailServerProcess server(options);
+    MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
+    mail.updateCustomEmails(QStringLiteral("one@example.test,"));
+
+    runTask(mail.sendMailUsingCustomEmails());
+
+    QCOMPARE(states(mail.sendLog()), QList<SendLog::State>{Failed});
+    QVERIFY2(mail.sendLog().entries()[0].reason.contains(QStringLiteral("certificate")),
+             qPrintable(mail.sendLog().entries()[0].reason));
+    QVERIFY(!server.journal().contains(QStringLiteral("AUTH")));
+    QVERIFY(server.messages().isEmpty());
+}
+
+void TestMailSending::messageThatMayHaveArrivedIsNotSentAgain()
+{
+    MailServerProcess::Options options;
+    options.dropAfterData = true;
+    MailServerProcess server(options);
+    MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
+    mail.updateCustomEmails(QStringLiteral("one@example.test,"));
+
+    runTask(mail.sendMailUsingCustomEmails());
+
+    QCOMPARE(states(mail.sendLog()), QList<SendLog::State>{Failed});
+    QVERIFY(mail.sendLog().entries()[0].permanent);
+    QVERIFY2(mail.sendLog().entries()[0].reason.contains(QStringLiteral("may have been delivered")),
+             qPrintable(mail.sendLog().entries()[0].reason));
+    m_prompts.notices.clear();
+    runTask(mail.retryFailed());
+    QCOMPARE(noticeTexts(m_prompts),
+             QStringList{QStringLiteral("Nothing to retry: every failure in the log is permanent")});
+    QCOMPARE(server.messages().size(), 1);
 }
 
 void TestMailSending::newSendingWhileOneRunsKeepsBothApart()

@@ -19,6 +19,10 @@ private Q_SLOTS:
     void init();
     void placeholders_data();
     void placeholders();
+    void marginIsADecimalNumber_data();
+    void marginIsADecimalNumber();
+    void insertedValues_data();
+    void insertedValues();
     void unknownPlaceholdersAreListed();
     void userListIgnoresTheStatus_data();
     void userListIgnoresTheStatus();
@@ -64,6 +68,54 @@ void TestMailSettings::placeholders()
     UserDetailsModel user = UserFixtures::user(7, QStringLiteral("Asha Rao"));
     user.margin = 2500;
     QCOMPARE(MailPlaceholders::fill(content, user.toJson()), filled);
+}
+
+void TestMailSettings::marginIsADecimalNumber_data()
+{
+    QTest::addColumn<double>("margin");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("2500") << 2500.0 << "2500.0";
+    QTest::newRow("100000") << 100000.0 << "100000.0";
+    QTest::newRow("300000") << 300000.0 << "300000.0";
+    QTest::newRow("1000000") << 1000000.0 << "1000000.0";
+    QTest::newRow("15000000") << 15000000.0 << "15000000.0";
+    QTest::newRow("1500.25") << 1500.25 << "1500.25";
+    QTest::newRow("0.0001") << 0.0001 << "0.0001";
+    QTest::newRow("0") << 0.0 << "0.0";
+    QTest::newRow("-75.5") << -75.5 << "-75.5";
+    QTest::newRow("1e21") << 1e21 << "1000000000000000000000.0";
+}
+
+void TestMailSettings::marginIsADecimalNumber()
+{
+    QFETCH(double, margin);
+    QFETCH(QString, text);
+    UserDetailsModel user = UserFixtures::user(7, QStringLiteral("Asha Rao"));
+    user.margin = margin;
+    QCOMPARE(MailPlaceholders::fill(QStringLiteral("margin user.margin."), user.toJson()),
+             QStringLiteral("margin %1.").arg(text));
+}
+
+void TestMailSettings::insertedValues_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<QString>("filled");
+    QTest::newRow("HTML content escapes markup") << "<b>Asha & \"Co\"</b>" << true
+                                                 << "<p>&lt;b&gt;Asha &amp; &quot;Co&quot;&lt;/b&gt;</p>";
+    QTest::newRow("plain content keeps it") << "<b>Asha & Co</b>" << false << "<p><b>Asha & Co</b></p>";
+    QTest::newRow("a value is not read again") << "user.LoginId" << false << "<p>user.LoginId</p>";
+    QTest::newRow("right-to-left name") << "\u0622\u0634\u0627" << true << "<p>\u0622\u0634\u0627</p>";
+}
+
+void TestMailSettings::insertedValues()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, html);
+    QFETCH(QString, filled);
+    UserDetailsModel user = UserFixtures::user(7, name);
+    const auto escape = html ? MailPlaceholders::Escape::Html : MailPlaceholders::Escape::None;
+    QCOMPARE(MailPlaceholders::fill(QStringLiteral("<p>user.Name</p>"), user.toJson(), escape), filled);
 }
 
 void TestMailSettings::unknownPlaceholdersAreListed()
