@@ -54,7 +54,8 @@ private Q_SLOTS:
     void addressChips();
     void deletedChipIsNoLongerARecipient();
     void sendMailUsesTickedUsersElseTypedAddresses();
-    void previewShowsUnknownPlaceholders();
+    void userListSearchesNameEmailAndBroker();
+    void previewShowsWhatSendMailSends();
     void settingsPageShowsDefaultsAndSavesAnEdit();
 
 private:
@@ -99,7 +100,9 @@ void TestMailPages::addressChips_data()
     QTest::newRow("plain") << "asha@example.in" << true;
     QTest::newRow("dots, digits, hyphens") << "a.b-c_9@mail-1.example.co" << true;
     QTest::newRow("no at sign") << "abc" << false;
-    QTest::newRow("last part too long") << "asha@example.travel" << false;
+    QTest::newRow("long top-level name") << "desk@example.online" << true;
+    QTest::newRow("63-letter top-level name") << QStringLiteral("a@b.") + QString(63, u'x') << true;
+    QTest::newRow("64-letter top-level name") << QStringLiteral("a@b.") + QString(64, u'x') << false;
     QTest::newRow("last part too short") << "asha@example.c" << false;
     QTest::newRow("blank inside") << "asha rao@example.in" << false;
 }
@@ -114,7 +117,8 @@ void TestMailPages::addressChips()
     QTest::keyClick(field.editor(), Qt::Key_Space);
     QCOMPARE(field.chips().size(), valid ? 1 : 0);
     QCOMPARE(field.errorText(), valid ? QString() : QStringLiteral("Enter a valid email address"));
-    QVERIFY(reported.isEmpty()); // a blank makes a chip; only Enter reports
+    // A new chip is reported at once: what the field shows is what is mailed.
+    QCOMPARE(reported.size(), valid ? 1 : 0);
 }
 
 void TestMailPages::deletedChipIsNoLongerARecipient()
@@ -139,32 +143,88 @@ void TestMailPages::sendMailUsesTickedUsersElseTypedAddresses()
     MailSection page(settings, m_prompts);
     MyMailProvider &mail = page.mail();
     mail.updateUserList(threeUsers());
-    mail.updateCustomEmails(QStringLiteral("typed@example.test,"));
     QSignalSpy sending(&mail, &MyMailProvider::sendingChanged);
+    QLabel *plan = page.homePage()->planLabel();
 
+    // No recipient: the page says so, asks nothing and sends nothing.
+    QCOMPARE(plan->text(), QStringLiteral("No recipient: tick users in the list or type addresses in To"));
     page.homePage()->sendButton()->click();
-    QTRY_COMPARE(sending.count(), 2); // started and ended (no server: it fails)
-    QCOMPARE(mail.sendLog().entries().at(0).recipient, QStringLiteral("typed@example.test"));
+    QVERIFY(m_prompts.confirmations.isEmpty());
+    QCOMPARE(m_prompts.notices.at(0).text,
+             QStringLiteral("Nothing was sent: No recipient: tick users in the list or type addresses in To"));
 
-    mail.addSelectedUser(3);
+    // An address typed without a blank or Enter counts as typed.
+    QTest::keyClicks(page.homePage()->toField()->editor(), QStringLiteral("solo@example.in"));
+    m_prompts.confirmAnswers.enqueue(true);
+    page.homePage()->sendButton()->click();
+    QCOMPARE(m_prompts.confirmations.at(0).text, QStringLiteral("Send one message to 1 typed address?"));
+    QCOMPARE(plan->text(), QStringLiteral("One message to 1 typed address"));
+    QTRY_COMPARE(sending.count(), 2); // started and ended (no server: it fails)
+    QCOMPARE(mail.sendLog().entries().at(0).recipient, QStringLiteral("solo@example.in"));
+    QCOMPARE(mail.sendLog().entries().at(0).state, SendLog::State::Failed);
+
+    tick(page.userList(), 2, true);
+    QCOMPARE(plan->text(), QStringLiteral("Personalised: 1 ticked user (the addresses in To are not used)"));
+    m_prompts.confirmAnswers.enqueue(true);
     page.homePage()->sendButton()->click();
     QTRY_COMPARE(sending.count(), 4);
     QCOMPARE(mail.sendLog().total(), 1);
     QCOMPARE(mail.sendLog().entries().at(0).recipient, QStringLiteral("u3@example.test"));
     QVERIFY(page.homePage()->sendButton()->isEnabled());
+
+    // Text in To that is no address stops the sending before the question.
+    mail.unSelectedAllUsers();
+    QTest::keyClicks(page.homePage()->toField()->editor(), QStringLiteral("abc"));
+    page.homePage()->sendButton()->click();
+    QCOMPARE(m_prompts.confirmations.size(), 2);
+    QCOMPARE(page.homePage()->toField()->errorText(), QStringLiteral("Enter a valid email address"));
 }
 
-void TestMailPages::previewShowsUnknownPlaceholders()
+void TestMailPages::userListSearchesNameEmailAndBroker()
+{
+    MyMailProvider settings(&m_prompts, m_settings->preferences());
+    MailSection page(settings, m_prompts);
+    QList<UserDetailsPtr> users = threeUsers();
+    users[1]->Broker = QStringLiteral("Upstox");
+    page.mail().updateUserList(users);
+    page.userSearch()->setText(QStringLiteral("U3@EXAMPLE"));
+    QCOMPARE(page.userList()->model()->rowCount(), 1);
+    tick(page.userList(), 0, true); // the shown row is user 3
+    QCOMPARE(page.mail().selectedUsers().at(0)->userId, 3);
+    page.userSearch()->setText(QStringLiteral("upstox"));
+    QCOMPARE(page.userList()->model()->rowCount(), 1);
+    QCOMPARE(page.userList()->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    page.userSearch()->clear();
+    QCOMPARE(page.userList()->model()->rowCount(), 3);
+    QCOMPARE(page.userList()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+void TestMailPages::previewShowsWhatSendMailSends()
 {
     MyMailProvider mail(&m_prompts, m_settings->preferences());
     mail.updateUserList(threeUsers());
+    {
+        MailPreviewDialog preview(mail);
+        QCOMPARE(preview.planLabel()->text(),
+                 QStringLiteral("Nothing would be sent. No recipient: tick users in the list or type addresses in To"));
+    }
     mail.addSelectedUser(2);
+    mail.addSelectedUser(1);
+    mail.updateCustomEmails(QStringLiteral("typed@example.test,"));
     mail.setContent(QStringLiteral("Dear user.Fristname, login user.LoginId"));
+    {
+        MailPreviewDialog preview(mail);
+        QCOMPARE(preview.userBox()->count(), 2); // the ticked users only
+        QCOMPARE(preview.body()->toPlainText(), QStringLiteral("Dear user.Fristname, login LOGIN2"));
+        QVERIFY(preview.unknownLabel()->text().endsWith(QStringLiteral("user.Fristname")));
+        preview.userBox()->setCurrentIndex(1);
+        QCOMPARE(preview.body()->toPlainText(), QStringLiteral("Dear user.Fristname, login LOGIN1"));
+    }
+    mail.unSelectedAllUsers();
     MailPreviewDialog preview(mail);
-    QCOMPARE(preview.body()->toPlainText(), QStringLiteral("Dear user.Fristname, login LOGIN2"));
-    QVERIFY(preview.unknownLabel()->text().endsWith(QStringLiteral("user.Fristname")));
-    preview.userBox()->setCurrentIndex(1); // another user
-    QCOMPARE(preview.body()->toPlainText(), QStringLiteral("Dear user.Fristname, login LOGIN1"));
+    QVERIFY(preview.userBox()->isHidden());
+    QCOMPARE(preview.body()->toPlainText(), QStringLiteral("Dear user.Fristname, login user.LoginId"));
+    QCOMPARE(preview.planLabel()->text(), QStringLiteral("Send Mail: One message to 1 typed address"));
 }
 
 void TestMailPages::settingsPageShowsDefaultsAndSavesAnEdit()
@@ -176,28 +236,53 @@ void TestMailPages::settingsPageShowsDefaultsAndSavesAnEdit()
     MySettingPage *page = MySettingPage::openOver(&window, mail, m_prompts);
     QCOMPARE(page->hostValue()->text(), QStringLiteral("smtp.kavro.test"));
     QCOMPARE(page->emailValue()->text(), QStringLiteral("ops@kavro.test"));
-    QCOMPARE(page->passwordValue()->text(), QStringLiteral("**********"));
+    QTRY_COMPARE(page->passwordValue()->text(), MySettingPage::notSet());
 
+    // The dialog starts with the current value; Enter saves.
     startBound(page, [page] { return page->showUpdateDialog(QStringLiteral("Email"), SharedPrefKeys::adminEmail); });
     QDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = page->findChild<QDialog *>(QStringLiteral("updateDialog"))) && dialog->isVisible());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Update Email"));
-    dialog->findChild<QLineEdit *>(QStringLiteral("updateField"))->setText(QStringLiteral("desk@kavro.test"));
-    dialog->findChild<QPushButton *>(QStringLiteral("yesButton"))->click();
+    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("updateField"));
+    QCOMPARE(field->text(), QStringLiteral("ops@kavro.test"));
+    field->setText(QStringLiteral("desk@kavro.test"));
+    QTest::keyClick(field, Qt::Key_Return);
     QTRY_COMPARE(page->emailValue()->text(), QStringLiteral("desk@kavro.test"));
     QTRY_VERIFY(!dialog->isVisible());
     QCOMPARE(m_prompts.notices.at(0).text, QStringLiteral("Email Changed Successfully"));
 
-    // The password field masks what is typed.
-    startBound(page, [page] { return page->showUpdateDialog(QStringLiteral("Password"), SharedPrefKeys::adminPassword); });
+    // A host that is no host[:port] is not stored.
+    startBound(page, [page] { return page->showUpdateDialog(QStringLiteral("Host"), SharedPrefKeys::host); });
     QTRY_VERIFY((dialog = page->findChild<QDialog *>(QStringLiteral("updateDialog"))) && dialog->isVisible());
-    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("updateField"))->echoMode(), QLineEdit::Password);
+    dialog->findChild<QLineEdit *>(QStringLiteral("updateField"))->setText(QStringLiteral("smtp://mail.example.com/x"));
+    dialog->findChild<QPushButton *>(QStringLiteral("yesButton"))->click();
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("updateProblem"))->text(),
+             QStringLiteral("The host is not a valid host[:port]"));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(mail.getHost(), QStringLiteral("smtp.kavro.test"));
     dialog->findChild<QPushButton *>(QStringLiteral("noButton"))->click();
     QTRY_VERIFY(!page->findChild<QDialog *>(QStringLiteral("updateDialog")));
 
+    // The password field masks what is typed and starts empty; once stored the row shows the mask.
+    startBound(page, [page] { return page->showUpdateDialog(QStringLiteral("Password"), SharedPrefKeys::adminPassword); });
+    QTRY_VERIFY((dialog = page->findChild<QDialog *>(QStringLiteral("updateDialog"))) && dialog->isVisible());
+    field = dialog->findChild<QLineEdit *>(QStringLiteral("updateField"));
+    QCOMPARE(field->echoMode(), QLineEdit::Password);
+    QVERIFY(field->text().isEmpty());
+    field->setText(QStringLiteral("s3cret"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(page->passwordValue()->text(), MySettingPage::mask());
+
+    // Reset asks first: No keeps everything.
+    m_prompts.confirmAnswers << false << true;
     runTask(page->reset());
+    QCOMPARE(page->emailValue()->text(), QStringLiteral("desk@kavro.test"));
+    QCOMPARE(runTask(mail.getAdminPassword()), QStringLiteral("s3cret"));
+    runTask(page->reset());
+    QCOMPARE(m_prompts.confirmations.size(), 2);
     QCOMPARE(page->emailValue()->text(), QStringLiteral("ops@kavro.test"));
     QCOMPARE(m_prompts.notices.last().text, MyMailProvider::resetNotice());
+    QTRY_COMPARE(page->passwordValue()->text(), MySettingPage::notSet());
 }
 
 QTEST_MAIN(TestMailPages)

@@ -51,7 +51,8 @@ EmailChipsField::EmailChipsField(QWidget *parent) : QWidget(parent)
 bool EmailChipsField::isValidAddress(const QString &text)
 {
     // The hyphens are escaped: PCRE2 refuses "\\w-" as the start of a range.
-    static const QRegularExpression pattern(QStringLiteral("^[\\w\\-\\.]+@([\\w\\-]+\\.)+[\\w\\-]{2,4}$"));
+    // Top-level names run from 2 to 63 characters (".in", ".online").
+    static const QRegularExpression pattern(QStringLiteral("^[\\w\\-\\.]+@([\\w\\-]+\\.)+[\\w\\-]{2,63}$"));
     return pattern.match(text).hasMatch();
 }
 
@@ -78,8 +79,10 @@ bool EmailChipsField::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (m_editor->text().trimmed().isEmpty() || takeTypedAddress())
+        if (m_editor->text().trimmed().isEmpty())
             Q_EMIT reported(reportText());
+        else
+            takeTypedAddress();
         return true;
     }
     if (key == Qt::Key_Backspace && m_editor->text().isEmpty() && !m_chips.isEmpty()) {
@@ -87,6 +90,11 @@ bool EmailChipsField::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return false;
+}
+
+bool EmailChipsField::commitTyped()
+{
+    return takeTypedAddress();
 }
 
 bool EmailChipsField::takeTypedAddress()
@@ -109,6 +117,7 @@ void EmailChipsField::addChip(const QString &address)
 {
     m_chips.append(address);
     rebuildChips();
+    Q_EMIT reported(reportText());
 }
 
 void EmailChipsField::removeChip(qsizetype at)

@@ -11,9 +11,8 @@ class QLineEdit;
 // when a blank is typed after it or Enter is pressed, provided it matches
 // the address pattern; otherwise the field says "Enter a valid email address".
 // Each chip has a cancel icon; Backspace in the empty field deletes the last
-// chip. Enter reports every chip as one text, each address followed by ",".
-// Deleting a chip reports the remaining ones at once, so a deleted address
-// is never mailed.
+// chip. Every change of the chips (and Enter) reports them all as one text,
+// each address followed by ",": what the field shows is what is mailed.
 class EmailChipsField : public QWidget
 {
     Q_OBJECT
@@ -28,6 +27,9 @@ public:
     QString errorText() const;
     // "a@x.test,b@x.test,"
     QString reportText() const;
+    // Makes a chip of an address typed but not yet closed by a blank or
+    // Enter; false (with the error shown) when the text is no address.
+    bool commitTyped();
 
 Q_SIGNALS:
     void reported(const QString &text);

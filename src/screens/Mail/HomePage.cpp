@@ -91,6 +91,11 @@ HomePage::HomePage(MyMailProvider &mail, QWidget *parent) : QWidget(parent), m_m
     m_send->setCursor(Qt::PointingHandCursor);
     connect(m_send, &QPushButton::clicked, this, &HomePage::send);
 
+    m_plan = new QLabel(this);
+    m_plan->setObjectName(QStringLiteral("sendingPlan"));
+    m_plan->setWordWrap(true);
+    m_plan->setAccessibleName(QStringLiteral("What Send Mail does"));
+
     m_log = new SendLogPanel(m_mail, this);
 
     auto *layout = new QVBoxLayout(this);
@@ -111,6 +116,7 @@ HomePage::HomePage(MyMailProvider &mail, QWidget *parent) : QWidget(parent), m_m
     previewRow->addWidget(m_preview);
     layout->addSpacing(8);
     layout->addLayout(previewRow);
+    layout->addWidget(m_plan);
     layout->addWidget(m_send);
     layout->addWidget(m_log);
     layout->addStretch(1);
@@ -126,13 +132,15 @@ void HomePage::sync()
     m_normal->setChecked(!html);
     if (m_attachment->toPlainText() != m_mail.attachment())
         m_attachment->setPlainText(m_mail.attachment());
+    m_plan->setText(m_mail.sendingPlan().description);
 }
 
 void HomePage::send()
 {
-    startBound(this, [&mail = m_mail] {
-        return mail.selectedUsers().isEmpty() ? mail.sendMailUsingCustomEmails() : mail.sendMail();
-    });
+    // An address still being typed counts as typed; one that is no address stops here.
+    if (!m_to->commitTyped())
+        return;
+    startBound(this, [&mail = m_mail] { return mail.sendChosen(); });
 }
 
 void HomePage::openPreview()

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class EmailChipsField;
+class QLabel;
 class MyMailProvider;
 class QLineEdit;
 class QPlainTextEdit;
@@ -13,8 +14,9 @@ class SendLogPanel;
 // The mail composer: To (chips), Subject, Content Type, Content, Attachment,
 // "Preview" and "Send Mail", and the log of the current sending below.
 // "Send Mail" sends one personalised message per ticked user when any is
-// ticked, otherwise one message to the typed addresses. It starts the sending
-// and returns at once; it is always enabled.
+// ticked, otherwise one message to the typed addresses; a line above it says
+// which, and it asks with the count before it starts. It returns at once and
+// is always enabled.
 class HomePage : public QWidget
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
     QRadioButton *htmlButton() const { return m_html; }
     QPushButton *sendButton() const { return m_send; }
     QPushButton *previewButton() const { return m_preview; }
+    QLabel *planLabel() const { return m_plan; }
     SendLogPanel *sendLogPanel() const { return m_log; }
 
     void send();
@@ -49,5 +52,6 @@ private:
     QPlainTextEdit *m_attachment;
     QPushButton *m_preview;
     QPushButton *m_send;
+    QLabel *m_plan;
     SendLogPanel *m_log;
 };

@@ -18,18 +18,18 @@ MailPreviewDialog::MailPreviewDialog(const MyMailProvider &mail, QWidget *parent
     QVBoxLayout *layout = dialogLayout(this);
     layout->addWidget(dialogTitle(QStringLiteral("Preview"), this));
 
+    m_plan = new QLabel(this);
+    m_plan->setObjectName(QStringLiteral("previewPlan"));
+    m_plan->setWordWrap(true);
+    layout->addWidget(m_plan);
     m_users = new QComboBox(this);
     m_users->setObjectName(QStringLiteral("previewUser"));
     m_users->setAccessibleName(QStringLiteral("Preview as"));
-    // The ticked users first, in ticking order, then everybody else.
-    QList<UserDetailsPtr> order = mail.selectedUsers();
-    for (const UserDetailsPtr &user : mail.users()) {
-        if (!order.contains(user))
-            order.append(user);
-    }
-    for (const UserDetailsPtr &user : order)
+    // The ticked users, in ticking order: the ones a personalised sending reaches.
+    for (const UserDetailsPtr &user : mail.selectedUsers())
         m_users->addItem(QStringLiteral("%1 <%2>").arg(user->Name.value_or(QString()), user->Email.value_or(QString())),
-                         QVariant::fromValue(qsizetype(mail.users().indexOf(user))));
+                         QVariant::fromValue(qsizetype(mail.selectedUsers().indexOf(user))));
+    m_users->setVisible(m_users->count() > 0);
     layout->addWidget(m_users);
 
     m_headers = new QLabel(this);
@@ -50,26 +50,25 @@ MailPreviewDialog::MailPreviewDialog(const MyMailProvider &mail, QWidget *parent
     layout->addLayout(dialogButtonRow({close}));
 
     connect(m_users, &QComboBox::currentIndexChanged, this, &MailPreviewDialog::showUser);
-    showUser(m_users->currentIndex());
+    const MyMailProvider::SendingPlan plan = mail.sendingPlan();
+    m_plan->setText(plan.kind == MyMailProvider::SendingPlan::Kind::None
+                        ? QStringLiteral("Nothing would be sent. ") + plan.description
+                        : QStringLiteral("Send Mail: ") + plan.description);
+    if (plan.kind == MyMailProvider::SendingPlan::Kind::Personalised) {
+        showUser(m_users->currentIndex());
+    } else if (plan.kind == MyMailProvider::SendingPlan::Kind::Typed) {
+        showMessage(mail.previewTyped().message);
+        m_unknown->setText(QStringLiteral("Placeholders are not filled in a message to typed addresses."));
+    }
 }
 
 void MailPreviewDialog::showUser(int row)
 {
-    if (row < 0) {
-        m_headers->setText(QStringLiteral("No user to preview: the user list is empty."));
-        m_unknown->clear();
-        m_body->clear();
+    if (row < 0)
         return;
-    }
-    const UserDetailsPtr &user = m_mail.users().at(m_users->itemData(row).value<qsizetype>());
+    const UserDetailsPtr &user = m_mail.selectedUsers().at(m_users->itemData(row).value<qsizetype>());
     const MyMailProvider::Preview preview = m_mail.preview(*user);
-    QStringList names;
-    for (const MailAttachment &file : m_mail.attachmentFiles())
-        names.append(file.name);
-    m_headers->setText(QStringLiteral("From: %1\nTo: %2\nSubject: %3\nAttachments: %4")
-                           .arg(preview.message.sender, preview.message.recipients.join(QStringLiteral(", ")),
-                                preview.message.subject,
-                                names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "))));
+    showMessage(preview.message);
     if (preview.unknownPlaceholders.isEmpty()) {
         m_unknown->setText(QStringLiteral("Every placeholder is filled."));
         m_unknown->setStyleSheet(QStringLiteral("color: %1;").arg(ColorManager::green().name()));
@@ -78,8 +77,18 @@ void MailPreviewDialog::showUser(int row)
                            preview.unknownPlaceholders.join(QStringLiteral(", ")));
         m_unknown->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(ColorManager::red().name()));
     }
-    if (preview.message.html)
-        m_body->setHtml(preview.message.content);
+}
+
+void MailPreviewDialog::showMessage(const MailMessage &message)
+{
+    QStringList names;
+    for (const MailAttachment &file : m_mail.attachmentFiles())
+        names.append(file.name);
+    m_headers->setText(QStringLiteral("From: %1\nTo: %2\nSubject: %3\nAttachments: %4")
+                           .arg(message.sender, message.recipients.join(QStringLiteral(", ")), message.subject,
+                                names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "))));
+    if (message.html)
+        m_body->setHtml(message.content);
     else
-        m_body->setPlainText(preview.message.content);
+        m_body->setPlainText(message.content);
 }

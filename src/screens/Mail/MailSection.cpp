@@ -5,15 +5,18 @@
 #include "MailTitleBar.h"
 #include "MailUserListModel.h"
 #include "MySettingPage.h"
+#include "SendLogPanel.h"
 #include "providers/MyMailProvider.h"
 #include "services/BoundWork.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSortFilterProxyModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,6 +58,11 @@ MailSection::MailSection(MyMailProvider &settings, UiPrompts &prompts, QWidget *
     layout->addWidget(title);
     layout->addLayout(body, 1);
 
+    // A sending that starts brings its log into view.
+    connect(m_mail, &MyMailProvider::sendingChanged, this, [this, scroll](bool sending) {
+        if (sending)
+            scroll->ensureWidgetVisible(m_home->sendLogPanel());
+    });
     connect(m_mail, &MyMailProvider::changed, this, &MailSection::sync);
     sync();
     startBound(this, [mail = m_mail] { return mail->getAllUser(); });
@@ -76,10 +84,24 @@ QWidget *MailSection::buildUserPanel()
     divider->setFrameShape(QFrame::HLine);
     divider->setProperty("kavroRole", QStringLiteral("divider"));
 
+    m_search = new QLineEdit(panel);
+    m_search->setObjectName(QStringLiteral("mailUserSearch"));
+    m_search->setAccessibleName(QStringLiteral("Search users"));
+    m_search->setPlaceholderText(QStringLiteral("Search name, e-mail, broker"));
+    m_search->setClearButtonEnabled(true);
+    auto *shown = new QSortFilterProxyModel(this);
+    shown->setSourceModel(m_userModel);
+    shown->setFilterRole(MailUserListModel::SearchRole);
+    shown->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    connect(m_search, &QLineEdit::textChanged, shown, &QSortFilterProxyModel::setFilterFixedString);
+
     m_users = new QListView(panel);
     m_users->setObjectName(QStringLiteral("mailUserList"));
     m_users->setAccessibleName(QStringLiteral("Users"));
-    m_users->setModel(m_userModel);
+    m_users->setModel(shown);
+    // Long addresses are shortened in the middle (the domain stays); the tooltip has them whole.
+    m_users->setTextElideMode(Qt::ElideMiddle);
+    m_users->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_users->setUniformItemSizes(true);
     m_users->setFrameShape(QFrame::NoFrame);
     m_users->setSpacing(2);
@@ -100,6 +122,7 @@ QWidget *MailSection::buildUserPanel()
     m_status->setObjectName(QStringLiteral("mailUserStatus"));
     m_status->setOnLight(true);
     layout->addWidget(m_status);
+    layout->addWidget(m_search);
     layout->addWidget(m_users, 1);
     layout->addWidget(refresh);
     return panel;

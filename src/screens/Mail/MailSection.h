@@ -7,6 +7,7 @@ class LoadStatusView;
 class MailUserListModel;
 class MyMailProvider;
 class QCheckBox;
+class QLineEdit;
 class QListView;
 class QPushButton;
 class UiPrompts;
@@ -27,6 +28,7 @@ public:
     HomePage *homePage() const { return m_home; }
     QCheckBox *selectAllBox() const { return m_selectAll; }
     QListView *userList() const { return m_users; }
+    QLineEdit *userSearch() const { return m_search; }
 
     void openSettings();
 
@@ -39,6 +41,7 @@ private:
     MyMailProvider *m_mail;
     MailUserListModel *m_userModel;
     QCheckBox *m_selectAll = nullptr;
+    QLineEdit *m_search = nullptr;
     QListView *m_users = nullptr;
     LoadStatusView *m_status = nullptr;
     HomePage *m_home = nullptr;

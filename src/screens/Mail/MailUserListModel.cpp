@@ -38,6 +38,11 @@ QVariant MailUserListModel::data(const QModelIndex &index, int role) const
                            OutsideText::isolated(user.Email.value_or(QString())),
                            OutsideText::isolated(user.Broker.value_or(QString()))}
             .join(u'\n');
+    case Qt::ToolTipRole:
+        return data(index, Qt::DisplayRole);
+    case SearchRole:
+        return QStringList{user.Name.value_or(QString()), user.Email.value_or(QString()), user.Broker.value_or(QString())}
+            .join(u'\n');
     case Qt::CheckStateRole:
         return m_mail.checkUserInSelectedList(user.userId.value_or(0)) ? Qt::Checked : Qt::Unchecked;
     default:

@@ -15,6 +15,9 @@ class MailUserListModel : public QAbstractListModel
     Q_OBJECT
 
 public:
+    // Name, e-mail and broker as one text, for the search field.
+    static constexpr int SearchRole = Qt::UserRole + 1;
+
     explicit MailUserListModel(MyMailProvider &mail, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;

@@ -3,7 +3,9 @@
 #include "MailTitleBar.h"
 #include "providers/MyMailProvider.h"
 #include "services/BoundWork.h"
+#include "resources/ColorManager.h"
 #include "services/DeleteLater.h"
+#include "services/SmtpSession.h"
 #include "services/UiPrompts.h"
 #include "widgets/DialogParts.h"
 
@@ -95,7 +97,19 @@ void MySettingPage::sync()
 {
     m_host->setText(m_mail.getHost());
     m_email->setText(m_mail.getAdminEmail());
-    m_password->setText(mask());
+    startBound(this, [this] { return showPasswordState(); });
+}
+
+QCoro::Task<void> MySettingPage::showPasswordState()
+{
+    QString text;
+    try {
+        const QString password = co_await whileAlive(this, m_mail.getAdminPassword());
+        text = password.isEmpty() ? notSet() : mask();
+    } catch (const CredentialStoreError &) {
+        text = QStringLiteral("The keyring cannot be read");
+    }
+    m_password->setText(text);
 }
 
 QCoro::Task<void> MySettingPage::showUpdateDialog(QString label, SharedPrefKeys key)
@@ -113,16 +127,36 @@ QCoro::Task<void> MySettingPage::showUpdateDialog(QString label, SharedPrefKeys 
     field->setProperty("kavroRole", QStringLiteral("dialogField"));
     field->setPlaceholderText(label);
     field->setAccessibleName(label);
-    if (key == SharedPrefKeys::adminPassword)
+    // The current value to correct; a password is never shown, only replaced.
+    if (key == SharedPrefKeys::adminPassword) {
         field->setEchoMode(QLineEdit::Password);
+        field->setPlaceholderText(QStringLiteral("New password"));
+    } else {
+        field->setText(key == SharedPrefKeys::host ? m_mail.getHost() : m_mail.getAdminEmail());
+        field->selectAll();
+    }
     layout->addWidget(field);
+    auto *problem = new QLabel(dialog.get());
+    problem->setObjectName(QStringLiteral("updateProblem"));
+    problem->setStyleSheet(QStringLiteral("color: %1;").arg(ColorManager::red().name()));
+    problem->hide();
+    layout->addWidget(problem);
     QPushButton *yes = dialogButton(QStringLiteral("Yes"), QStringLiteral("yesButton"), dialog.get());
     QPushButton *no = dialogButton(QStringLiteral("No"), QStringLiteral("noButton"), dialog.get());
+    yes->setDefault(true);
     layout->addLayout(dialogButtonRow({yes, no}));
     connect(no, &QPushButton::clicked, dialog.get(), &QDialog::reject);
+    connect(field, &QLineEdit::returnPressed, yes, &QPushButton::click);
     QDialog *shown = dialog.get();
-    connect(yes, &QPushButton::clicked, shown, [this, shown, field, label, key] {
-        startBound(shown, [this, shown, text = field->text(), label, key] { return store(shown, text, label, key); });
+    connect(yes, &QPushButton::clicked, shown, [this, shown, field, problem, label, key] {
+        const QString text = key == SharedPrefKeys::host ? field->text().trimmed() : field->text();
+        // An empty host is stored as asked (sending then says it has none); any other must be host[:port].
+        if (key == SharedPrefKeys::host && !text.isEmpty() && !SmtpEndpoint::parse(text)) {
+            problem->setText(QStringLiteral("The host is not a valid host[:port]"));
+            problem->show();
+            return;
+        }
+        startBound(shown, [this, shown, text, label, key] { return store(shown, text, label, key); });
     });
     co_await whileAlive(this, waitAccepted(dialog.get()));
 }
@@ -139,6 +173,12 @@ QCoro::Task<void> MySettingPage::store(QPointer<QDialog> dialog, QString text, Q
 
 QCoro::Task<void> MySettingPage::reset()
 {
+    Question question{QStringLiteral("Reset"),
+                      QStringLiteral("Reset the mail settings? The host and the address go back to the defaults, "
+                                     "and the stored password is deleted.")};
+    const bool asked = co_await whileAlive(this, m_prompts.confirm(std::move(question)));
+    if (!asked)
+        co_return;
     const bool cleared = co_await whileAlive(this, m_mail.clearSharedPrefs());
     if (cleared)
         m_prompts.notice({MyMailProvider::resetNotice(), Severity::Information, NoticeKind::Queue});

@@ -14,8 +14,9 @@ class UiPrompts;
 
 // The mail settings ("Setting"): Host, Email and Password lines, each with an
 // edit icon that opens the edit dialog, and "Reset", which removes every
-// stored value and the password. The values shown are read again whenever
-// the mail state notifies; the password always shows as a mask.
+// stored value and the password once the operator confirms. The values shown
+// are read again whenever the mail state notifies; a stored password shows as
+// a mask, a missing one says so.
 // Opened over the whole console; the back arrow closes it.
 class MySettingPage : public QWidget
 {
@@ -27,9 +28,10 @@ public:
     // Opens the page over `window`, filling it, until its back arrow is pressed.
     static MySettingPage *openOver(QWidget *window, MyMailProvider &mail, UiPrompts &prompts);
 
-    // The edit dialog "Update <label>": Yes stores the typed text (the empty
-    // text too); when stored the dialog closes and "<label> Changed
-    // Successfully" is shown; when not, it stays open.
+    // The edit dialog "Update <label>", starting with the current value (the
+    // password field empty): Yes or Enter stores the typed text (the empty
+    // text too; a host must be host[:port]); when stored the dialog closes and
+    // "<label> Changed Successfully" is shown; when not, it stays open.
     QCoro::Task<void> showUpdateDialog(QString label, SharedPrefKeys key);
     QCoro::Task<void> reset();
 
@@ -38,6 +40,7 @@ public:
     QLabel *passwordValue() const { return m_password; }
 
     static QString mask() { return QStringLiteral("**********"); }
+    static QString notSet() { return QStringLiteral("Not set: mail cannot be sent until one is saved"); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -46,6 +49,7 @@ private:
     QCoro::Task<void> store(QPointer<QDialog> dialog, QString text, QString label, SharedPrefKeys key);
     QWidget *settingLine(const QString &label, QLabel *&value, SharedPrefKeys key);
     void sync();
+    QCoro::Task<void> showPasswordState();
 
     MyMailProvider &m_mail;
     UiPrompts &m_prompts;

@@ -14,7 +14,7 @@
 
 namespace {
 
-// Sent lines in green, failed ones in red, waiting ones grey.
+// Sent lines in green, failed ones in red, skipped ones orange, waiting ones grey.
 class StateColours : public QStyledItemDelegate
 {
 public:
@@ -25,9 +25,10 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         const auto state = index.data(SendLog::StateRole).value<SendLog::State>();
-        const QColor colour = state == SendLog::State::Sent     ? ColorManager::green()
-                              : state == SendLog::State::Failed ? ColorManager::red()
-                                                                : QColor(Qt::darkGray);
+        const QColor colour = state == SendLog::State::Sent      ? ColorManager::green()
+                              : state == SendLog::State::Failed  ? ColorManager::red()
+                              : state == SendLog::State::Skipped ? ColorManager::deepOrange()
+                                                                 : QColor(Qt::darkGray);
         option->palette.setColor(QPalette::Text, colour);
     }
 };
@@ -58,6 +59,7 @@ SendLogPanel::SendLogPanel(MyMailProvider &mail, QWidget *parent) : QWidget(pare
     m_list->setUniformItemSizes(true);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setMinimumHeight(160);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto *head = new QHBoxLayout;
     head->addWidget(title);
@@ -81,5 +83,6 @@ void SendLogPanel::sync()
     m_progressText->setText(log.progressText());
     m_progress->setMaximum(int(std::max<qsizetype>(log.total(), 1)));
     m_progress->setValue(int(log.done()));
-    m_retry->setEnabled(!m_mail.sending() && log.failedCount() > 0);
+    // Only failures that may pass are sent again.
+    m_retry->setEnabled(!m_mail.sending() && !log.retryableRows().isEmpty());
 }
