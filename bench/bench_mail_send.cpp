@@ -2,7 +2,10 @@
 // connection to the demo mail server (STARTTLS, AUTH; --discard, so the
 // peer's disk is out of the figure): the console's sender (MyMailProvider)
 // against Python's smtplib sending the same messages in the same run, and the
-// console's peak memory growth during its sending.
+// console's peak memory growth during its sending. First, on its own, the
+// memory case: the same recipients with a 100 KB HTML content (personalised)
+// and a 100 KB attachment, whose peak memory growth must stay under 50 MB
+// (a sending keeps its template and renders each message when it is sent).
 //   bench_mail_send [count]        (in a session with a keyring)
 #include "MailFixture.h"
 #include "MailServerProcess.h"
@@ -73,6 +76,24 @@ int main(int argc, char **argv)
     mail.setContent(QStringLiteral("Dear user.FirstName,\n\nYour login user.LoginId has a margin of user.margin.\n"));
     mail.updateAttachmentFiles({{attachment, QStringLiteral("December report.pdf")}});
 
+    // The memory case first, while the peak is still the start's.
+    QString bigContent = QStringLiteral("<p>Dear user.FirstName, your margin is user.margin.</p>");
+    while (bigContent.size() < 100 * 1024)
+        bigContent += QStringLiteral("<p>Market note for user.LoginId: the session opens at 09:15.</p>");
+    mail.setContent(bigContent);
+    mail.updateContentType(MyMailProvider::ContentType::HTML);
+    const long rssBeforeBig = ProcessUsage::peakRssKiB();
+    QElapsedTimer bigTimer;
+    bigTimer.start();
+    runTask(mail.sendMail());
+    const double bigSeconds = double(bigTimer.elapsed()) / 1000.0;
+    const long bigGrowthKiB = ProcessUsage::peakRssKiB() - rssBeforeBig;
+    const qsizetype bigFailed = mail.sendLog().failedCount();
+    if (bigFailed > 0)
+        std::printf("memory case, first failure: %s\n", qPrintable(mail.sendLog().entries().at(mail.sendLog().failedRows().at(0)).reason));
+    mail.setContent(QStringLiteral("Dear user.FirstName,\n\nYour login user.LoginId has a margin of user.margin.\n"));
+    mail.updateContentType(MyMailProvider::ContentType::Normal);
+
     const double pythonSeconds = smtplibSeconds(server, attachment, count);
 
     const long rssBefore = ProcessUsage::peakRssKiB();
@@ -98,8 +119,11 @@ int main(int argc, char **argv)
                 static_cast<long long>(failed));
     std::printf("console sender: %.2f s (%.0f messages/s)\n", seconds, count / seconds);
     std::printf("python smtplib: %.2f s (%.0f messages/s)\n", pythonSeconds, count / pythonSeconds);
-    std::printf("console / smtplib time: %.2f (target <= 1.00)\n", seconds / pythonSeconds);
+    std::printf("console / smtplib time: %.2f (target <= 0.50: at least twice as fast)\n", seconds / pythonSeconds);
     std::printf("longest UI-thread stall during the sending: %lld ms\n", static_cast<long long>(longestGapMs));
-    std::printf("peak memory growth during the sending: %.1f MB (target < 50 MB)\n", growthKiB / 1024.0);
-    return failed == 0 ? 0 : 1;
+    std::printf("peak memory growth during the sending: %.1f MB\n", growthKiB / 1024.0);
+    std::printf("memory case, 100 KB HTML content + 100 KB attachment: %.2f s (%lld failed), "
+                "peak memory growth %.1f MB (target < 50 MB)\n",
+                bigSeconds, static_cast<long long>(bigFailed), bigGrowthKiB / 1024.0);
+    return failed == 0 && bigFailed == 0 ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "MimeBuilder.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QMimeDatabase>
 
@@ -13,6 +15,24 @@
 #include <vector>
 
 namespace {
+
+// SMTP's limit for one line, its line break not counted.
+constexpr qsizetype kSmtpLineLimit = 998;
+
+qsizetype longestLine(const QByteArray &text)
+{
+    qsizetype longest = 0;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    return longest;
+}
+
 
 void initGMimeOnce()
 {
@@ -110,10 +130,15 @@ QByteArray MimeBuilder::build(const MailMessage &message) const
     g_free(id);
 
     Ref<GMimeTextPart> text(g_mime_text_part_new_with_subtype(message.html ? "html" : "plain"));
-    g_mime_text_part_set_text(text.get(), message.content.toUtf8().constData());
+    const QByteArray content = message.content.toUtf8();
+    g_mime_text_part_set_text(text.get(), content.constData());
     // Quoted-printable or base64 where the content needs it: long lines,
-    // non-ASCII text and a lone "." survive any relay.
-    g_mime_object_encode(GMIME_OBJECT(text.get()), GMIME_ENCODING_CONSTRAINT_7BIT);
+    // non-ASCII text and a lone "." survive any relay. GMime leaves ASCII
+    // text with a line over SMTP's 998 octets as 7bit, which servers refuse.
+    if (longestLine(content) > kSmtpLineLimit)
+        g_mime_part_set_content_encoding(GMIME_PART(text.get()), GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+    else
+        g_mime_object_encode(GMIME_OBJECT(text.get()), GMIME_ENCODING_CONSTRAINT_7BIT);
 
     if (m_parts->attachments.empty()) {
         g_mime_message_set_mime_part(mime.get(), GMIME_OBJECT(text.get()));

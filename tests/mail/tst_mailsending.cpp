@@ -61,6 +61,8 @@ private Q_SLOTS:
     void init() { m_prompts = ScriptedPrompts(); }
     void personalisedMailToThreeUsers();
     void typedAddressesGetOneMessage();
+    void longLinesArriveWhole_data();
+    void longLinesArriveWhole();
     void wrongPasswordFailsEveryMessageWithTheServersReason();
     void refusedRecipientFailsAloneOnTheSameConnection();
     void typedAddressesWithOneRefusedReachTheOthers();
@@ -168,6 +170,36 @@ void TestMailSending::typedAddressesGetOneMessage()
     QCOMPARE(texts(message[u"text"].toArray()), QStringList{content});
     QVERIFY(message[u"html"].toArray().isEmpty());
     QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Sent, Sent}));
+}
+
+void TestMailSending::longLinesArriveWhole_data()
+{
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<QString>("content");
+    QTest::newRow("HTML, 100 KB on one line") << true << QStringLiteral("<p>") + QString(100 * 1024, u'x') + QStringLiteral("</p>");
+    QTest::newRow("plain, 2,000 characters") << false << QString(2000, u'y');
+    QTest::newRow("right-to-left, 3,000 characters") << false << QString(3000, QChar(0x05D0));
+}
+
+void TestMailSending::longLinesArriveWhole()
+{
+    QFETCH(bool, html);
+    QFETCH(QString, content);
+    MailServerProcess server;
+    MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
+    mail.updateCustomEmails(QStringLiteral("one@example.test,"));
+    mail.setContent(content);
+    mail.updateContentType(html ? MyMailProvider::ContentType::HTML : MyMailProvider::ContentType::Normal);
+
+    runTask(mail.sendMailUsingCustomEmails());
+
+    QCOMPARE(states(mail.sendLog()), QList<SendLog::State>{Sent});
+    const QJsonArray stored = server.messages();
+    QCOMPARE(stored.size(), 1);
+    QString body = texts(stored[0][html ? u"html" : u"text"].toArray()).value(0);
+    if (body.endsWith(u'\n'))
+        body.chop(1);
+    QCOMPARE(body, content);
 }
 
 void TestMailSending::wrongPasswordFailsEveryMessageWithTheServersReason()
