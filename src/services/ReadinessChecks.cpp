@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QMap>
 
+#include <algorithm>
+
 
 namespace ReadinessChecks {
 namespace {
@@ -138,8 +140,19 @@ QString companyKey(const CompanyMasterModel &company)
 
 bool isAllocation(const QString &percent)
 {
+    const QStringView text = QStringView(percent).trimmed();
+    // Nearly every percentage is a whole number: read those digit by digit,
+    // as the locale's number reading costs more than all the other checks.
+    if (!text.isEmpty() && text.size() <= 3
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        int value = 0;
+        for (QChar c : text)
+            value = value * 10 + (c.unicode() - u'0');
+        return value <= 100;
+    }
+    static const QLocale c = QLocale::c();
     bool ok = false;
-    const double value = QLocale::c().toDouble(percent.trimmed(), &ok);
+    const double value = c.toDouble(text, &ok);
     return ok && value >= 0.0 && value <= 100.0; // NaN fails both comparisons
 }
 
