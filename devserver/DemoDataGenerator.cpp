@@ -304,6 +304,9 @@ void DemoDataGenerator::addExpiryDates()
             QDate expiry = day;
             while (!isTradingDay(expiry))
                 expiry = expiry.addDays(-1);
+            // Planted for READINESS: MIDCPNIFTY's expiries stop before today.
+            if (qstrcmp(instrument, "MIDCPNIFTY") == 0 && expiry >= m_today)
+                continue;
             m_store.addExpiry(QString::fromLatin1(instrument), DemoTime::indianMidnight(expiry));
         }
     }
@@ -339,7 +342,8 @@ std::optional<QDate> DemoDataGenerator::nextHoliday() const
 
 void DemoDataGenerator::addLotSizes()
 {
-    m_store.addLotSize(QStringLiteral("BANKNIFTY"), QStringLiteral("15"), QStringLiteral("900"));
+    // Planted for READINESS: a maximum that is not a multiple of the lot size.
+    m_store.addLotSize(QStringLiteral("BANKNIFTY"), QStringLiteral("15"), QStringLiteral("910"));
     m_store.addLotSize(QStringLiteral("NIFTY"), QStringLiteral("25"), QStringLiteral("1800"));
     m_store.addLotSize(QStringLiteral("FINNIFTY"), QStringLiteral("40"), QStringLiteral("1800"));
     m_store.addLotSize(QStringLiteral("MIDCPNIFTY"), QStringLiteral("75"), QStringLiteral("4200"));
@@ -354,6 +358,10 @@ void DemoDataGenerator::addCompanies()
         m_store.addCompany(QString::fromLatin1(company.symbol), QString::fromLatin1(company.exchange),
                            QString::fromLatin1(company.name), DemoTime::isoUtc(changed));
     }
+    // Planted for READINESS: one company entered twice.
+    const Company &twice = kCompanies[0];
+    m_store.addCompany(QString::fromLatin1(twice.symbol), QString::fromLatin1(twice.exchange),
+                       QString::fromLatin1(twice.name), DemoTime::isoUtc(DemoTime::fromIndia(m_today.addDays(-2), QTime(11, 0))));
 }
 
 void DemoDataGenerator::addUsers()
@@ -375,6 +383,7 @@ void DemoDataGenerator::addUsers()
         const QDate lastDay = logins.isEmpty() ? m_today.addDays(-between(61, 120)) : logins.last().day;
         const QTime lastTime = logins.isEmpty() ? QTime(9, 5) : logins.last().time;
         Json user = makeUser(userId, lastDay, lastTime);
+        plantReadinessCase(userId, user);
 
         const QString loginId = QString::fromStdString(user["LoginId"].get<std::string>());
         for (const Login &login : logins) {
@@ -391,6 +400,25 @@ void DemoDataGenerator::addUsers()
         }
         m_store.addUser(userId, user);
         m_users.push_back(std::move(user));
+    }
+}
+
+void DemoDataGenerator::plantReadinessCase(int userId, Json &user) const
+{
+    switch (userId) {
+    case 2: // trading automatically, subscription ended yesterday
+        user["isAuto"] = 1;
+        user["SubscriptionDate"] = DemoTime::indianMidnight(m_today.addDays(-1)).toStdString();
+        break;
+    case 3: // trading automatically on a thin margin
+        user["isAuto"] = 1;
+        user["margin"] = 4000.0;
+        break;
+    case 4: // an allocation the engine cannot use
+        user["NIFTY"] = "120";
+        break;
+    default:
+        break;
     }
 }
 

@@ -13,7 +13,8 @@ class DemoStore;
 // Fills an empty store with a realistic demo data set, the same for the same
 // first day: 300 users and their logins, P&L trades, the engine's day trades
 // with their option prices, market holidays, expiry dates, lot sizes, equity
-// companies, and the engine's log files below the log server's folder.
+// companies, and the engine's log files below the log server's folder. A few
+// records are planted wrong for READINESS to find (see the "Planted" notes).
 class DemoDataGenerator
 {
 public:
@@ -46,6 +47,8 @@ private:
     void addCompanies();
     void addUsers();
     Json makeUser(int userId, QDate lastLoginDay, QTime lastLoginTime);
+    // One user per amber and red user check of READINESS, so a fresh demo shows them.
+    void plantReadinessCase(int userId, Json &user) const;
     void addPlTrades();
     void addEquityTrades();
     void addDayTrades();

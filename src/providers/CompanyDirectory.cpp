@@ -1,5 +1,6 @@
 #include "CompanyDirectory.h"
 
+#include "services/ReadinessChecks.h"
 #include "services/UiPrompts.h"
 #include "services/api_services.h"
 
@@ -29,7 +30,8 @@ CompanyDirectory::CompanyDirectory(UiPrompts *prompts, QObject *parent) : QObjec
     // Both lists are in place before anyone hears of a new answer.
     m_companies.onStored([this](bool) {
         m_allLowerSymbols = lowerCaseSymbols(m_companies.value());
-        m_companyList = m_companies.value();
+        m_companyList = m_focus.active() ? m_focus.pick(m_companies.value(), ReadinessChecks::companyKey)
+                                         : m_companies.value();
         m_searchText.clear();
     });
     connect(&m_companies, &LoadState::stored, this, &CompanyDirectory::changed);
@@ -46,6 +48,8 @@ QString CompanyDirectory::emptyText() const
 {
     if (!m_companies.hasValue() || !m_companyList.isEmpty())
         return QString();
+    if (m_focus.active())
+        return QStringLiteral("None of the companies pointed at (%1) is listed now.").arg(m_focus.why);
     if (m_searchText.isEmpty())
         return m_companies.value().isEmpty() ? QStringLiteral("The back end has no companies.") : QString();
     return QStringLiteral("No company's symbol contains \u201C%1\u201D.").arg(m_searchText);
@@ -57,8 +61,24 @@ void CompanyDirectory::updateCompanyListData(QList<CompanyMasterModel> list)
     Q_EMIT changed();
 }
 
+void CompanyDirectory::focusCompanies(QString why, const QStringList &keys)
+{
+    m_focus = RecordFocus::of(std::move(why), keys);
+    m_searchText.clear();
+    updateCompanyListData(m_focus.pick(m_companies.value(), ReadinessChecks::companyKey));
+}
+
+void CompanyDirectory::clearFocus()
+{
+    if (!m_focus.active())
+        return;
+    m_focus.clear();
+    updateCompanyListData(m_companies.value());
+}
+
 void CompanyDirectory::searchCompany(const QString &text)
 {
+    m_focus.clear();
     m_searchText = text;
     const bool fromAll = !m_companies.value().isEmpty();
     const QList<CompanyMasterModel> &source = fromAll ? m_companies.value() : m_companyList;

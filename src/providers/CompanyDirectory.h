@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LoadState.h"
+#include "RecordFocus.h"
 #include "models/CompanyMasterModel.h"
 
 #include <QList>
@@ -42,6 +43,12 @@ public:
     // Shows the companies whose symbol contains the text, ignoring case, out
     // of the full list (the shown list while no full list has arrived).
     void searchCompany(const QString &text);
+    // Shows only the companies with these keys (ReadinessChecks::companyKey),
+    // again after every reload, until a search or clearFocus().
+    void focusCompanies(QString why, const QStringList &keys);
+    void clearFocus();
+    // What the shown companies have in common; empty when not focused.
+    const QString &focusText() const { return m_focus.why; }
     void updateselectedItem(std::optional<QString> exchange);
 
     // Changes: true when stored (200), false for another success status; a
@@ -62,6 +69,7 @@ private:
     Loadable<QList<CompanyMasterModel>> m_companies;
     QList<CompanyMasterModel> m_companyList;
     QString m_searchText; // the search shown; empty: every company
+    RecordFocus m_focus;
     // The symbols of every company lower-cased once per fetch.
     QStringList m_allLowerSymbols;
     QStringList m_exchangeList{QStringLiteral("NSE"), QStringLiteral("BSE")};

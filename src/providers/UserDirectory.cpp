@@ -2,6 +2,7 @@
 
 #include "models/TextBlocks.h"
 
+#include "services/ReadinessChecks.h"
 #include "services/UiPrompts.h"
 #include "services/api_services.h"
 
@@ -9,6 +10,13 @@ namespace {
 
 // A user without "Name" has the empty name: only the empty query finds it.
 // The names share a few blocks instead of one allocation each (see TextBlocks).
+QList<UserDetailsPtr> focused(const RecordFocus &focus, const QList<UserDetailsPtr> &users)
+{
+    return focus.pick(users, [](const UserDetailsPtr &user) {
+        return user ? ReadinessChecks::userKey(*user) : QString();
+    });
+}
+
 QStringList lowerCaseNames(const QList<UserDetailsPtr> &users)
 {
     QStringList names;
@@ -26,7 +34,7 @@ UserDirectory::UserDirectory(UiPrompts *prompts, QObject *parent) : QObject(pare
     // Both lists are in place before anyone hears of a new answer.
     m_users.onStored([this](bool) {
         m_allLowerNames = lowerCaseNames(m_users.value());
-        m_userDetailsList = m_users.value();
+        m_userDetailsList = m_focus.active() ? focused(m_focus, m_users.value()) : m_users.value();
         m_searchQuery.clear();
     });
     connect(&m_users, &LoadState::stored, this, &UserDirectory::changed);
@@ -49,13 +57,31 @@ QString UserDirectory::emptyText() const
 {
     if (!m_users.hasValue() || !m_userDetailsList.isEmpty())
         return QString();
+    if (m_focus.active())
+        return QStringLiteral("None of the users pointed at (%1) is listed now.").arg(m_focus.why);
     if (m_searchQuery.isEmpty())
         return m_users.value().isEmpty() ? QStringLiteral("The back end has no users.") : QString();
     return QStringLiteral("No user's name contains \u201C%1\u201D.").arg(m_searchQuery);
 }
 
+void UserDirectory::focusUsers(QString why, const QStringList &keys)
+{
+    m_focus = RecordFocus::of(std::move(why), keys);
+    m_searchQuery.clear();
+    updateTradeData(focused(m_focus, m_users.value()));
+}
+
+void UserDirectory::clearFocus()
+{
+    if (!m_focus.active())
+        return;
+    m_focus.clear();
+    updateTradeData(m_users.value());
+}
+
 void UserDirectory::searchUser(const QString &query)
 {
+    m_focus.clear();
     m_searchQuery = query;
     const bool fromAll = !m_users.value().isEmpty();
     const QList<UserDetailsPtr> &source = fromAll ? m_users.value() : m_userDetailsList;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LoadState.h"
+#include "RecordFocus.h"
 #include "models/UserDetailsModel.h"
 
 #include <QList>
@@ -39,6 +40,12 @@ public:
     // Shows the users whose name contains the query, ignoring case; always
     // searches all users, so the empty query brings every user back.
     void searchUser(const QString &query);
+    // Shows only the users with these keys (ReadinessChecks::userKey), again
+    // after every reload, until a search or clearFocus().
+    void focusUsers(QString why, const QStringList &keys);
+    void clearFocus();
+    // What the shown users have in common; empty when all are shown.
+    const QString &focusText() const { return m_focus.why; }
     // Why no user is shown: the search found nobody, or the back end has
     // none; the empty text while users are shown or none were loaded.
     QString emptyText() const;
@@ -64,4 +71,5 @@ private:
     QStringList m_allLowerNames;
     QList<UserDetailsPtr> m_userDetailsList;
     QString m_searchQuery; // the search shown; empty: every user
+    RecordFocus m_focus;
 };

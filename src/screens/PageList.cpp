@@ -6,11 +6,13 @@
 #include "Mail/MailSection.h"
 #include "TradeReport/TradeReportScreen.h"
 #include "PriceTracker/PriceTrackerScreen.h"
+#include "Readiness/ReadinessScreen.h"
 #include "EquityAchiver/EquityAchiverScreen.h"
 #include "UserLogFile/UserLogFile.h"
 #include "UserReport/UserReportScren.h"
 #include "providers/ConfigurationProvider.h"
 #include "providers/DashboardProvider.h"
+#include "services/MailPreferences.h"
 
 namespace {
 
@@ -58,6 +60,59 @@ QWidget *configuration(MyApp &app, QWidget *parent)
     return new ConfigurationScreen(app.configurationProvider(), app.prompts(), parent);
 }
 
+// Positions in the drawer, for READINESS's "Open".
+enum PageIndex { UserReportPage = 0, LtpTrackerPage = 3, CompaniesPage = 6, ConfigurationPage = 7 };
+
+// Shows the page that fixes a readiness row, with the row's records in view.
+void openReadinessTarget(MyApp &app, const ReadinessTarget &target, const QString &why)
+{
+    DashboardProvider &provider = app.dashboardProvider();
+    ConfigurationProvider &configuration = app.configurationProvider();
+    const auto configure = [&](const char *section) {
+        configuration.updateSelectedConfig(QString::fromLatin1(section));
+        if (!target.instrument.isEmpty())
+            configuration.updateSelectedSecrionType(target.instrument);
+        provider.updatePageIndex(ConfigurationPage);
+    };
+    switch (target.page) {
+    case ReadinessTarget::Page::UserReport:
+        provider.userDirectory().focusUsers(why, target.keys);
+        provider.updatePageIndex(UserReportPage);
+        break;
+    case ReadinessTarget::Page::Companies:
+        if (target.keys.isEmpty())
+            provider.companies().clearFocus();
+        else
+            provider.companies().focusCompanies(why, target.keys);
+        provider.updatePageIndex(CompaniesPage);
+        break;
+    case ReadinessTarget::Page::LtpTracker:
+        provider.updatePageIndex(LtpTrackerPage); // it opens on today's trades
+        break;
+    case ReadinessTarget::Page::Holidays:
+        configure("HOLIDAY");
+        break;
+    case ReadinessTarget::Page::Expiries:
+        configure("EXPIRY");
+        break;
+    case ReadinessTarget::Page::LotSize:
+        configure("LOT-SIZE");
+        break;
+    case ReadinessTarget::Page::None:
+        break;
+    }
+}
+
+QWidget *readiness(MyApp &app, QWidget *parent)
+{
+    DashboardProvider &provider = app.dashboardProvider();
+    auto *page = new ReadinessScreen(provider.userDirectory(), app.configurationProvider(), provider.companies(),
+                                     app.prompts(), MailPreferences().preferenceFile(), parent);
+    QObject::connect(page, &ReadinessScreen::openRequested, page,
+                     [&app](const ReadinessTarget &target, const QString &why) { openReadinessTarget(app, target, why); });
+    return page;
+}
+
 } // namespace
 
 QList<PageEntry> pageList()
@@ -71,5 +126,6 @@ QList<PageEntry> pageList()
         {QStringLiteral("Mail Section"), mailSection},
         {QStringLiteral("Zerozo Dararud"), equityAchiver},
         {QStringLiteral("Configuration"), configuration},
+        {QStringLiteral("Readiness"), readiness},
     };
 }

@@ -17,5 +17,5 @@ struct PageEntry
     PageFactory create;
 };
 
-// The eight pages in drawer order.
+// The pages in drawer order: the eight of the console, then READINESS.
 QList<PageEntry> pageList();

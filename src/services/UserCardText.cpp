@@ -40,6 +40,11 @@ bool UserCardText::isRunning(const std::optional<QDateTime> &subscription, const
     return subscription && *subscription > now;
 }
 
+bool UserCardText::loggedInToday(const std::optional<QDateTime> &lastLogin, const QDateTime &now)
+{
+    return lastLogin && lastLogin->date() == now.date();
+}
+
 QString UserCardText::deviceText(const std::optional<QString> &deviceId)
 {
     return textOrEmpty(deviceId).remove(QLatin1Char('{')).remove(QLatin1Char('}'));
@@ -66,8 +71,7 @@ UserCardText UserCardText::of(const UserDetailsModel &user, const QDateTime &now
     card.lastLogin = QStringLiteral("Last Login : ")
                      + (lastLogin ? DateText::format(indianWallClock(*lastLogin), QStringLiteral("dd-MMM-yyyy hh:mm:ss a"))
                                   : QString());
-    // Today's colour goes by the calendar date as read, without the shift the text gets.
-    card.lastLoginTone = toneOf(lastLogin && lastLogin->date() == now.date());
+    card.lastLoginTone = toneOf(loggedInToday(lastLogin, now));
     card.instruments = {instrument("BANKNIFTY", user.BANKNIFTY, user.isAuto),
                         instrument("NIFTY", user.NIFTY, user.isNiftyOn),
                         instrument("FINNIFTY", user.NIFTYFIN, user.isFinNiftyOn),

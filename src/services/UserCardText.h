@@ -48,5 +48,8 @@ struct UserCardText
     static QString roundedMargin(double margin);
     // An absent or unreadable subscription date is not running.
     static bool isRunning(const std::optional<QDateTime> &subscription, const QDateTime &now);
+    // The last login is of today's calendar date as read, without the shift
+    // its text gets; an absent or unreadable one is not.
+    static bool loggedInToday(const std::optional<QDateTime> &lastLogin, const QDateTime &now);
     static QString deviceText(const std::optional<QString> &deviceId);
 };

@@ -9,6 +9,7 @@
 #include "widgets/CardListView.h"
 #include "widgets/CompanyTile.h"
 #include "widgets/FloatingButton.h"
+#include "widgets/FocusNote.h"
 #include "widgets/FormChange.h"
 #include "widgets/FormDialog.h"
 #include "widgets/OptionDropDown.h"
@@ -36,6 +37,9 @@ EquityAchiverScreen::EquityAchiverScreen(CompanyDirectory &companies, UiPrompts 
         m_companies.fetches(), [this] { return m_companies.emptyText(); }, [this] { refresh(); }, this);
     layout->addWidget(m_status);
     connect(&m_companies, &CompanyDirectory::changed, m_status, &LoadStatusView::redraw);
+    m_focus = new FocusNote([this] { return m_companies.focusText(); }, [this] { m_companies.clearFocus(); }, this);
+    layout->addWidget(m_focus);
+    connect(&m_companies, &CompanyDirectory::changed, m_focus, &FocusNote::redraw);
     buildList();
     auto *listBox = new QVBoxLayout;
     listBox->setContentsMargins(8, 0, 0, 0);
@@ -46,6 +50,11 @@ EquityAchiverScreen::EquityAchiverScreen(CompanyDirectory &companies, UiPrompts 
     connect(m_add, &QToolButton::clicked, this, &EquityAchiverScreen::_insertcard);
 
     startBound(this, [&companies = m_companies] { return companies.getCompanyList(); });
+}
+
+EquityAchiverScreen::~EquityAchiverScreen()
+{
+    m_companies.clearFocus();
 }
 
 QWidget *EquityAchiverScreen::buildSearchRow()

@@ -12,6 +12,7 @@
 #include <optional>
 
 class CardListView;
+class FocusNote;
 class LoadStatusView;
 class CompanyDirectory;
 class CompanyTile;
@@ -38,6 +39,8 @@ class EquityAchiverScreen : public QWidget
 
 public:
     EquityAchiverScreen(CompanyDirectory &companies, UiPrompts &prompts, QWidget *parent = nullptr);
+    // Leaving the page lets go of a focus another page set (see focusCompanies).
+    ~EquityAchiverScreen() override;
 
     // What the search icon and the refresh button do.
     void search();
@@ -75,4 +78,5 @@ private:
     CompanyTile *m_tile = nullptr;
     QToolButton *m_add = nullptr;
     LoadStatusView *m_status = nullptr;
+    FocusNote *m_focus = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "widgets/LoadStatusView.h"
 #include "widgets/CardListView.h"
 #include "widgets/ExportBar.h"
+#include "widgets/FocusNote.h"
 #include "widgets/PageParts.h"
 #include "widgets/UserDetailTile.h"
 #include "widgets/UserListModel.h"
@@ -37,6 +38,8 @@ UserReportScren::UserReportScren(UserDirectory &directory, AutoTradeDraft &autoT
     m_status = new LoadStatusView(
         m_directory.fetches(), [this] { return m_directory.emptyText(); }, [this] { refresh(); }, this);
     layout->addWidget(m_status);
+    m_focus = new FocusNote([this] { return m_directory.focusText(); }, [this] { m_directory.clearFocus(); }, this);
+    layout->addWidget(m_focus);
     layout->addWidget(buildCountRow());
     buildList();
     layout->addWidget(m_list, 1);
@@ -44,6 +47,12 @@ UserReportScren::UserReportScren(UserDirectory &directory, AutoTradeDraft &autoT
     connect(&m_directory, &UserDirectory::changed, this, &UserReportScren::showCount);
     showCount();
     refresh();
+}
+
+UserReportScren::~UserReportScren()
+{
+    disconnect(&m_directory, nullptr, this, nullptr);
+    m_directory.clearFocus();
 }
 
 QWidget *UserReportScren::buildSearchRow()
@@ -118,6 +127,7 @@ void UserReportScren::showCount()
 {
     m_count->setText(QStringLiteral("Total Users : %1").arg(m_directory.userDetailsList().size()));
     m_status->redraw();
+    m_focus->redraw();
 }
 
 void UserReportScren::refresh()

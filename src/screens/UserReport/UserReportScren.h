@@ -7,6 +7,7 @@
 
 class AutoTradeDraft;
 class CardListView;
+class FocusNote;
 class LoadStatusView;
 class MessageDialog;
 class PrintService;
@@ -33,6 +34,8 @@ public:
     // rendering when the operator moves to another page.
     UserReportScren(UserDirectory &directory, AutoTradeDraft &autoTrade, UiPrompts &prompts,
                     PrintService &printService, QWidget *parent = nullptr);
+    // Leaving the page lets go of a focus another page set (see focusUsers).
+    ~UserReportScren() override;
 
     void exportToExcel();
     void exportToPdf();
@@ -67,4 +70,5 @@ private:
     UserListModel *m_model = nullptr;
     UserDetailTile *m_tile = nullptr;
     LoadStatusView *m_status = nullptr;
+    FocusNote *m_focus = nullptr;
 };
