@@ -264,21 +264,37 @@ QStringList MyMailProvider::customRecipients() const
     return m_customEmails.split(u',', Qt::SkipEmptyParts);
 }
 
+namespace {
+
+bool hasAddress(const UserDetailsPtr &user)
+{
+    return !user->Email.value_or(QString()).trimmed().isEmpty();
+}
+
+QString counted(qsizetype n, const QString &one, const QString &many)
+{
+    return n == 1 ? QStringLiteral("1 ") + one : QStringLiteral("%1 ").arg(n) + many;
+}
+
+} // namespace
+
 MyMailProvider::SendingPlan MyMailProvider::sendingPlan() const
 {
     using Kind = SendingPlan::Kind;
-    if (const qsizetype users = m_selectedUsers.size()) {
-        QString description = users == 1 ? QStringLiteral("Personalised: 1 ticked user")
-                                         : QStringLiteral("Personalised: %1 ticked users").arg(users);
+    if (const qsizetype ticked = m_selectedUsers.size()) {
+        const qsizetype messages = std::count_if(m_selectedUsers.begin(), m_selectedUsers.end(), hasAddress);
+        QString description = QStringLiteral("Personalised: ") +
+                              counted(ticked, QStringLiteral("ticked user"), QStringLiteral("ticked users"));
+        if (const qsizetype without = ticked - messages)
+            description += QStringLiteral(", %1 without an e-mail address (skipped)").arg(without);
         if (!customRecipients().isEmpty())
             description += QStringLiteral(" (the addresses in To are not used)");
-        return {Kind::Personalised, users, description,
-                users == 1 ? QStringLiteral("Send 1 personalised message?")
-                           : QStringLiteral("Send %1 personalised messages?").arg(users)};
+        return {Kind::Personalised, messages, description,
+                QStringLiteral("Send ") +
+                    counted(messages, QStringLiteral("personalised message?"), QStringLiteral("personalised messages?"))};
     }
     if (const qsizetype addresses = customRecipients().size()) {
-        const QString count = addresses == 1 ? QStringLiteral("1 typed address")
-                                             : QStringLiteral("%1 typed addresses").arg(addresses);
+        const QString count = counted(addresses, QStringLiteral("typed address"), QStringLiteral("typed addresses"));
         return {Kind::Typed, addresses, QStringLiteral("One message to ") + count,
                 QStringLiteral("Send one message to ") + count + u'?'};
     }
@@ -302,6 +318,11 @@ QCoro::Task<void> MyMailProvider::sendChosen()
     const SendingPlan plan = sendingPlan();
     if (plan.kind == SendingPlan::Kind::None) {
         m_prompts->notice({QStringLiteral("Nothing was sent: ") + plan.description, Severity::Warning});
+        co_return;
+    }
+    // Ticked users none of whom has an address: each gets its "skipped" row, without a question.
+    if (plan.count == 0) {
+        co_await sendMail();
         co_return;
     }
     QPointer<MyMailProvider> self(this);

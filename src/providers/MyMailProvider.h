@@ -93,8 +93,8 @@ public:
     {
         enum class Kind { None, Personalised, Typed };
         Kind kind = Kind::None;
-        qsizetype count = 0;  // ticked users, or typed addresses
-        QString description;  // "Personalised: 3 ticked users"
+        qsizetype count = 0;  // messages to send (ticked users with an address), or typed addresses
+        QString description;  // "Personalised: 3 ticked users, 1 without an e-mail address (skipped)"
         QString question;     // "Send 3 personalised messages?"
     };
     SendingPlan sendingPlan() const;

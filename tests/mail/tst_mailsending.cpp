@@ -336,9 +336,10 @@ void TestMailSending::nothingIsSentWithoutARecipient()
     // A ticked user without an address is skipped, never "sent".
     m_prompts.notices.clear();
     mail.selectAllUsers();
-    m_prompts.confirmAnswers.enqueue(true);
+    QCOMPARE(mail.sendingPlan().description,
+             QStringLiteral("Personalised: 1 ticked user, 1 without an e-mail address (skipped)"));
     runTask(mail.sendChosen());
-    QCOMPARE(m_prompts.confirmations.at(0).text, QStringLiteral("Send 1 personalised message?"));
+    QVERIFY(m_prompts.confirmations.isEmpty()); // nothing to ask about
     QCOMPARE(states(mail.sendLog()), QList<SendLog::State>{SendLog::State::Skipped});
     QCOMPARE(SendLog::lineText(mail.sendLog().entries()[0]), QStringLiteral("Asha Rao \u2014 skipped: no e-mail address"));
     QCOMPARE(noticeTexts(m_prompts), QStringList{QStringLiteral("Not sent to Asha Rao: no e-mail address")});
@@ -353,6 +354,9 @@ void TestMailSending::sendMailAsksWithTheCount_data()
     QTest::addColumn<QString>("question");
     QTest::addColumn<int>("messages");
     QTest::newRow("three ticked") << 3 << "" << "Personalised: 3 ticked users" << "Send 3 personalised messages?" << 3;
+    QTest::newRow("one without an address")
+        << 4 << "" << "Personalised: 4 ticked users, 1 without an e-mail address (skipped)"
+        << "Send 3 personalised messages?" << 3;
     QTest::newRow("ticked wins over typed")
         << 2 << "t@example.test," << "Personalised: 2 ticked users (the addresses in To are not used)"
         << "Send 2 personalised messages?" << 2;
@@ -371,7 +375,8 @@ void TestMailSending::sendMailAsksWithTheCount()
     MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
     mail.updateUserList(QList<UserDetailsPtr>{mailUser(1, QStringLiteral("A"), QStringLiteral("a@example.test")),
                                               mailUser(2, QStringLiteral("B"), QStringLiteral("b@example.test")),
-                                              mailUser(3, QStringLiteral("C"), QStringLiteral("c@example.test"))});
+                                              mailUser(3, QStringLiteral("C"), QStringLiteral("c@example.test")),
+                                              mailUser(4, QStringLiteral("D"), QStringLiteral(" "))});
     for (int id = 1; id <= ticked; ++id)
         mail.addSelectedUser(id);
     mail.updateCustomEmails(typed);

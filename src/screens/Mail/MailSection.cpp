@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,9 +60,10 @@ MailSection::MailSection(MyMailProvider &settings, UiPrompts &prompts, QWidget *
     layout->addLayout(body, 1);
 
     // A sending that starts brings its log into view.
+    // (After the layout has placed the log, which a first sending has just shown.)
     connect(m_mail, &MyMailProvider::sendingChanged, this, [this, scroll](bool sending) {
         if (sending)
-            scroll->ensureWidgetVisible(m_home->sendLogPanel());
+            QTimer::singleShot(0, scroll, [this, scroll] { scroll->ensureWidgetVisible(m_home->sendLogPanel(), 0, 0); });
     });
     connect(m_mail, &MyMailProvider::changed, this, &MailSection::sync);
     sync();
