@@ -5,6 +5,7 @@
 #include "providers/UserDirectory.h"
 #include "resources/ColorManager.h"
 #include "services/BoundWork.h"
+#include "services/ChangeRules.h"
 #include "widgets/ChangeFlow.h"
 #include "widgets/DialogParts.h"
 #include "widgets/ToggleSwitch.h"
@@ -80,6 +81,12 @@ AutoTradeDialog::AutoTradeDialog(AutoTradeDraft &draft, UserDirectory &directory
     auto *layout = dialogLayout(this);
     layout->addLayout(userDialogHeader(QStringLiteral("Update User Details"), *m_user, this));
     layout->addWidget(scroll, 1);
+    m_refusals = new QLabel(this);
+    m_refusals->setObjectName(QStringLiteral("allocationRefusals"));
+    m_refusals->setTextFormat(Qt::PlainText);
+    m_refusals->setWordWrap(true);
+    m_refusals->setStyleSheet(QStringLiteral("QLabel { color: #c62828; }"));
+    layout->addWidget(m_refusals);
     layout->addLayout(dialogButtonRow({cancel, m_updateButton}));
 
     connect(&m_draft, &AutoTradeDraft::changed, this, &AutoTradeDialog::showPendingSwitches);
@@ -144,6 +151,29 @@ void AutoTradeDialog::updateAllocation()
         const QSignalBlocker quiet(m_switches[row]);
         m_switches[row]->setChecked(((*m_user).*instrument.userSwitch).value_or(0) == 1);
     }
+    showRefusals();
+}
+
+QStringList AutoTradeDialog::allocationRefusals() const
+{
+    QStringList refusals;
+    const IsAutoModel &pending = m_draft.isAutoModel();
+    for (const InstrumentRow &instrument : kInstruments) {
+        // An absent percentage is sent as "0".
+        const std::optional<QString> &percent = pending.*instrument.pendingPercent;
+        const QString refusal =
+            percent ? ChangeRules::allocationRefusal(*percent, QLatin1String(instrument.label)) : QString();
+        if (!refusal.isEmpty())
+            refusals.append(refusal);
+    }
+    return refusals;
+}
+
+void AutoTradeDialog::showRefusals()
+{
+    const QStringList refusals = allocationRefusals();
+    m_refusals->setText(refusals.join(u'\n'));
+    m_refusals->setVisible(!refusals.isEmpty());
 }
 
 void AutoTradeDialog::onSwitchToggled(int row, bool on)
@@ -162,6 +192,7 @@ void AutoTradeDialog::onPercentEdited(int row, const QString &text)
     pending.*instrument.pendingPercent = text;
     m_draft.updateIsAutoModel(std::move(pending));
     m_directory.recordEdited();
+    showRefusals();
 }
 
 void AutoTradeDialog::showPendingSwitches()
@@ -175,6 +206,10 @@ void AutoTradeDialog::showPendingSwitches()
 
 QCoro::Task<void> AutoTradeDialog::submit()
 {
+    if (const QStringList refusals = allocationRefusals(); !refusals.isEmpty()) {
+        m_prompts.notice({QStringLiteral("Not sent: ") + refusals.join(QStringLiteral("; ")) + u'.', Severity::Error});
+        co_return;
+    }
     Change change;
     change.dialog = this;
     change.button = m_updateButton;

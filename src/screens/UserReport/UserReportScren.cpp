@@ -2,6 +2,7 @@
 
 #include "AutoTradeDialog.h"
 #include "MessageDialog.h"
+#include "services/OutsideText.h"
 #include "TradeLocationDialog.h"
 #include "providers/AutoTradeDraft.h"
 #include "providers/UserDirectory.h"
@@ -156,7 +157,11 @@ void UserReportScren::openAutoTrade(const UserDetailsPtr &user)
 MessageDialog *UserReportScren::_userMessage(const UserDetailsPtr &user)
 {
     auto *dialog = new MessageDialog(
-        QStringLiteral("Edit User Message"), user->Message.value_or(QString()),
+        QStringLiteral("Edit User Message"),
+        QStringLiteral("The message shown to %1 (Login Id %2)")
+            .arg(OutsideText::isolated(user->Name.value_or(QString())),
+                 OutsideText::isolated(user->LoginId.value_or(QString()))),
+        user->Message.value_or(QString()),
         [&directory = m_directory, userId = user->userId](QString text) {
             return directory.updateUserMsg(userId, std::move(text));
         },
@@ -173,7 +178,7 @@ void UserReportScren::openTradeLocation(const UserDetailsPtr &user)
 void UserReportScren::openCommonMessage()
 {
     auto *dialog = new MessageDialog(
-        QStringLiteral("Upload Message"), m_commonMessage,
+        QStringLiteral("Upload Message"), QStringLiteral("The message shown to every user"), m_commonMessage,
         [&directory = m_directory](QString text) { return directory.updateCommanMsg(std::move(text)); }, {},
         m_prompts, this);
     dialog->setObjectName(QStringLiteral("commonMessageDialog"));
