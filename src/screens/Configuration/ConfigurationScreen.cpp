@@ -75,6 +75,27 @@ Question questionWith(Question plain, const QStringList &findings)
     return plain;
 }
 
+// What the journal keeps of a change of this page.
+ChangeRecord configurationChange(QString operation, QString target, JournalValues sent, JournalValues before = {})
+{
+    return {QStringLiteral("CONFIGURATION"), std::move(operation), std::move(target), std::move(sent), std::move(before)};
+}
+
+QString idText(const std::optional<qint64> &id)
+{
+    return id ? QStringLiteral(" (id %1)").arg(*id) : QString();
+}
+
+QString expiryTarget(const MasterDataRow &row)
+{
+    return QStringLiteral("%1 expiry of %2").arg(row.subtitle, row.title) + idText(row.id);
+}
+
+QString holidayTarget(const MasterDataRow &row)
+{
+    return QStringLiteral("holiday %1 of %2").arg(row.subtitle, row.title) + idText(row.id);
+}
+
 } // namespace
 
 ConfigurationScreen::ConfigurationScreen(ConfigurationProvider &provider, UiPrompts &prompts, QWidget *parent)
@@ -406,6 +427,10 @@ FormDialog *ConfigurationScreen::_insertcard()
             return askFor(QStringLiteral("Choose the instrument and the expiry date first."));
         Change change = confirmedChange(dialog, insert, questionWith(insertQuestion(), findings()),
                                         QStringLiteral("Inserted successfully!"));
+        const QString chosen = m_provider.selectedInstrument().value_or(QString());
+        change.record = configurationChange(QStringLiteral("insert expiry"), chosen + QStringLiteral(" expiry"),
+                                            {{QStringLiteral("Instrument"), chosen},
+                                             {QStringLiteral("Expiry Date"), m_fields.expiryDate}});
         change.call = [&provider = m_provider, instrument = m_provider.selectedInstrument(), date = m_fields.expiryDate] {
             return provider.insertExpiryDate(instrument, date);
         };
@@ -435,11 +460,14 @@ FormDialog *ConfigurationScreen::_editcard(int row)
         m_fields.expiryDate.clear();
         dialog->reject();
     });
-    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, findings, id = record.id] {
+    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, findings, record, id = record.id] {
         if (m_fields.expiryDate.isEmpty())
             return askFor(QStringLiteral("Pick the expiry date first."));
         Change change = confirmedChange(dialog, update, questionWith(updateQuestion(), findings()),
                                         QStringLiteral("update successfully!"));
+        change.record = configurationChange(QStringLiteral("update expiry"), expiryTarget(record),
+                                            {{QStringLiteral("Expiry Date"), m_fields.expiryDate}},
+                                            {{QStringLiteral("Expiry Date"), record.title}});
         change.call = [&provider = m_provider, id, date = m_fields.expiryDate] {
             return provider.updateSelectedExpiryData(id, date);
         };
@@ -452,10 +480,13 @@ FormDialog *ConfigurationScreen::_editcard(int row)
 
 QWidget *ConfigurationScreen::deleteExpiry(int row)
 {
-    const std::optional<qint64> id = rowOf(m_expiryModel, row).id;
+    const MasterDataRow record = rowOf(m_expiryModel, row);
     const auto clear = [this] { m_fields.expiryDate.clear(); };
     return openDeleteConfirmation(
-        this, m_prompts, [&provider = m_provider, id] { return provider.deleteSelectedExpiryData(id); },
+        this, m_prompts,
+        configurationChange(QStringLiteral("delete expiry"), expiryTarget(record), {},
+                            {{QStringLiteral("Instrument"), record.subtitle}, {QStringLiteral("Expiry Date"), record.title}}),
+        [&provider = m_provider, id = record.id] { return provider.deleteSelectedExpiryData(id); },
         expiryReload(), clear, clear);
 }
 
@@ -482,6 +513,9 @@ FormDialog *ConfigurationScreen::_insertholidaycard()
             return askFor(QStringLiteral("Enter the holiday and pick its date first."));
         Change change = confirmedChange(dialog, insert, questionWith(insertQuestion(), findings()),
                                         QStringLiteral("Inserted successfully!"));
+        change.record = configurationChange(QStringLiteral("insert holiday"), QStringLiteral("holiday ") + *name,
+                                            {{QStringLiteral("Holiday"), *name},
+                                             {QStringLiteral("Date"), m_fields.holidayDate}});
         change.call = [&provider = m_provider, date = m_fields.holidayDate, name = *name] {
             return provider.insertHoliday(date, name);
         };
@@ -509,12 +543,16 @@ FormDialog *ConfigurationScreen::_holidayeditcard(int row)
         clearHolidayFields();
         dialog->reject();
     });
-    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, findings, id = record.id] {
+    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, findings, record, id = record.id] {
         const std::optional<QString> name = ChangeRules::requiredText(m_fields.holiday);
         if (!name || m_fields.holidayDate.isEmpty())
             return askFor(QStringLiteral("Enter the holiday and pick its date first."));
         Change change = confirmedChange(dialog, update, questionWith(updateQuestion(), findings()),
                                         QStringLiteral("update successfully!"));
+        change.record = configurationChange(
+            QStringLiteral("update holiday"), holidayTarget(record),
+            {{QStringLiteral("Holiday"), *name}, {QStringLiteral("Date"), m_fields.holidayDate}},
+            {{QStringLiteral("Holiday"), record.subtitle}, {QStringLiteral("Date"), record.title}});
         change.call = [&provider = m_provider, id, date = m_fields.holidayDate, name = *name] {
             return provider.updateSelectedHolidayData(id, date, name);
         };
@@ -527,9 +565,12 @@ FormDialog *ConfigurationScreen::_holidayeditcard(int row)
 
 QWidget *ConfigurationScreen::deleteHoliday(int row)
 {
-    const std::optional<qint64> id = rowOf(m_holidayModel, row).id;
+    const MasterDataRow record = rowOf(m_holidayModel, row);
     return openDeleteConfirmation(
-        this, m_prompts, [&provider = m_provider, id] { return provider.deleteSelectedHoliday(id); },
+        this, m_prompts,
+        configurationChange(QStringLiteral("delete holiday"), holidayTarget(record), {},
+                            {{QStringLiteral("Holiday"), record.subtitle}, {QStringLiteral("Date"), record.title}}),
+        [&provider = m_provider, id = record.id] { return provider.deleteSelectedHoliday(id); },
         holidayReload(), [this] { clearHolidayFields(); }, {});
 }
 
@@ -580,7 +621,7 @@ FormDialog *ConfigurationScreen::_loteditcard()
         m_fields.maxQty.clear();
         dialog->reject();
     });
-    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, id = record.id] {
+    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, record, id = record.id] {
         if (m_fields.lotSize.isEmpty() || m_fields.maxQty.isEmpty())
             return askFor(QStringLiteral("Enter the Lot-Size and the Max-Qty first."));
         const QStringList problems = ChangeRules::lotSizeProblems(m_fields.lotSize, m_fields.maxQty);
@@ -589,6 +630,12 @@ FormDialog *ConfigurationScreen::_loteditcard()
         const std::optional<qint64> lotSize = ChangeRules::wholeNumber(m_fields.lotSize);
         const std::optional<qint64> maxQty = ChangeRules::wholeNumber(m_fields.maxQty);
         Change change = confirmedChange(dialog, update, updateQuestion(), QStringLiteral("update successfully!"));
+        change.record = configurationChange(
+            QStringLiteral("update lot size"),
+            QStringLiteral("%1 lot size").arg(record.Instrument.value_or(QString())) + idText(record.id),
+            {{QStringLiteral("Lot-Size"), QString::number(*lotSize)}, {QStringLiteral("Max-Qty"), QString::number(*maxQty)}},
+            {{QStringLiteral("Lot-Size"), record.Qty.value_or(QString())},
+             {QStringLiteral("Max-Qty"), record.MaxQty.value_or(QString())}});
         change.call = [&provider = m_provider, id, lotSize, maxQty] {
             return provider.updateSelectedLotSizeData(id, lotSize, maxQty);
         };

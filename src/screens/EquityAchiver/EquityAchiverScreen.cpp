@@ -211,15 +211,21 @@ FormDialog *EquityAchiverScreen::_editcard(int row)
         clearFields();
         dialog->reject();
     });
-    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, id = company.id] {
+    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, company, id = company.id] {
         if (const std::optional<Form> form = checkedForm(id))
             send(confirmedChange(dialog, update, updateQuestion(), QStringLiteral("update successfully!")),
+                 companyChange(QStringLiteral("update company"), ChangeRules::companyText(company), form->values(),
+                               Form::of(company).values()),
                  [&companies = m_companies, id, form = *form] {
                      return companies.updateSelectedCompanyData(id, form.symbol, form.exchange, form.name);
                  });
     });
     connect(remove, &QPushButton::clicked, dialog, [this, dialog, remove, company] {
         send(confirmedChange(dialog, remove, deletionQuestion(company), QStringLiteral("Record Deleted successfully!")),
+             companyChange(QStringLiteral("delete company"), ChangeRules::companyText(company),
+                           {{QStringLiteral("symbol"), company.symbol.value_or(QString())},
+                            {QStringLiteral("exchange"), company.exchange.value_or(QString())}},
+                           Form::of(company).values()),
              [&companies = m_companies, company] { return companies.deleteCompany(company); });
     });
     dialog->open();
@@ -240,6 +246,8 @@ FormDialog *EquityAchiverScreen::_insertcard()
     connect(insert, &QPushButton::clicked, dialog, [this, dialog, insert] {
         if (const std::optional<Form> form = checkedForm(std::nullopt))
             send(confirmedChange(dialog, insert, insertQuestion(), QStringLiteral("Inserted successfully!")),
+                 companyChange(QStringLiteral("insert company"),
+                               QStringLiteral("company %1 on %2").arg(form->symbol, form->exchange), form->values()),
                  [&companies = m_companies, form = *form] {
                      return companies.insertCompany(form.symbol, form.exchange, form.name);
                  });
@@ -248,8 +256,26 @@ FormDialog *EquityAchiverScreen::_insertcard()
     return dialog;
 }
 
-void EquityAchiverScreen::send(Change change, std::function<QCoro::Task<bool>()> call)
+EquityAchiverScreen::Form EquityAchiverScreen::Form::of(const CompanyMasterModel &company)
 {
+    return {company.symbol.value_or(QString()), company.exchange.value_or(QString()),
+            company.CompanyName.value_or(QString())};
+}
+
+JournalValues EquityAchiverScreen::Form::values() const
+{
+    return {{QStringLiteral("symbol"), symbol}, {QStringLiteral("exchange"), exchange}, {QStringLiteral("name"), name}};
+}
+
+ChangeRecord EquityAchiverScreen::companyChange(QString operation, QString target, JournalValues sent,
+                                                JournalValues before)
+{
+    return {QStringLiteral("ZEROZO DARARUD"), std::move(operation), std::move(target), std::move(sent), std::move(before)};
+}
+
+void EquityAchiverScreen::send(Change change, ChangeRecord record, std::function<QCoro::Task<bool>()> call)
+{
+    change.record = std::move(record);
     change.call = std::move(call);
     change.reload = [&companies = m_companies] { return companies.getCompanyList(); };
     startFormChange(m_prompts, std::move(change), [this] { clearFields(); });

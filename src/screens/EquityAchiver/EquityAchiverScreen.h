@@ -66,6 +66,9 @@ private:
         QString symbol;
         QString exchange;
         QString name;
+
+        static Form of(const CompanyMasterModel &company);
+        JournalValues values() const;
     };
     // The form when it can be sent; otherwise tells the operator why not: a
     // blank text, no exchange, or another company (any but `editedId`) with
@@ -77,8 +80,9 @@ private:
     // this company's symbol and exchange, a question that lists them.
     Question deletionQuestion(const CompanyMasterModel &company) const;
 
-    // Sends a change of the dialog; then every company is fetched again.
-    void send(Change change, std::function<QCoro::Task<bool>()> call);
+    // Sends a change of the dialog, journalled as `record`; then every company is fetched again.
+    void send(Change change, ChangeRecord record, std::function<QCoro::Task<bool>()> call);
+    static ChangeRecord companyChange(QString operation, QString target, JournalValues sent, JournalValues before = {});
 
     CompanyDirectory &m_companies;
     UiPrompts &m_prompts;

@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 // One instrument: its dialog label and where its values live in the user
@@ -46,6 +48,19 @@ const std::array<InstrumentRow, AutoTradeDialog::kRows> kInstruments{{
      &IsAutoModel::EQIsAuto, &IsAutoSwitches::eqIsAuto},
 }};
 
+// The record's values as the journal keeps them, keys as sent.
+JournalValues journalValues(const IsAutoModel &model)
+{
+    JournalValues values;
+    const nlohmann::ordered_json json = model.toJson();
+    for (const auto &item : json.items()) {
+        const auto &value = item.value();
+        values.append({QString::fromStdString(item.key()),
+                       QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump())});
+    }
+    return values;
+}
+
 QFrame *divider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
@@ -58,7 +73,8 @@ QFrame *divider(QWidget *parent)
 
 AutoTradeDialog::AutoTradeDialog(AutoTradeDraft &draft, UserDirectory &directory, UiPrompts &prompts,
                                  UserDetailsPtr user, QWidget *parent)
-    : QDialog(parent), m_draft(draft), m_directory(directory), m_prompts(prompts), m_user(std::move(user))
+    : QDialog(parent), m_draft(draft), m_directory(directory), m_prompts(prompts), m_user(std::move(user)),
+      m_before(IsAutoModel::fromUserDetails(*m_user))
 {
     setObjectName(QStringLiteral("autoTradeDialog"));
     setWindowTitle(QStringLiteral("Update User Details"));
@@ -213,6 +229,8 @@ QCoro::Task<void> AutoTradeDialog::submit()
     Change change;
     change.dialog = this;
     change.button = m_updateButton;
+    change.record = ChangeRecord{QStringLiteral("USER REPORT"), QStringLiteral("update auto-trade"),
+                                 userTarget(*m_user), journalValues(m_draft.isAutoModel()), journalValues(m_before)};
     change.call = [&draft = m_draft] { return draft.sendIsAuto(draft.isAutoModel()); };
     change.doneText = QStringLiteral("update successfully!");
     change.reload = [&directory = m_directory] { return directory.getUserDetailsListnew(); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/IsAutoModel.h"
 #include "models/UserDetailsModel.h"
 
 #include <QDialog>
@@ -60,4 +61,5 @@ private:
     std::array<ToggleSwitch *, kRows> m_switches{};
     QPushButton *m_updateButton = nullptr;
     QLabel *m_refusals = nullptr;
+    IsAutoModel m_before; // the record's values when the dialog opened, for the journal
 };

@@ -13,8 +13,9 @@
 #include <QVBoxLayout>
 
 MessageDialog::MessageDialog(const QString &title, const QString &recordName, const QString &text, Sender sender,
-                             Reload reload, UiPrompts &prompts, QWidget *parent)
-    : QDialog(parent), m_sender(std::move(sender)), m_reload(std::move(reload)), m_prompts(prompts),
+                             Reload reload, ChangeRecord journal, UiPrompts &prompts, QWidget *parent)
+    : QDialog(parent), m_sender(std::move(sender)), m_reload(std::move(reload)), m_journal(std::move(journal)),
+      m_prompts(prompts),
       m_field(new QLineEdit(text, this)),
       m_updateButton(dialogButton(QStringLiteral("Update"), QStringLiteral("updateButton"), this))
 {
@@ -84,7 +85,10 @@ QCoro::Task<void> MessageDialog::send()
     change.button = m_updateButton;
     change.question = Question{QStringLiteral("Update"), QStringLiteral("Are you sure"), QStringLiteral("Sure"),
                                QStringLiteral("Cancel")};
-    change.call = [this, text = m_field->text().trimmed()] { return m_sender(text); };
+    const QString text = m_field->text().trimmed();
+    change.record = m_journal;
+    change.record->sent = {{QStringLiteral("message"), text}};
+    change.call = [this, text] { return m_sender(text); };
     change.doneText = QStringLiteral("update successfully!");
     change.reload = m_reload;
     change.waitForReload = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ChangeJournal.h"
+
 #include <QDialog>
 
 #include <QCoro/QCoroTask>
@@ -30,8 +32,9 @@ public:
     using Reload = std::function<QCoro::Task<void>()>;
 
     // `recordName` says whose message it is, under the title.
+    // `journal` says how the change is journalled; the text sent is added to it.
     MessageDialog(const QString &title, const QString &recordName, const QString &text, Sender sender, Reload reload,
-                  UiPrompts &prompts, QWidget *parent);
+                  ChangeRecord journal, UiPrompts &prompts, QWidget *parent);
 
     QString message() const;
     QLineEdit *field() const { return m_field; }
@@ -48,6 +51,7 @@ private:
 
     Sender m_sender;
     Reload m_reload;
+    ChangeRecord m_journal;
     UiPrompts &m_prompts;
     QLineEdit *m_field;
     QPushButton *m_updateButton;

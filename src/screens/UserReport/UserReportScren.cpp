@@ -2,13 +2,14 @@
 
 #include "AutoTradeDialog.h"
 #include "MessageDialog.h"
-#include "services/OutsideText.h"
 #include "TradeLocationDialog.h"
+#include "UserDialogHeader.h"
 #include "providers/AutoTradeDraft.h"
 #include "providers/UserDirectory.h"
 #include "services/BoundWork.h"
 #include "services/UserReportExport.h"
 #include "services/ExportNotice.h"
+#include "services/OutsideText.h"
 #include "widgets/LoadStatusView.h"
 #include "widgets/CardListView.h"
 #include "widgets/ExportBar.h"
@@ -165,7 +166,10 @@ MessageDialog *UserReportScren::_userMessage(const UserDetailsPtr &user)
         [&directory = m_directory, userId = user->userId](QString text) {
             return directory.updateUserMsg(userId, std::move(text));
         },
-        [&directory = m_directory] { return directory.getUserDetailsListnew(); }, m_prompts, this);
+        [&directory = m_directory] { return directory.getUserDetailsListnew(); },
+        ChangeRecord{QStringLiteral("USER REPORT"), QStringLiteral("update user message"), userTarget(*user), {},
+                     {{QStringLiteral("message"), user->Message.value_or(QString())}}},
+        m_prompts, this);
     dialog->setObjectName(QStringLiteral("userMessageDialog"));
     return dialog;
 }
@@ -180,6 +184,8 @@ void UserReportScren::openCommonMessage()
     auto *dialog = new MessageDialog(
         QStringLiteral("Upload Message"), QStringLiteral("The message shown to every user"), m_commonMessage,
         [&directory = m_directory](QString text) { return directory.updateCommanMsg(std::move(text)); }, {},
+        ChangeRecord{QStringLiteral("USER REPORT"), QStringLiteral("update common message"),
+                     QStringLiteral("the message to every user"), {}, {}},
         m_prompts, this);
     dialog->setObjectName(QStringLiteral("commonMessageDialog"));
     connect(dialog, &MessageDialog::messageChanged, this, [this](const QString &text) { m_commonMessage = text; });
