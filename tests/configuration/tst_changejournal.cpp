@@ -262,11 +262,21 @@ void TestChangeJournal::killedWriterLeavesWholeLines()
     writer->kill(); // SIGKILL, wherever it is
     QVERIFY(writer->waitForFinished());
     verifyWholeLines(fileLines(journalPath()), true);
+    if (QTest::currentTestFailed())
+        return;
+    // Where the kill fell between two lines, leave the worst case a kill
+    // inside a write can: half a line.
+    QFile file(journalPath());
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(R"({"time":"2026-01-20T10:00:00.000Z","page":"CONFIG)");
+    file.close();
 
     // The next writer cuts a torn tail back before it adds its own line.
     ChangeJournal(journalPath()).append(entry(QStringLiteral("USER REPORT"), QStringLiteral("after"), QStringLiteral("x")));
     const QList<QByteArray> lines = fileLines(journalPath());
     verifyWholeLines(lines, false);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(ChangeJournal::parse(lines[lines.size() - 2])->change.operation, "after");
 }
 
@@ -278,6 +288,8 @@ void TestChangeJournal::twoWritersInterleaveWholeLines()
     QCOMPARE(first->exitCode() + second->exitCode(), 0);
     const QList<QByteArray> lines = fileLines(journalPath());
     verifyWholeLines(lines, false);
+    if (QTest::currentTestFailed())
+        return;
     QHash<QString, int> byWriter;
     for (qsizetype i = 0; i + 1 < lines.size(); ++i)
         ++byWriter[ChangeJournal::parse(lines[i])->change.operation];
