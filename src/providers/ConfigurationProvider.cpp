@@ -1,5 +1,6 @@
 #include "ConfigurationProvider.h"
 
+#include "services/ChangeRules.h"
 #include "services/Clock.h"
 #include "services/UiPrompts.h"
 #include "services/api_services.h"
@@ -58,6 +59,26 @@ bool ConfigurationProvider::hasExpiryDatesOf(const QString &instrument) const
 bool ConfigurationProvider::hasLotSizeOf(const QString &instrument) const
 {
     return m_lotSize.value() && m_lotSize.valueQuery() == instrument;
+}
+
+QStringList ConfigurationProvider::expiryFindings(const QString &date, const QString &instrument,
+                                                  std::optional<qint64> editedId) const
+{
+    const QDate day = QDate::fromString(date, Qt::ISODate);
+    if (!day.isValid())
+        return {};
+    const QList<ExpirydateMasterModel> expiries =
+        hasExpiryDatesOf(instrument) ? *m_expiry.value() : QList<ExpirydateMasterModel>();
+    return ChangeRules::expiryDateFindings(day, instrument, expiries, m_holidays.value().value_or(QList<HolidayMasterModel>()),
+                                           editedId);
+}
+
+QStringList ConfigurationProvider::holidayFindings(const QString &date, std::optional<qint64> editedId) const
+{
+    const QDate day = QDate::fromString(date, Qt::ISODate);
+    if (!day.isValid())
+        return {};
+    return ChangeRules::holidayDateFindings(day, m_holidays.value().value_or(QList<HolidayMasterModel>()), editedId);
 }
 
 QCoro::Task<void> ConfigurationProvider::getExpiryList(QString instrument)

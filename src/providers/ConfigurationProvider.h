@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <QCoro/QCoroTask>
 
@@ -49,6 +50,13 @@ public:
     // holiday needs the holidays: its row is checked again when they change).
     const QList<MasterDataRow> &expiryRows() const { return m_expiryRows; }
     const QList<MasterDataRow> &holidayRows() const { return m_holidayRows; }
+
+    // What the cross-checks find for a date picked in a dialog ("yyyy-MM-dd";
+    // nothing for an empty text), against the lists held: an expiry is
+    // compared with the expiry dates held only when they are of its
+    // instrument. `editedId` is the record a dialog changes.
+    QStringList expiryFindings(const QString &date, const QString &instrument, std::optional<qint64> editedId) const;
+    QStringList holidayFindings(const QString &date, std::optional<qint64> editedId) const;
 
     // Fetches. The newest fetch of each kind decides; a failure leaves the
     // data as it was, is recorded in that kind's fetches and propagates.

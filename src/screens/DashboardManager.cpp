@@ -39,6 +39,7 @@ DashboardManager::DashboardManager(MyApp &app, QWidget *parent)
     openSettings->setObjectName(QStringLiteral("openConnectionSettings"));
     connect(openSettings, &QAction::triggered, &m_app, &MyApp::openConnectionSettings);
     connect(m_drawer, &Mydrawer::aboutRequested, &m_app, &MyApp::openAbout);
+    connect(m_drawer, &Mydrawer::journalRequested, &m_app, &MyApp::openChangeJournal);
 
     connect(&m_provider, &DashboardProvider::pageIndexChanged, this, [this](int index) {
         // The button of the page already shown changes nothing: that page keeps its state.

@@ -1,6 +1,8 @@
 #include "MyApp.h"
 
 #include "AboutDialog.h"
+#include "ChangeJournalDialog.h"
+#include "services/ChangeJournal.h"
 #include "ConnectionSettingsDialog.h"
 #include "DashboardManager.h"
 #include "providers/ConfigurationProvider.h"
@@ -121,6 +123,11 @@ void MyApp::openConnectionSettings()
             m_window->reloadPage();
     });
     dialog->open();
+}
+
+void MyApp::openChangeJournal()
+{
+    (new ChangeJournalDialog(ChangeJournal::current().filePath(), *m_prompts, m_window.get()))->open();
 }
 
 void MyApp::openAbout()

@@ -60,6 +60,7 @@ public:
 public Q_SLOTS:
     void openConnectionSettings();
     void openAbout();
+    void openChangeJournal();
 
 private:
     void openWindow();

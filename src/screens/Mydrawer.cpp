@@ -33,7 +33,9 @@ Mydrawer::Mydrawer(DashboardProvider &provider, const QStringList &labels, QWidg
       m_settingsButton(footButton(QStringLiteral("\u2699  Connection settings"), QStringLiteral("Connection settings"),
                                   QStringLiteral("connectionSettingsButton"), this)),
       m_aboutButton(footButton(QStringLiteral("\u2139  About"), QStringLiteral("About KAVRO-TOOL"),
-                               QStringLiteral("aboutButton"), this))
+                               QStringLiteral("aboutButton"), this)),
+      m_journalButton(footButton(QStringLiteral("\u2630  Change journal"), QStringLiteral("Change journal"),
+                                 QStringLiteral("changeJournalButton"), this))
 {
     setObjectName(QStringLiteral("drawer"));
     setAccessibleName(QStringLiteral("Navigation"));
@@ -57,6 +59,8 @@ Mydrawer::Mydrawer(DashboardProvider &provider, const QStringList &labels, QWidg
     }
     layout->addStretch(1);
 
+    connect(m_journalButton, &QToolButton::clicked, this, &Mydrawer::journalRequested);
+    layout->addWidget(m_journalButton, 0, Qt::AlignLeft);
     connect(m_settingsButton, &QToolButton::clicked, this, &Mydrawer::connectionSettingsRequested);
     layout->addWidget(m_settingsButton, 0, Qt::AlignLeft);
     connect(m_aboutButton, &QToolButton::clicked, this, &Mydrawer::aboutRequested);

@@ -20,12 +20,14 @@ public:
     CustomButton *button(int index) const { return m_buttons.value(index); }
     QToolButton *settingsButton() const { return m_settingsButton; }
     QToolButton *aboutButton() const { return m_aboutButton; }
+    QToolButton *journalButton() const { return m_journalButton; }
 
     QSize sizeHint() const override;
 
 Q_SIGNALS:
     void connectionSettingsRequested();
     void aboutRequested();
+    void journalRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -38,4 +40,5 @@ private:
     QList<CustomButton *> m_buttons;
     QToolButton *m_settingsButton;
     QToolButton *m_aboutButton;
+    QToolButton *m_journalButton;
 };

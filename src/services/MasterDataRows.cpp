@@ -1,5 +1,6 @@
 #include "MasterDataRows.h"
 
+#include "ChangeRules.h"
 #include "DateText.h"
 #include "models/IsoDateTime.h"
 
@@ -132,31 +133,9 @@ QString lotSizeTitle(const LotSizeMasterModel &lot)
         + lot.MaxQty.value_or(kDash);
 }
 
-std::optional<qint64> wholeNumber(const QString &text)
-{
-    if (text.isEmpty() || text.startsWith(u'+') || text.trimmed() != text)
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok, 10);
-    return ok ? std::optional(value) : std::nullopt;
-}
-
 QString lotSizeMark(const std::optional<QString> &qty, const std::optional<QString> &maxQty)
 {
-    const std::optional<qint64> lot = wholeNumber(qty.value_or(QString()));
-    const std::optional<qint64> most = wholeNumber(maxQty.value_or(QString()));
-    QString marks;
-    if (!lot)
-        addMark(marks, QStringLiteral("Lot-Size is not a whole number"));
-    else if (*lot <= 0)
-        addMark(marks, QStringLiteral("Lot-Size must be above zero"));
-    if (!most)
-        addMark(marks, QStringLiteral("Max-Qty is not a whole number"));
-    else if (*most <= 0)
-        addMark(marks, QStringLiteral("Max-Qty must be above zero"));
-    if (lot && most && *lot > 0 && *most > 0 && *most % *lot != 0)
-        addMark(marks, QStringLiteral("Max-Qty %1 is not a multiple of the Lot-Size %2").arg(*most).arg(*lot));
-    return marks;
+    return ChangeRules::lotSizeProblems(qty.value_or(QString()), maxQty.value_or(QString())).join(QStringLiteral("; "));
 }
 
 } // namespace MasterDataRows

@@ -46,12 +46,8 @@ QList<MasterDataRow> holidayRows(const QList<HolidayMasterModel> &holidays);
 
 // "Lot-Size: 15 | MAX Qty : 900"; an absent number shows as "-".
 QString lotSizeTitle(const LotSizeMasterModel &lot);
-// A whole number written in plain decimal ("25", "-3"); nullopt for "25.5",
-// "1e3", blanks or an empty text.
-std::optional<qint64> wholeNumber(const QString &text);
-// What looks wrong with a lot size and its maximum quantity: either not a
-// whole number, zero or negative, or a maximum that is not a multiple of the
-// lot size. Empty when both look right.
+// What looks wrong with a lot size and its maximum quantity
+// (ChangeRules::lotSizeProblems, joined by "; "). Empty when both look right.
 QString lotSizeMark(const std::optional<QString> &qty, const std::optional<QString> &maxQty);
 
 } // namespace MasterDataRows

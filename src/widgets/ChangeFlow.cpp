@@ -1,6 +1,7 @@
 #include "ChangeFlow.h"
 
 #include "services/BoundWork.h"
+#include "services/Clock.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -40,6 +41,30 @@ QString reloadFailedText(const FailureReason &reason)
     return QStringLiteral("the list could not be reloaded: %1").arg(reason.text);
 }
 
+// Writes the change's outcome to the journal; the notice to show when that failed.
+std::optional<Notice> journal(const Change &change, const QString &outcome, const QString &reason)
+{
+    if (!change.record)
+        return std::nullopt;
+    const JournalEntry entry{Clock::now().toUTC().toString(Qt::ISODateWithMs), ChangeJournal::operatingSystemAccount(),
+                             ChangeJournal::deploymentName(), *change.record, outcome, reason};
+    try {
+        ChangeJournal::current().append(entry);
+    } catch (const JournalError &error) {
+        return Notice{QStringLiteral("The change journal could not be written: %1").arg(QString::fromStdString(error.what())),
+                      Severity::Error, NoticeKind::Queue};
+    }
+    return std::nullopt;
+}
+
+// Shows the outcome, then any failure of the journal after it.
+void tell(UiPrompts &prompts, Notice outcome, const std::optional<Notice> &journalFailure)
+{
+    prompts.notice(std::move(outcome));
+    if (journalFailure)
+        prompts.notice(*journalFailure);
+}
+
 } // namespace
 
 QString notSavedText()
@@ -57,6 +82,16 @@ QCoro::Task<ChangeOutcome> runChange(UiPrompts &prompts, Change change)
 {
     const QPointer<QObject> dialog(change.dialog);
     const QPointer<QAbstractButton> button(change.button);
+    if (change.record) {
+        try {
+            ChangeJournal::current().checkWritable();
+        } catch (const JournalError &error) {
+            prompts.notice({QStringLiteral("Not sent: the change journal cannot be written (%1).")
+                                .arg(QString::fromStdString(error.what())),
+                            Severity::Error});
+            co_return ChangeOutcome::Failed;
+        }
+    }
     if (change.question) {
         QCoro::Task<bool> asking = prompts.confirm(*change.question);
         if (!co_await whileAlive(dialog, std::move(asking)))
@@ -70,12 +105,15 @@ QCoro::Task<ChangeOutcome> runChange(UiPrompts &prompts, Change change)
         QCoro::Task<bool> calling = change.call();
         stored = co_await whileAlive(dialog, std::move(calling));
     } catch (const RequestAborted &) {
+        // The dialog went while the change was on its way: it may have been applied.
+        journal(change, QStringLiteral("uncertain"), QStringLiteral("the dialog closed before the answer came"));
         throw;
     } catch (const std::exception &error) {
         failure = failureReason(error);
     }
 
     if (failure && failure->outcomeUnknown()) {
+        const std::optional<Notice> journalFailure = journal(change, QStringLiteral("uncertain"), failure->text);
         QString text = QStringLiteral("The change may or may not have been applied (%1)").arg(failure->text);
         if (change.reload) {
             QCoro::Task<std::optional<FailureReason>> reloading = reloadAfter(dialog, change);
@@ -83,17 +121,20 @@ QCoro::Task<ChangeOutcome> runChange(UiPrompts &prompts, Change change)
             text += reloadFailure ? QStringLiteral("; ") + reloadFailedText(*reloadFailure)
                                   : QStringLiteral("; the list now shows what the back end holds");
         }
-        prompts.notice({text + u'.', Severity::Warning});
+        tell(prompts, {text + u'.', Severity::Warning}, journalFailure);
         enable(button, true);
         co_return ChangeOutcome::Uncertain;
     }
     if (failure || !stored) {
-        prompts.notice(failure ? changeFailedNotice(*failure) : Notice{notSavedText(), Severity::Error});
+        const std::optional<Notice> journalFailure =
+            failure ? journal(change, QStringLiteral("failed"), failure->text)
+                    : journal(change, QStringLiteral("not confirmed"), notSavedText());
+        tell(prompts, failure ? changeFailedNotice(*failure) : Notice{notSavedText(), Severity::Error}, journalFailure);
         enable(button, true);
         co_return failure ? ChangeOutcome::Failed : ChangeOutcome::Unconfirmed;
     }
 
-    prompts.notice({change.doneText, change.doneSeverity});
+    tell(prompts, {change.doneText, change.doneSeverity}, journal(change, QStringLiteral("stored"), {}));
     if (change.reload && change.waitForReload) {
         QCoro::Task<std::optional<FailureReason>> reloading = reloadAfter(dialog, change);
         if (const std::optional<FailureReason> reloadFailure = co_await std::move(reloading))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/ChangeJournal.h"
 #include "services/FailureReason.h"
 #include "services/UiPrompts.h"
 
@@ -28,6 +29,9 @@ class QDialog;
 //   reloaded to show what the back end holds, and the dialog stays open.
 // The dialog keeps the record it was opened for: the call acts on it, never
 // on whatever row a reload has put in its place.
+// A change with a `record` is journalled (ChangeJournal): it is not sent
+// when the journal cannot be written, and its outcome is on disk before the
+// operator is told; a journal that fails afterwards is an error notice too.
 struct Change
 {
     QDialog *dialog = nullptr;
@@ -39,6 +43,7 @@ struct Change
     Severity doneSeverity = Severity::Success;
     std::function<QCoro::Task<void>()> reload; // may be empty
     bool waitForReload = true; // false: the reload starts and the dialog closes at once
+    std::optional<ChangeRecord> record;
 };
 
 enum class ChangeOutcome {

@@ -74,13 +74,15 @@ void startFormChange(UiPrompts &prompts, Change change, std::function<void()> cl
 namespace {
 
 // Parameters by value: the coroutine outlives the caller's lambda.
-QCoro::Task<void> sendDeletion(UiPrompts &prompts, QDialog *dialog, std::function<QCoro::Task<bool>()> call,
+QCoro::Task<void> sendDeletion(UiPrompts &prompts, QDialog *dialog, ChangeRecord record,
+                               std::function<QCoro::Task<bool>()> call,
                                std::function<QCoro::Task<void>()> reload, std::function<void()> done)
 {
     // The question is the dialog itself: nothing more is asked.
     Change change = confirmedChange(dialog, static_cast<ConfirmDialog *>(dialog)->yesButton(), {},
                                     QStringLiteral("Record Deleted successfully!"));
     change.question.reset();
+    change.record = std::move(record);
     change.call = std::move(call);
     change.reload = std::move(reload);
     QCoro::Task<ChangeOutcome> changing = runChange(prompts, std::move(change));
@@ -91,7 +93,8 @@ QCoro::Task<void> sendDeletion(UiPrompts &prompts, QDialog *dialog, std::functio
 
 } // namespace
 
-QWidget *openDeleteConfirmation(QWidget *parent, UiPrompts &prompts, std::function<QCoro::Task<bool>()> call,
+QWidget *openDeleteConfirmation(QWidget *parent, UiPrompts &prompts, ChangeRecord record,
+                                std::function<QCoro::Task<bool>()> call,
                                 std::function<QCoro::Task<void>()> reload, std::function<void()> done,
                                 std::function<void()> cancelled)
 {
@@ -105,7 +108,7 @@ QWidget *openDeleteConfirmation(QWidget *parent, UiPrompts &prompts, std::functi
             cancelled();
     });
     QObject::connect(sure, &QPushButton::clicked, dialog, [=, &prompts] {
-        startBound(dialog, [=, &prompts] { return sendDeletion(prompts, dialog, call, reload, done); });
+        startBound(dialog, [=, &prompts] { return sendDeletion(prompts, dialog, record, call, reload, done); });
     });
     dialog->open();
     return dialog;

@@ -37,6 +37,7 @@ void startFormChange(UiPrompts &prompts, Change change, std::function<void()> cl
 // notice, the awaited reload, `done` and the question closes; a failure
 // keeps the question open for another try. "Cancel" runs `cancelled` and
 // closes it. Returns the question (objectName "deleteDialog"), already open.
-QWidget *openDeleteConfirmation(QWidget *parent, UiPrompts &prompts, std::function<QCoro::Task<bool>()> call,
+QWidget *openDeleteConfirmation(QWidget *parent, UiPrompts &prompts, ChangeRecord record,
+                                std::function<QCoro::Task<bool>()> call,
                                 std::function<QCoro::Task<void>()> reload, std::function<void()> done,
                                 std::function<void()> cancelled);

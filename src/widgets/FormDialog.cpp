@@ -68,6 +68,34 @@ QCoro::Task<void> FormDialog::pickInto(QPointer<CustomTextField> field, QString 
     field->setText(*picked);
 }
 
+QLabel *FormDialog::addRecordName(const QString &text)
+{
+    auto *name = boldLabel(text, this);
+    name->setObjectName(QStringLiteral("recordName"));
+    name->setWordWrap(true);
+    m_form->addWidget(name);
+    m_form->addSpacing(6);
+    return name;
+}
+
+QLabel *FormDialog::addFindings(const QString &objectName)
+{
+    auto *findings = new QLabel(this);
+    findings->setObjectName(objectName);
+    findings->setWordWrap(true);
+    findings->setStyleSheet(QStringLiteral("QLabel { color: #e65100; }"));
+    findings->hide();
+    m_form->addSpacing(6);
+    m_form->addWidget(findings);
+    return findings;
+}
+
+void FormDialog::showFindings(QLabel *label, const QStringList &findings)
+{
+    label->setText(findings.isEmpty() ? QString() : QStringLiteral("\u26A0 ") + findings.join(QStringLiteral("\n\u26A0 ")));
+    label->setVisible(!findings.isEmpty());
+}
+
 void FormDialog::addButtons(std::initializer_list<QPushButton *> buttons)
 {
     static_cast<QVBoxLayout *>(layout())->addLayout(dialogButtonRow(buttons));

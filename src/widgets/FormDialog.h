@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <QCoro/QCoroTask>
 
@@ -11,6 +12,7 @@
 #include <optional>
 
 class CustomTextField;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -35,6 +37,11 @@ public:
     // A field that is not typed into: a tap opens the date picker and a
     // picked date replaces its text; a closed picker leaves it.
     CustomTextField *addDateField(const QString &label, const QString &objectName, QString &text, DatePicker pick);
+    // A bold line under the title naming the record the dialog changes.
+    QLabel *addRecordName(const QString &text);
+    // An amber line for what the checks found, hidden while they found nothing.
+    QLabel *addFindings(const QString &objectName);
+    static void showFindings(QLabel *label, const QStringList &findings);
     // The button row, in the order given.
     void addButtons(std::initializer_list<QPushButton *> buttons);
     QPushButton *button(const QString &label, const QString &objectName);

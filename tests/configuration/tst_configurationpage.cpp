@@ -354,8 +354,8 @@ void TestConfigurationPage::lotSizeNeedsWholeNumbers_data()
     QTest::addColumn<QString>("maxQty");
     QTest::addColumn<QByteArray>("sent");
     QTest::newRow("25 and 1800") << "25" << "1800" << QByteArray("PUT " + tokenPath("/lot_size/", "/1/25/1800"));
-    QTest::newRow("25.5 sends nothing") << "25.5" << "1800" << QByteArray();
-    QTest::newRow("blank max sends nothing") << "25" << " 1800" << QByteArray();
+    QTest::newRow("25.5 sends nothing") << "25.5" << "1800" << QByteArray("Not sent: Lot-Size is not a whole number.");
+    QTest::newRow("blank max sends nothing") << "25" << " 1800" << QByteArray("Not sent: Max-Qty is not a whole number.");
 }
 
 void TestConfigurationPage::lotSizeNeedsWholeNumbers()
@@ -370,14 +370,15 @@ void TestConfigurationPage::lotSizeNeedsWholeNumbers()
     type(dialog, "maxQtyField", maxQty);
     m_prompts.confirmAnswers.enqueue(true);
     click(dialog, "updateButton");
-    if (sent.isEmpty()) {
-        QCOMPARE(m_prompts.notices.last().text, "Lot-Size and Max-Qty must be whole numbers.");
-        QTest::qWait(50);
+    if (sent.startsWith("Not sent")) {
+        QCOMPARE(m_prompts.notices.last().text, QString::fromUtf8(sent));
+        QVERIFY(m_prompts.confirmations.isEmpty()); // refused before anything is asked or sent
         QVERIFY(dialog->isVisible());
+        QCOMPARE(lastChange(), QByteArray());
     } else {
         QTRY_VERIFY(gone(dialog));
+        QCOMPARE(lastChange(), sent);
     }
-    QCOMPARE(lastChange(), sent);
 }
 
 void TestConfigurationPage::marksShowOnRowsTileAndDialog()
@@ -393,7 +394,7 @@ void TestConfigurationPage::marksShowOnRowsTileAndDialog()
     QVERIFY(mark->isVisible());
     QCOMPARE(mark->text(), "⚠ Max-Qty 1810 is not a multiple of the Lot-Size 25");
 
-    // The dialog says so while the numbers are typed, and still sends them.
+    // The dialog says so while the numbers are typed, and refuses to send them.
     QPointer<FormDialog> dialog = m_page->_loteditcard();
     auto *dialogMark = dialog->findChild<QLabel *>("lotSizeMark");
     QVERIFY(dialogMark->isVisible());
@@ -401,8 +402,10 @@ void TestConfigurationPage::marksShowOnRowsTileAndDialog()
     QVERIFY(!dialogMark->isVisible());
     type(dialog, "lotSizeField", "0");
     QCOMPARE(dialogMark->text(), "⚠ Lot-Size must be above zero");
-    pressAnswering(m_prompts, dialog, "updateButton", true);
-    QTRY_COMPARE(lastChange(), "PUT " + tokenPath("/lot_size/", "/1/0/1800"));
+    click(dialog, "updateButton");
+    QCOMPARE(m_prompts.notices.last().text, "Not sent: Lot-Size must be above zero.");
+    QVERIFY(m_prompts.confirmations.isEmpty());
+    QCOMPARE(lastChange(), QByteArray());
 }
 
 QTEST_MAIN(TestConfigurationPage)

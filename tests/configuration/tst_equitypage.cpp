@@ -206,9 +206,9 @@ void TestEquityPage::insertNeedsTheExchangeAndStartsWithTheLastOne()
     type(dialog, "companyField", " Zomato Ltd ");
     pressAnswering(m_prompts, dialog, "insertButton", true);
     QTRY_VERIFY(gone(dialog));
-    // Sent as typed: no trimming, no change of case.
+    // Sent trimmed, in the case typed.
     QCOMPARE(lastBodyTo(tokenPath("/insertCompanyData/")),
-             R"({"symbol":"zomato","exchange":"BSE","name":" Zomato Ltd "})");
+             R"({"symbol":"zomato","exchange":"BSE","name":"Zomato Ltd"})");
     QCOMPARE(m_prompts.notices.last().text, "Inserted successfully!");
 }
 

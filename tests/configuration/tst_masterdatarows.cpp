@@ -137,7 +137,7 @@ void TestMasterDataRows::lotSizeMarks_data()
     QTest::newRow("not a multiple") << std::optional<QString>("25") << std::optional<QString>("1810")
                                     << "Max-Qty 1810 is not a multiple of the Lot-Size 25";
     QTest::newRow("not whole numbers") << std::optional<QString>("25.5") << std::optional<QString>()
-                                       << "Lot-Size is not a whole number; Max-Qty is not a whole number";
+                                       << "Lot-Size is not a whole number; Max-Qty is empty";
 }
 
 void TestMasterDataRows::lotSizeMarks()
@@ -154,9 +154,6 @@ void TestMasterDataRows::lotSizeTitle()
              "Lot-Size: 15 | MAX Qty : 900");
     QCOMPARE(MasterDataRows::lotSizeTitle({1, std::nullopt, std::nullopt, QStringLiteral("900")}),
              "Lot-Size: - | MAX Qty : 900");
-    QCOMPARE(wholeNumber(QStringLiteral("25")), 25);
-    for (const char *bad : {"25.5", " 25", "+25", "", "2e3", "25x"})
-        QCOMPARE(wholeNumber(QString::fromLatin1(bad)), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestMasterDataRows)

@@ -629,11 +629,11 @@ void TestUserReportPage::userMessageBlankIsRefused()
     QVERIFY(sameQuestion(m_prompts.confirmations.first(), refusal));
     QVERIFY(dialog->isVisible()); // only the refusal closes
 
-    // Three blanks are a message: they go to the confirmation, whose Cancel
-    // empties the field and closes the dialog.
+    // Three blanks are blank too: the same refusal, nothing asked or sent.
     dialog->field()->setText(QStringLiteral("   "));
-    updateAnswering(dialog, false);
-    QTRY_VERIFY(!dialog->isVisible());
+    click(dialog, QStringLiteral("updateButton"));
+    QTRY_COMPARE(m_prompts.confirmations.size(), 2);
+    QVERIFY(sameQuestion(m_prompts.confirmations.last(), refusal));
     QCOMPARE(dialog->message(), QString());
     QCOMPARE(countRequests(m_server, "PUT", "/"), 0);
 }
@@ -659,19 +659,19 @@ void TestUserReportPage::userMessageWithoutUserIdIsNotSent()
 void TestUserReportPage::commonMessageFlow()
 {
     openPage({user(1, QStringLiteral("Ramesh"))});
-    const QByteArray path = tokenPath("/common_message/", "/%20%20%20");
+    const QByteArray path = tokenPath("/common_message/", "/Hello%20all"); // sent trimmed
 
     // Text left in the dialog is there again when it is reopened (Escape keeps it).
     click(page(), QStringLiteral("infoButton"));
     auto *dialog = dialogNamed<MessageDialog>(page(), QStringLiteral("commonMessageDialog"));
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), "Upload Message");
-    dialog->field()->setText(QStringLiteral("   "));
+    dialog->field()->setText(QStringLiteral(" Hello all "));
     QTest::keyClick(dialog, Qt::Key_Escape);
     QVERIFY(!dialog->isVisible());
     click(page(), QStringLiteral("infoButton"));
     dialog = dialogNamed<MessageDialog>(page(), QStringLiteral("commonMessageDialog"));
-    QCOMPARE(dialog->message(), "   ");
+    QCOMPARE(dialog->message(), " Hello all ");
 
     // A failed send keeps the dialog and the text.
     m_server.setReply(path, {.status = 500});
@@ -680,7 +680,7 @@ void TestUserReportPage::commonMessageFlow()
     QTRY_COMPARE(m_prompts.notices.size(), 1);
     QCOMPARE(countRequests(m_server, "PUT", path), 1);
     QVERIFY(dialog->isVisible());
-    QCOMPARE(dialog->message(), "   ");
+    QCOMPARE(dialog->message(), " Hello all ");
 
     // 204 is not a confirmation: an error notice, and the dialog stays open with the text.
     m_server.setReply(path, {.status = 204});
@@ -689,7 +689,7 @@ void TestUserReportPage::commonMessageFlow()
     QTRY_COMPARE(m_prompts.notices.last().text, notSavedText());
     QCOMPARE(m_prompts.notices.last().severity, Severity::Error);
     QVERIFY(dialog->isVisible());
-    QCOMPARE(dialog->message(), "   ");
+    QCOMPARE(dialog->message(), " Hello all ");
 
     // 200: the green notice, the text emptied, the dialog closed.
     m_server.setReply(path, {.status = 200});

@@ -3,6 +3,7 @@
 #include "providers/ConfigurationProvider.h"
 #include "resources/ColorManager.h"
 #include "services/BoundWork.h"
+#include "services/ChangeRules.h"
 #include "services/UiPrompts.h"
 #include "widgets/CardListView.h"
 #include "widgets/ChipRow.h"
@@ -63,6 +64,36 @@ QLabel *whiteText(const QString &objectName, int pixelSize, bool bold, QWidget *
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     return label;
+}
+
+// The question of a change, or, when the checks found something about its
+// date, the findings and "Save anyway?".
+Question questionWith(Question plain, const QStringList &findings)
+{
+    if (!findings.isEmpty())
+        plain.text = ChangeRules::saveAnywayText(findings);
+    return plain;
+}
+
+// What the journal keeps of a change of this page.
+ChangeRecord configurationChange(QString operation, QString target, JournalValues sent, JournalValues before = {})
+{
+    return {QStringLiteral("CONFIGURATION"), std::move(operation), std::move(target), std::move(sent), std::move(before)};
+}
+
+QString idText(const std::optional<qint64> &id)
+{
+    return id ? QStringLiteral(" (id %1)").arg(*id) : QString();
+}
+
+QString expiryTarget(const MasterDataRow &row)
+{
+    return QStringLiteral("%1 expiry of %2").arg(row.subtitle, row.title) + idText(row.id);
+}
+
+QString holidayTarget(const MasterDataRow &row)
+{
+    return QStringLiteral("holiday %1 of %2").arg(row.subtitle, row.title) + idText(row.id);
 }
 
 } // namespace
@@ -348,6 +379,16 @@ std::function<QCoro::Task<void>()> ConfigurationScreen::holidayReload()
     return [&provider = m_provider] { return provider.getHiolidayList(); };
 }
 
+void ConfigurationScreen::showFindings(FormDialog *dialog, CustomTextField *dateField,
+                                       std::function<QStringList()> find)
+{
+    QLabel *label = dialog->addFindings(QStringLiteral("dateFindings"));
+    const auto refresh = [label, find] { FormDialog::showFindings(label, find()); };
+    connect(dateField->editor(), &QLineEdit::textChanged, label, refresh);
+    connect(&m_provider, &ConfigurationProvider::changed, label, refresh);
+    refresh();
+}
+
 void ConfigurationScreen::clearHolidayFields()
 {
     m_fields.holiday.clear();
@@ -367,8 +408,13 @@ FormDialog *ConfigurationScreen::_insertcard()
             [this, instrument] { instrument->showValue(m_provider.selectedInstrument()); });
     dialog->form()->addWidget(instrument);
     dialog->form()->addSpacing(10);
-    dialog->addDateField(QStringLiteral("Expiry Date"), QStringLiteral("expiryDateField"), m_fields.expiryDate,
-                         datePicker());
+    CustomTextField *date = dialog->addDateField(QStringLiteral("Expiry Date"), QStringLiteral("expiryDateField"),
+                                                 m_fields.expiryDate, datePicker());
+    const auto findings = [this] {
+        return m_provider.expiryFindings(m_fields.expiryDate, m_provider.selectedInstrument().value_or(QString()),
+                                         std::nullopt);
+    };
+    showFindings(dialog, date, findings);
     QPushButton *insert = dialog->button(QStringLiteral("Insert"), QStringLiteral("insertButton"));
     QPushButton *cancel = dialog->button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
     dialog->addButtons({insert, cancel});
@@ -376,10 +422,15 @@ FormDialog *ConfigurationScreen::_insertcard()
         m_fields.expiryDate.clear();
         dialog->reject();
     });
-    connect(insert, &QPushButton::clicked, dialog, [this, dialog, insert] {
+    connect(insert, &QPushButton::clicked, dialog, [this, dialog, insert, findings] {
         if (m_fields.expiryDate.isEmpty() || !m_provider.selectedInstrument())
             return askFor(QStringLiteral("Choose the instrument and the expiry date first."));
-        Change change = confirmedChange(dialog, insert, insertQuestion(), QStringLiteral("Inserted successfully!"));
+        Change change = confirmedChange(dialog, insert, questionWith(insertQuestion(), findings()),
+                                        QStringLiteral("Inserted successfully!"));
+        const QString chosen = m_provider.selectedInstrument().value_or(QString());
+        change.record = configurationChange(QStringLiteral("insert expiry"), chosen + QStringLiteral(" expiry"),
+                                            {{QStringLiteral("Instrument"), chosen},
+                                             {QStringLiteral("Expiry Date"), m_fields.expiryDate}});
         change.call = [&provider = m_provider, instrument = m_provider.selectedInstrument(), date = m_fields.expiryDate] {
             return provider.insertExpiryDate(instrument, date);
         };
@@ -395,8 +446,13 @@ FormDialog *ConfigurationScreen::_editcard(int row)
 {
     const MasterDataRow record = rowOf(m_expiryModel, row);
     auto *dialog = new FormDialog(QStringLiteral("Edit Expiry Data"), QStringLiteral("expiryEditDialog"), this);
-    dialog->addDateField(QStringLiteral("Expiry Date"), QStringLiteral("expiryDateField"), m_fields.expiryDate,
-                         datePicker());
+    dialog->addRecordName(QStringLiteral("Changing the %1 expiry of %2").arg(record.subtitle, record.title));
+    CustomTextField *date = dialog->addDateField(QStringLiteral("Expiry Date"), QStringLiteral("expiryDateField"),
+                                                 m_fields.expiryDate, datePicker());
+    const auto findings = [this, record] {
+        return m_provider.expiryFindings(m_fields.expiryDate, record.subtitle, record.id);
+    };
+    showFindings(dialog, date, findings);
     QPushButton *update = dialog->button(QStringLiteral("Update"), QStringLiteral("updateButton"));
     QPushButton *cancel = dialog->button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
     dialog->addButtons({update, cancel});
@@ -404,10 +460,14 @@ FormDialog *ConfigurationScreen::_editcard(int row)
         m_fields.expiryDate.clear();
         dialog->reject();
     });
-    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, id = record.id] {
+    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, findings, record, id = record.id] {
         if (m_fields.expiryDate.isEmpty())
             return askFor(QStringLiteral("Pick the expiry date first."));
-        Change change = confirmedChange(dialog, update, updateQuestion(), QStringLiteral("update successfully!"));
+        Change change = confirmedChange(dialog, update, questionWith(updateQuestion(), findings()),
+                                        QStringLiteral("update successfully!"));
+        change.record = configurationChange(QStringLiteral("update expiry"), expiryTarget(record),
+                                            {{QStringLiteral("Expiry Date"), m_fields.expiryDate}},
+                                            {{QStringLiteral("Expiry Date"), record.title}});
         change.call = [&provider = m_provider, id, date = m_fields.expiryDate] {
             return provider.updateSelectedExpiryData(id, date);
         };
@@ -420,10 +480,13 @@ FormDialog *ConfigurationScreen::_editcard(int row)
 
 QWidget *ConfigurationScreen::deleteExpiry(int row)
 {
-    const std::optional<qint64> id = rowOf(m_expiryModel, row).id;
+    const MasterDataRow record = rowOf(m_expiryModel, row);
     const auto clear = [this] { m_fields.expiryDate.clear(); };
     return openDeleteConfirmation(
-        this, m_prompts, [&provider = m_provider, id] { return provider.deleteSelectedExpiryData(id); },
+        this, m_prompts,
+        configurationChange(QStringLiteral("delete expiry"), expiryTarget(record), {},
+                            {{QStringLiteral("Instrument"), record.subtitle}, {QStringLiteral("Expiry Date"), record.title}}),
+        [&provider = m_provider, id = record.id] { return provider.deleteSelectedExpiryData(id); },
         expiryReload(), clear, clear);
 }
 
@@ -433,8 +496,10 @@ FormDialog *ConfigurationScreen::_insertholidaycard()
 {
     auto *dialog = new FormDialog(QStringLiteral("Insert Holiday Data"), QStringLiteral("holidayInsertDialog"), this);
     dialog->addTextField(QStringLiteral("Holiday"), QStringLiteral("holidayField"), m_fields.holiday);
-    dialog->addDateField(QStringLiteral("Date"), QStringLiteral("holidayDateField"), m_fields.holidayDate,
-                         datePicker());
+    CustomTextField *date = dialog->addDateField(QStringLiteral("Date"), QStringLiteral("holidayDateField"),
+                                                 m_fields.holidayDate, datePicker());
+    const auto findings = [this] { return m_provider.holidayFindings(m_fields.holidayDate, std::nullopt); };
+    showFindings(dialog, date, findings);
     QPushButton *insert = dialog->button(QStringLiteral("Insert"), QStringLiteral("insertButton"));
     QPushButton *cancel = dialog->button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
     dialog->addButtons({insert, cancel});
@@ -442,11 +507,16 @@ FormDialog *ConfigurationScreen::_insertholidaycard()
         clearHolidayFields();
         dialog->reject();
     });
-    connect(insert, &QPushButton::clicked, dialog, [this, dialog, insert] {
-        if (m_fields.holiday.isEmpty() || m_fields.holidayDate.isEmpty())
+    connect(insert, &QPushButton::clicked, dialog, [this, dialog, insert, findings] {
+        const std::optional<QString> name = ChangeRules::requiredText(m_fields.holiday);
+        if (!name || m_fields.holidayDate.isEmpty())
             return askFor(QStringLiteral("Enter the holiday and pick its date first."));
-        Change change = confirmedChange(dialog, insert, insertQuestion(), QStringLiteral("Inserted successfully!"));
-        change.call = [&provider = m_provider, date = m_fields.holidayDate, name = m_fields.holiday] {
+        Change change = confirmedChange(dialog, insert, questionWith(insertQuestion(), findings()),
+                                        QStringLiteral("Inserted successfully!"));
+        change.record = configurationChange(QStringLiteral("insert holiday"), QStringLiteral("holiday ") + *name,
+                                            {{QStringLiteral("Holiday"), *name},
+                                             {QStringLiteral("Date"), m_fields.holidayDate}});
+        change.call = [&provider = m_provider, date = m_fields.holidayDate, name = *name] {
             return provider.insertHoliday(date, name);
         };
         change.reload = holidayReload();
@@ -460,9 +530,12 @@ FormDialog *ConfigurationScreen::_holidayeditcard(int row)
 {
     const MasterDataRow record = rowOf(m_holidayModel, row);
     auto *dialog = new FormDialog(QStringLiteral("Edit Holiday Data"), QStringLiteral("holidayEditDialog"), this);
+    dialog->addRecordName(QStringLiteral("Changing the holiday %1 of %2").arg(record.subtitle, record.title));
     dialog->addTextField(QStringLiteral("Holiday"), QStringLiteral("holidayField"), m_fields.holiday);
-    dialog->addDateField(QStringLiteral("Date"), QStringLiteral("holidayDateField"), m_fields.holidayDate,
-                         datePicker());
+    CustomTextField *date = dialog->addDateField(QStringLiteral("Date"), QStringLiteral("holidayDateField"),
+                                                 m_fields.holidayDate, datePicker());
+    const auto findings = [this, id = record.id] { return m_provider.holidayFindings(m_fields.holidayDate, id); };
+    showFindings(dialog, date, findings);
     QPushButton *update = dialog->button(QStringLiteral("Update"), QStringLiteral("updateButton"));
     QPushButton *cancel = dialog->button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
     dialog->addButtons({update, cancel});
@@ -470,11 +543,17 @@ FormDialog *ConfigurationScreen::_holidayeditcard(int row)
         clearHolidayFields();
         dialog->reject();
     });
-    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, id = record.id] {
-        if (m_fields.holiday.isEmpty() || m_fields.holidayDate.isEmpty())
+    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, findings, record, id = record.id] {
+        const std::optional<QString> name = ChangeRules::requiredText(m_fields.holiday);
+        if (!name || m_fields.holidayDate.isEmpty())
             return askFor(QStringLiteral("Enter the holiday and pick its date first."));
-        Change change = confirmedChange(dialog, update, updateQuestion(), QStringLiteral("update successfully!"));
-        change.call = [&provider = m_provider, id, date = m_fields.holidayDate, name = m_fields.holiday] {
+        Change change = confirmedChange(dialog, update, questionWith(updateQuestion(), findings()),
+                                        QStringLiteral("update successfully!"));
+        change.record = configurationChange(
+            QStringLiteral("update holiday"), holidayTarget(record),
+            {{QStringLiteral("Holiday"), *name}, {QStringLiteral("Date"), m_fields.holidayDate}},
+            {{QStringLiteral("Holiday"), record.subtitle}, {QStringLiteral("Date"), record.title}});
+        change.call = [&provider = m_provider, id, date = m_fields.holidayDate, name = *name] {
             return provider.updateSelectedHolidayData(id, date, name);
         };
         change.reload = holidayReload();
@@ -486,9 +565,12 @@ FormDialog *ConfigurationScreen::_holidayeditcard(int row)
 
 QWidget *ConfigurationScreen::deleteHoliday(int row)
 {
-    const std::optional<qint64> id = rowOf(m_holidayModel, row).id;
+    const MasterDataRow record = rowOf(m_holidayModel, row);
     return openDeleteConfirmation(
-        this, m_prompts, [&provider = m_provider, id] { return provider.deleteSelectedHoliday(id); },
+        this, m_prompts,
+        configurationChange(QStringLiteral("delete holiday"), holidayTarget(record), {},
+                            {{QStringLiteral("Holiday"), record.subtitle}, {QStringLiteral("Date"), record.title}}),
+        [&provider = m_provider, id = record.id] { return provider.deleteSelectedHoliday(id); },
         holidayReload(), [this] { clearHolidayFields(); }, {});
 }
 
@@ -539,14 +621,21 @@ FormDialog *ConfigurationScreen::_loteditcard()
         m_fields.maxQty.clear();
         dialog->reject();
     });
-    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, id = record.id] {
+    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, record, id = record.id] {
         if (m_fields.lotSize.isEmpty() || m_fields.maxQty.isEmpty())
             return askFor(QStringLiteral("Enter the Lot-Size and the Max-Qty first."));
-        const std::optional<qint64> lotSize = MasterDataRows::wholeNumber(m_fields.lotSize);
-        const std::optional<qint64> maxQty = MasterDataRows::wholeNumber(m_fields.maxQty);
-        if (!lotSize || !maxQty)
-            return askFor(QStringLiteral("Lot-Size and Max-Qty must be whole numbers."));
+        const QStringList problems = ChangeRules::lotSizeProblems(m_fields.lotSize, m_fields.maxQty);
+        if (!problems.isEmpty())
+            return askFor(QStringLiteral("Not sent: ") + problems.join(QStringLiteral("; ")) + u'.');
+        const std::optional<qint64> lotSize = ChangeRules::wholeNumber(m_fields.lotSize);
+        const std::optional<qint64> maxQty = ChangeRules::wholeNumber(m_fields.maxQty);
         Change change = confirmedChange(dialog, update, updateQuestion(), QStringLiteral("update successfully!"));
+        change.record = configurationChange(
+            QStringLiteral("update lot size"),
+            QStringLiteral("%1 lot size").arg(record.Instrument.value_or(QString())) + idText(record.id),
+            {{QStringLiteral("Lot-Size"), QString::number(*lotSize)}, {QStringLiteral("Max-Qty"), QString::number(*maxQty)}},
+            {{QStringLiteral("Lot-Size"), record.Qty.value_or(QString())},
+             {QStringLiteral("Max-Qty"), record.MaxQty.value_or(QString())}});
         change.call = [&provider = m_provider, id, lotSize, maxQty] {
             return provider.updateSelectedLotSizeData(id, lotSize, maxQty);
         };

@@ -13,6 +13,7 @@
 #include <optional>
 
 class CardListView;
+class CustomTextField;
 class LoadStatusView;
 class ChipRow;
 class ConfigurationProvider;
@@ -34,7 +35,10 @@ template<class Record> class RecordListModel;
 // - LOT-SIZE: the lot size and maximum quantity of BANKNIFTY or NIFTY.
 // Rows carry the cross-checks' findings in amber (an expiry on a weekend or
 // a holiday, two on one day, a holiday on a weekend, a maximum quantity that
-// is no multiple of the lot size); they never stop a change.
+// is no multiple of the lot size). The date dialogs show the same findings
+// as the date is picked and repeat them in the confirmation ("… Save
+// anyway?"); a lot size or maximum quantity that breaks ChangeRules is not
+// sent, and names are sent trimmed, never blank.
 //
 // The page is built afresh on every visit and, once it has been drawn,
 // fetches the selected instrument's expiry dates and lot size and all
@@ -101,6 +105,9 @@ private:
     std::function<QCoro::Task<void>()> expiryReload();
     std::function<QCoro::Task<void>()> holidayReload();
     void clearHolidayFields();
+    // An amber line under the date that shows what the checks find for the
+    // date as it is picked (and as the lists held change).
+    void showFindings(FormDialog *dialog, CustomTextField *dateField, std::function<QStringList()> find);
 
     ConfigurationProvider &m_provider;
     UiPrompts &m_prompts;

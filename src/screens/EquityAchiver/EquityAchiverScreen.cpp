@@ -3,6 +3,7 @@
 #include "providers/CompanyDirectory.h"
 #include "resources/ColorManager.h"
 #include "services/BoundWork.h"
+#include "services/ChangeRules.h"
 #include "services/ConsoleLog.h"
 #include "services/UiPrompts.h"
 #include "widgets/LoadStatusView.h"
@@ -140,18 +141,49 @@ void EquityAchiverScreen::clearFields()
     m_companyName.clear();
 }
 
-bool EquityAchiverScreen::formIsComplete(bool needExchange)
+std::optional<EquityAchiverScreen::Form> EquityAchiverScreen::checkedForm(std::optional<qint64> editedId)
 {
-    if (m_symbol.isEmpty() || m_companyName.isEmpty()) {
+    const std::optional<QString> symbol = ChangeRules::requiredText(m_symbol);
+    const std::optional<QString> name = ChangeRules::requiredText(m_companyName);
+    if (!symbol || !name) {
         consolePrint(QStringLiteral("NO CompanyName"));
         m_prompts.notice({QStringLiteral("Enter the symbol and the company first."), Severity::Error});
-        return false;
+        return std::nullopt;
     }
-    if (needExchange && !m_companies.selectedExchange()) {
+    if (!m_companies.selectedExchange()) {
         m_prompts.notice({QStringLiteral("Choose the exchange first."), Severity::Error});
-        return false;
+        return std::nullopt;
     }
-    return true;
+    const QString duplicate =
+        ChangeRules::duplicateCompanyRefusal(knownCompanies(), *symbol, *m_companies.selectedExchange(), editedId);
+    if (!duplicate.isEmpty()) {
+        m_prompts.notice({QStringLiteral("Not sent: ") + duplicate + u'.', Severity::Error});
+        return std::nullopt;
+    }
+    return Form{*symbol, *m_companies.selectedExchange(), *name};
+}
+
+const QList<CompanyMasterModel> &EquityAchiverScreen::knownCompanies() const
+{
+    return m_companies.allCompanyList().isEmpty() ? m_companies.companyList() : m_companies.allCompanyList();
+}
+
+Question EquityAchiverScreen::deletionQuestion(const CompanyMasterModel &company) const
+{
+    const QList<CompanyMasterModel> sharing = ChangeRules::companiesWithKey(
+        knownCompanies(), company.symbol.value_or(QString()), company.exchange.value_or(QString()));
+    if (sharing.size() < 2)
+        return deleteQuestion();
+    QStringList rows;
+    for (const CompanyMasterModel &row : sharing)
+        rows.append(QStringLiteral("\u2022 ") + ChangeRules::companyText(row));
+    Question question = deleteQuestion();
+    question.text = QStringLiteral("The back end deletes every company with the symbol %1 on %2, not only this one. "
+                                   "These %3 rows go:\n%4\nDelete all %3?")
+                        .arg(company.symbol.value_or(QString()), company.exchange.value_or(QString()))
+                        .arg(sharing.size())
+                        .arg(rows.join(u'\n'));
+    return question;
 }
 
 void EquityAchiverScreen::addCompanyForm(FormDialog *dialog)
@@ -178,6 +210,7 @@ FormDialog *EquityAchiverScreen::_editcard(int row)
     m_companies.updateselectedItem(company.exchange);
 
     auto *dialog = new FormDialog(QStringLiteral("Edit Compnay Data"), QStringLiteral("companyEditDialog"), this);
+    dialog->addRecordName(QStringLiteral("Changing ") + ChangeRules::companyText(company));
     addCompanyForm(dialog);
     QPushButton *update = dialog->button(QStringLiteral("Update"), QStringLiteral("updateButton"));
     QPushButton *remove = dialog->button(QStringLiteral("Delete"), QStringLiteral("deleteButton"));
@@ -187,15 +220,21 @@ FormDialog *EquityAchiverScreen::_editcard(int row)
         clearFields();
         dialog->reject();
     });
-    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, id = company.id] {
-        if (formIsComplete(true))
+    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, company, id = company.id] {
+        if (const std::optional<Form> form = checkedForm(id))
             send(confirmedChange(dialog, update, updateQuestion(), QStringLiteral("update successfully!")),
-                 [&companies = m_companies, id, symbol = m_symbol, name = m_companyName] {
-                     return companies.updateSelectedCompanyData(id, symbol, companies.selectedExchange(), name);
+                 companyChange(QStringLiteral("update company"), ChangeRules::companyText(company), form->values(),
+                               Form::of(company).values()),
+                 [&companies = m_companies, id, form = *form] {
+                     return companies.updateSelectedCompanyData(id, form.symbol, form.exchange, form.name);
                  });
     });
     connect(remove, &QPushButton::clicked, dialog, [this, dialog, remove, company] {
-        send(confirmedChange(dialog, remove, deleteQuestion(), QStringLiteral("Record Deleted successfully!")),
+        send(confirmedChange(dialog, remove, deletionQuestion(company), QStringLiteral("Record Deleted successfully!")),
+             companyChange(QStringLiteral("delete company"), ChangeRules::companyText(company),
+                           {{QStringLiteral("symbol"), company.symbol.value_or(QString())},
+                            {QStringLiteral("exchange"), company.exchange.value_or(QString())}},
+                           Form::of(company).values()),
              [&companies = m_companies, company] { return companies.deleteCompany(company); });
     });
     dialog->open();
@@ -214,18 +253,38 @@ FormDialog *EquityAchiverScreen::_insertcard()
         dialog->reject();
     });
     connect(insert, &QPushButton::clicked, dialog, [this, dialog, insert] {
-        if (formIsComplete(true))
+        if (const std::optional<Form> form = checkedForm(std::nullopt))
             send(confirmedChange(dialog, insert, insertQuestion(), QStringLiteral("Inserted successfully!")),
-                 [&companies = m_companies, symbol = m_symbol, name = m_companyName] {
-                     return companies.insertCompany(symbol, companies.selectedExchange(), name);
+                 companyChange(QStringLiteral("insert company"),
+                               QStringLiteral("company %1 on %2").arg(form->symbol, form->exchange), form->values()),
+                 [&companies = m_companies, form = *form] {
+                     return companies.insertCompany(form.symbol, form.exchange, form.name);
                  });
     });
     dialog->open();
     return dialog;
 }
 
-void EquityAchiverScreen::send(Change change, std::function<QCoro::Task<bool>()> call)
+EquityAchiverScreen::Form EquityAchiverScreen::Form::of(const CompanyMasterModel &company)
 {
+    return {company.symbol.value_or(QString()), company.exchange.value_or(QString()),
+            company.CompanyName.value_or(QString())};
+}
+
+JournalValues EquityAchiverScreen::Form::values() const
+{
+    return {{QStringLiteral("symbol"), symbol}, {QStringLiteral("exchange"), exchange}, {QStringLiteral("name"), name}};
+}
+
+ChangeRecord EquityAchiverScreen::companyChange(QString operation, QString target, JournalValues sent,
+                                                JournalValues before)
+{
+    return {QStringLiteral("ZEROZO DARARUD"), std::move(operation), std::move(target), std::move(sent), std::move(before)};
+}
+
+void EquityAchiverScreen::send(Change change, ChangeRecord record, std::function<QCoro::Task<bool>()> call)
+{
+    change.record = std::move(record);
     change.call = std::move(call);
     change.reload = [&companies = m_companies] { return companies.getCompanyList(); };
     startFormChange(m_prompts, std::move(change), [this] { clearFields(); });

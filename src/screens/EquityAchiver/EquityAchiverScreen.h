@@ -32,7 +32,8 @@ template<class Record> class RecordListModel;
 // The page is built afresh on every visit and fetches the companies at once.
 // The edit dialog acts on the company of the row it was opened from: an
 // update is sent for its id, and Delete removes that company by its stored
-// symbol and exchange, whatever the fields hold meanwhile.
+// symbol and exchange, whatever the fields hold meanwhile. Texts are sent
+// trimmed; a company whose symbol and exchange another already has is refused.
 class EquityAchiverScreen : public QWidget
 {
     Q_OBJECT
@@ -62,11 +63,29 @@ private:
     void buildList();
     void addCompanyForm(FormDialog *dialog);
     void clearFields();
-    // True when the form can be sent; otherwise tells the operator what is missing.
-    bool formIsComplete(bool needExchange);
+    // The form as it is sent: trimmed texts and the chosen exchange.
+    struct Form
+    {
+        QString symbol;
+        QString exchange;
+        QString name;
 
-    // Sends a change of the dialog; then every company is fetched again.
-    void send(Change change, std::function<QCoro::Task<bool>()> call);
+        static Form of(const CompanyMasterModel &company);
+        JournalValues values() const;
+    };
+    // The form when it can be sent; otherwise tells the operator why not: a
+    // blank text, no exchange, or another company (any but `editedId`) with
+    // the same symbol and exchange.
+    std::optional<Form> checkedForm(std::optional<qint64> editedId);
+    // The companies checked against: the full list of the last fetch.
+    const QList<CompanyMasterModel> &knownCompanies() const;
+    // "Are you sure", or, when the back end would delete several rows with
+    // this company's symbol and exchange, a question that lists them.
+    Question deletionQuestion(const CompanyMasterModel &company) const;
+
+    // Sends a change of the dialog, journalled as `record`; then every company is fetched again.
+    void send(Change change, ChangeRecord record, std::function<QCoro::Task<bool>()> call);
+    static ChangeRecord companyChange(QString operation, QString target, JournalValues sent, JournalValues before = {});
 
     CompanyDirectory &m_companies;
     UiPrompts &m_prompts;

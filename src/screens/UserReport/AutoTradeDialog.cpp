@@ -5,6 +5,7 @@
 #include "providers/UserDirectory.h"
 #include "resources/ColorManager.h"
 #include "services/BoundWork.h"
+#include "services/ChangeRules.h"
 #include "widgets/ChangeFlow.h"
 #include "widgets/DialogParts.h"
 #include "widgets/ToggleSwitch.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -45,6 +48,19 @@ const std::array<InstrumentRow, AutoTradeDialog::kRows> kInstruments{{
      &IsAutoModel::EQIsAuto, &IsAutoSwitches::eqIsAuto},
 }};
 
+// The record's values as the journal keeps them, keys as sent.
+JournalValues journalValues(const IsAutoModel &model)
+{
+    JournalValues values;
+    const nlohmann::ordered_json json = model.toJson();
+    for (const auto &item : json.items()) {
+        const auto &value = item.value();
+        values.append({QString::fromStdString(item.key()),
+                       QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump())});
+    }
+    return values;
+}
+
 QFrame *divider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
@@ -57,7 +73,8 @@ QFrame *divider(QWidget *parent)
 
 AutoTradeDialog::AutoTradeDialog(AutoTradeDraft &draft, UserDirectory &directory, UiPrompts &prompts,
                                  UserDetailsPtr user, QWidget *parent)
-    : QDialog(parent), m_draft(draft), m_directory(directory), m_prompts(prompts), m_user(std::move(user))
+    : QDialog(parent), m_draft(draft), m_directory(directory), m_prompts(prompts), m_user(std::move(user)),
+      m_before(IsAutoModel::fromUserDetails(*m_user))
 {
     setObjectName(QStringLiteral("autoTradeDialog"));
     setWindowTitle(QStringLiteral("Update User Details"));
@@ -80,6 +97,12 @@ AutoTradeDialog::AutoTradeDialog(AutoTradeDraft &draft, UserDirectory &directory
     auto *layout = dialogLayout(this);
     layout->addLayout(userDialogHeader(QStringLiteral("Update User Details"), *m_user, this));
     layout->addWidget(scroll, 1);
+    m_refusals = new QLabel(this);
+    m_refusals->setObjectName(QStringLiteral("allocationRefusals"));
+    m_refusals->setTextFormat(Qt::PlainText);
+    m_refusals->setWordWrap(true);
+    m_refusals->setStyleSheet(QStringLiteral("QLabel { color: #c62828; }"));
+    layout->addWidget(m_refusals);
     layout->addLayout(dialogButtonRow({cancel, m_updateButton}));
 
     connect(&m_draft, &AutoTradeDraft::changed, this, &AutoTradeDialog::showPendingSwitches);
@@ -144,6 +167,29 @@ void AutoTradeDialog::updateAllocation()
         const QSignalBlocker quiet(m_switches[row]);
         m_switches[row]->setChecked(((*m_user).*instrument.userSwitch).value_or(0) == 1);
     }
+    showRefusals();
+}
+
+QStringList AutoTradeDialog::allocationRefusals() const
+{
+    QStringList refusals;
+    const IsAutoModel &pending = m_draft.isAutoModel();
+    for (const InstrumentRow &instrument : kInstruments) {
+        // An absent percentage is sent as "0".
+        const std::optional<QString> &percent = pending.*instrument.pendingPercent;
+        const QString refusal =
+            percent ? ChangeRules::allocationRefusal(*percent, QLatin1String(instrument.label)) : QString();
+        if (!refusal.isEmpty())
+            refusals.append(refusal);
+    }
+    return refusals;
+}
+
+void AutoTradeDialog::showRefusals()
+{
+    const QStringList refusals = allocationRefusals();
+    m_refusals->setText(refusals.join(u'\n'));
+    m_refusals->setVisible(!refusals.isEmpty());
 }
 
 void AutoTradeDialog::onSwitchToggled(int row, bool on)
@@ -162,6 +208,7 @@ void AutoTradeDialog::onPercentEdited(int row, const QString &text)
     pending.*instrument.pendingPercent = text;
     m_draft.updateIsAutoModel(std::move(pending));
     m_directory.recordEdited();
+    showRefusals();
 }
 
 void AutoTradeDialog::showPendingSwitches()
@@ -175,9 +222,15 @@ void AutoTradeDialog::showPendingSwitches()
 
 QCoro::Task<void> AutoTradeDialog::submit()
 {
+    if (const QStringList refusals = allocationRefusals(); !refusals.isEmpty()) {
+        m_prompts.notice({QStringLiteral("Not sent: ") + refusals.join(QStringLiteral("; ")) + u'.', Severity::Error});
+        co_return;
+    }
     Change change;
     change.dialog = this;
     change.button = m_updateButton;
+    change.record = ChangeRecord{QStringLiteral("USER REPORT"), QStringLiteral("update auto-trade"),
+                                 userTarget(*m_user), journalValues(m_draft.isAutoModel()), journalValues(m_before)};
     change.call = [&draft = m_draft] { return draft.sendIsAuto(draft.isAutoModel()); };
     change.doneText = QStringLiteral("update successfully!");
     change.reload = [&directory = m_directory] { return directory.getUserDetailsListnew(); };

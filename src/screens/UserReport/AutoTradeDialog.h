@@ -1,14 +1,17 @@
 #pragma once
 
+#include "models/IsAutoModel.h"
 #include "models/UserDetailsModel.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <QCoro/QCoroTask>
 
 #include <array>
 
 class AutoTradeDraft;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class ToggleSwitch;
@@ -43,6 +46,11 @@ private:
     void onSwitchToggled(int row, bool on);
     void onPercentEdited(int row, const QString &text);
     void showPendingSwitches();
+    // The pending percentages that are not numbers from 0 to 100, shown under
+    // the table as they are typed (a value the back end already holds
+    // included); "Update" sends nothing while there are any.
+    QStringList allocationRefusals() const;
+    void showRefusals();
     QCoro::Task<void> submit();
 
     AutoTradeDraft &m_draft;
@@ -52,4 +60,6 @@ private:
     std::array<QLineEdit *, kRows> m_percentFields{};
     std::array<ToggleSwitch *, kRows> m_switches{};
     QPushButton *m_updateButton = nullptr;
+    QLabel *m_refusals = nullptr;
+    IsAutoModel m_before; // the record's values when the dialog opened, for the journal
 };

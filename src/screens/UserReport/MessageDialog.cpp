@@ -2,6 +2,7 @@
 
 #include "resources/ColorManager.h"
 #include "services/BoundWork.h"
+#include "services/ChangeRules.h"
 #include "services/UiPrompts.h"
 #include "widgets/ChangeFlow.h"
 #include "widgets/DialogParts.h"
@@ -11,9 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-MessageDialog::MessageDialog(const QString &title, const QString &text, Sender sender, Reload reload,
-                             UiPrompts &prompts, QWidget *parent)
-    : QDialog(parent), m_sender(std::move(sender)), m_reload(std::move(reload)), m_prompts(prompts),
+MessageDialog::MessageDialog(const QString &title, const QString &recordName, const QString &text, Sender sender,
+                             Reload reload, ChangeRecord journal, UiPrompts &prompts, QWidget *parent)
+    : QDialog(parent), m_sender(std::move(sender)), m_reload(std::move(reload)), m_journal(std::move(journal)),
+      m_prompts(prompts),
       m_field(new QLineEdit(text, this)),
       m_updateButton(dialogButton(QStringLiteral("Update"), QStringLiteral("updateButton"), this))
 {
@@ -37,6 +39,11 @@ MessageDialog::MessageDialog(const QString &title, const QString &text, Sender s
     auto *layout = dialogLayout(this);
     layout->setSpacing(10);
     layout->addWidget(dialogTitle(title, this));
+    auto *record = new QLabel(recordName, this);
+    record->setObjectName(QStringLiteral("recordName"));
+    record->setTextFormat(Qt::PlainText);
+    record->setWordWrap(true);
+    layout->addWidget(record);
     layout->addSpacing(6);
     layout->addWidget(fieldLabel);
     layout->addWidget(m_field);
@@ -56,7 +63,7 @@ void MessageDialog::clearMessage()
 
 void MessageDialog::onUpdate()
 {
-    if (m_field->text().isEmpty())
+    if (!ChangeRules::requiredText(m_field->text()))
         startBound(this, [this] { return refuseBlank(); });
     else
         startBound(this, [this] { return send(); });
@@ -78,7 +85,10 @@ QCoro::Task<void> MessageDialog::send()
     change.button = m_updateButton;
     change.question = Question{QStringLiteral("Update"), QStringLiteral("Are you sure"), QStringLiteral("Sure"),
                                QStringLiteral("Cancel")};
-    change.call = [this] { return m_sender(m_field->text()); };
+    const QString text = m_field->text().trimmed();
+    change.record = m_journal;
+    change.record->sent = {{QStringLiteral("message"), text}};
+    change.call = [this, text] { return m_sender(text); };
     change.doneText = QStringLiteral("update successfully!");
     change.reload = m_reload;
     change.waitForReload = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ChangeJournal.h"
+
 #include <QDialog>
 
 #include <QCoro/QCoroTask>
@@ -12,8 +14,8 @@ class UiPrompts;
 
 // A dialog with one "Message" field and "Update"/"Cancel": the common message
 // to all users and a user's personal message both go through it.
-// "Update" refuses the empty text (blanks are text) and otherwise asks "Are
-// you sure"; "Sure" sends the text as a confirmed change (ChangeFlow): the
+// "Update" refuses a text that is blank once trimmed and otherwise asks "Are
+// you sure"; "Sure" sends the trimmed text as a confirmed change (ChangeFlow): the
 // notice, the reload when there is one, and the dialog closed; the field is
 // emptied only when the back end stored the text. A failed send keeps the
 // dialog open with the text.
@@ -29,8 +31,10 @@ public:
     // Started after a change, not waited for; may be empty.
     using Reload = std::function<QCoro::Task<void>()>;
 
-    MessageDialog(const QString &title, const QString &text, Sender sender, Reload reload, UiPrompts &prompts,
-                  QWidget *parent);
+    // `recordName` says whose message it is, under the title.
+    // `journal` says how the change is journalled; the text sent is added to it.
+    MessageDialog(const QString &title, const QString &recordName, const QString &text, Sender sender, Reload reload,
+                  ChangeRecord journal, UiPrompts &prompts, QWidget *parent);
 
     QString message() const;
     QLineEdit *field() const { return m_field; }
@@ -47,6 +51,7 @@ private:
 
     Sender m_sender;
     Reload m_reload;
+    ChangeRecord m_journal;
     UiPrompts &m_prompts;
     QLineEdit *m_field;
     QPushButton *m_updateButton;

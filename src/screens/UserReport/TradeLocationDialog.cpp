@@ -69,6 +69,10 @@ QCoro::Task<void> TradeLocationDialog::submit()
     change.dialog = this;
     change.button = m_updateButton;
     // A record without an id is sent for user 0, as the back end expects.
+    change.record = ChangeRecord{QStringLiteral("USER REPORT"), QStringLiteral("update trade location"),
+                                 userTarget(*m_user),
+                                 {{QStringLiteral("location"), QString::number(m_selectedLocation)}},
+                                 {{QStringLiteral("islocal"), QString::number(m_user->islocal.value_or(0))}}};
     change.call = [this] { return m_directory.updateIsLocal(m_user->userId.value_or(0), m_selectedLocation); };
     change.doneText = QStringLiteral("Updated Succesfully");
     change.doneSeverity = Severity::Information;

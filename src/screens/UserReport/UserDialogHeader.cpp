@@ -19,6 +19,13 @@ QLabel *labelled(const QString &label, const std::optional<QString> &value, QWid
 
 } // namespace
 
+QString userTarget(const UserDetailsModel &user)
+{
+    return QStringLiteral("%1 (Login Id %2, user %3)")
+        .arg(user.Name.value_or(QString()), user.LoginId.value_or(QString()),
+             user.userId ? QString::number(*user.userId) : QStringLiteral("-"));
+}
+
 QVBoxLayout *userDialogHeader(const QString &title, const UserDetailsModel &user, QWidget *parent)
 {
     auto *names = new QHBoxLayout;

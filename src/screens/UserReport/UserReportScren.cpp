@@ -3,11 +3,13 @@
 #include "AutoTradeDialog.h"
 #include "MessageDialog.h"
 #include "TradeLocationDialog.h"
+#include "UserDialogHeader.h"
 #include "providers/AutoTradeDraft.h"
 #include "providers/UserDirectory.h"
 #include "services/BoundWork.h"
 #include "services/UserReportExport.h"
 #include "services/ExportNotice.h"
+#include "services/OutsideText.h"
 #include "widgets/LoadStatusView.h"
 #include "widgets/CardListView.h"
 #include "widgets/ExportBar.h"
@@ -166,11 +168,18 @@ void UserReportScren::openAutoTrade(const UserDetailsPtr &user)
 MessageDialog *UserReportScren::_userMessage(const UserDetailsPtr &user)
 {
     auto *dialog = new MessageDialog(
-        QStringLiteral("Edit User Message"), user->Message.value_or(QString()),
+        QStringLiteral("Edit User Message"),
+        QStringLiteral("The message shown to %1 (Login Id %2)")
+            .arg(OutsideText::isolated(user->Name.value_or(QString())),
+                 OutsideText::isolated(user->LoginId.value_or(QString()))),
+        user->Message.value_or(QString()),
         [&directory = m_directory, userId = user->userId](QString text) {
             return directory.updateUserMsg(userId, std::move(text));
         },
-        [&directory = m_directory] { return directory.getUserDetailsListnew(); }, m_prompts, this);
+        [&directory = m_directory] { return directory.getUserDetailsListnew(); },
+        ChangeRecord{QStringLiteral("USER REPORT"), QStringLiteral("update user message"), userTarget(*user), {},
+                     {{QStringLiteral("message"), user->Message.value_or(QString())}}},
+        m_prompts, this);
     dialog->setObjectName(QStringLiteral("userMessageDialog"));
     return dialog;
 }
@@ -183,8 +192,10 @@ void UserReportScren::openTradeLocation(const UserDetailsPtr &user)
 void UserReportScren::openCommonMessage()
 {
     auto *dialog = new MessageDialog(
-        QStringLiteral("Upload Message"), m_commonMessage,
+        QStringLiteral("Upload Message"), QStringLiteral("The message shown to every user"), m_commonMessage,
         [&directory = m_directory](QString text) { return directory.updateCommanMsg(std::move(text)); }, {},
+        ChangeRecord{QStringLiteral("USER REPORT"), QStringLiteral("update common message"),
+                     QStringLiteral("the message to every user"), {}, {}},
         m_prompts, this);
     dialog->setObjectName(QStringLiteral("commonMessageDialog"));
     connect(dialog, &MessageDialog::messageChanged, this, [this](const QString &text) { m_commonMessage = text; });
