@@ -66,7 +66,8 @@ private Q_SLOTS:
     void wrongPasswordFailsEveryMessageWithTheServersReason();
     void refusedRecipientFailsAloneOnTheSameConnection();
     void typedAddressesWithOneRefusedReachTheOthers();
-    void serverWithoutStartTlsGetsNoLogin();
+    void unsafeServerGetsNoLoginAndNoMessage_data();
+    void unsafeServerGetsNoLoginAndNoMessage();
     void nothingIsSentWithoutARecipient();
     void sendMailAsksWithTheCount_data();
     void sendMailAsksWithTheCount();
@@ -74,8 +75,6 @@ private Q_SLOTS:
     void lineBreakInAnAddressIsRefusedBeforeAnythingIsSent();
     void lostConnectionFailsTheRestAndRetrySendsThemOnce();
     void unreadableAttachmentFailsTheMessages();
-    void untrustedServerCertificateIsRefused();
-    void certificateForAnotherHostIsRefused();
     void messageThatMayHaveArrivedIsNotSentAgain();
     void newSendingWhileOneRunsKeepsBothApart();
 
@@ -299,19 +298,36 @@ void TestMailSending::typedAddressesWithOneRefusedReachTheOthers()
              (QStringList{QStringLiteral("good@example.test"), QStringLiteral("other@example.test")}));
 }
 
-void TestMailSending::serverWithoutStartTlsGetsNoLogin()
+void TestMailSending::unsafeServerGetsNoLoginAndNoMessage_data()
 {
+    QTest::addColumn<bool>("noStartTls");
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<bool>("otherHost");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no STARTTLS offered") << true << true << false << "does not offer STARTTLS";
+    QTest::newRow("certificate of an unknown authority") << false << false << false << "certificate";
+    QTest::newRow("certificate for another host") << false << true << true << "certificate";
+}
+
+void TestMailSending::unsafeServerGetsNoLoginAndNoMessage()
+{
+    QFETCH(bool, noStartTls);
+    QFETCH(bool, trusted);
+    QFETCH(bool, otherHost);
+    QFETCH(QString, reason);
     MailServerProcess::Options options;
-    options.noStartTls = true;
+    options.noStartTls = noStartTls;
+    options.trusted = trusted;
+    options.certifiedForOtherHost = otherHost;
     MailServerProcess server(options);
     MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
-    mail.updateCustomEmails(QStringLiteral("one@example.test,"));
+    mail.updateCustomEmails(QStringLiteral("one@example.test,two@example.test,"));
 
     runTask(mail.sendMailUsingCustomEmails());
 
-    QCOMPARE(states(mail.sendLog()), QList<SendLog::State>{Failed});
-    QVERIFY2(mail.sendLog().entries()[0].reason.contains(QStringLiteral("does not offer STARTTLS")),
-             qPrintable(mail.sendLog().entries()[0].reason));
+    QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Failed, Failed}));
+    QVERIFY2(mail.sendLog().entries()[0].reason.contains(reason), qPrintable(mail.sendLog().entries()[0].reason));
+    QVERIFY2(noticeTexts(m_prompts).at(0).contains(reason), qPrintable(noticeTexts(m_prompts).at(0)));
     const QStringList journal = server.journal();
     QVERIFY2(!journal.contains(QStringLiteral("AUTH")) && !journal.contains(QStringLiteral("MAIL")),
              qPrintable(journal.join(u' ')));
@@ -500,38 +516,6 @@ void TestMailSending::unreadableAttachmentFailsTheMessages()
     QCOMPARE(states(mail.sendLog()), QList<SendLog::State>{Failed});
     QVERIFY2(noticeTexts(m_prompts).at(0).startsWith(QStringLiteral("Error ouccured Cannot read the attachment report.pdf")),
              qPrintable(noticeTexts(m_prompts).at(0)));
-    QVERIFY(server.messages().isEmpty());
-}
-
-void TestMailSending::untrustedServerCertificateIsRefused()
-{
-    MailServerProcess::Options options;
-    options.trusted = false;
-    MailServerProcess server(options);
-    MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
-    mail.updateCustomEmails(QStringLiteral("one@example.test,two@example.test,"));
-
-    runTask(mail.sendMailUsingCustomEmails());
-
-    QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Failed, Failed}));
-    QVERIFY2(noticeTexts(m_prompts).at(0).contains(QStringLiteral("certificate")), qPrintable(noticeTexts(m_prompts).at(0)));
-    QVERIFY(server.messages().isEmpty());
-}
-
-void TestMailSending::certificateForAnotherHostIsRefused()
-{
-    MailServerProcess::Options options;
-    options.certifiedForOtherHost = true;
-    MailServerProcess server(options);
-    MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
-    mail.updateCustomEmails(QStringLiteral("one@example.test,"));
-
-    runTask(mail.sendMailUsingCustomEmails());
-
-    QCOMPARE(states(mail.sendLog()), QList<SendLog::State>{Failed});
-    QVERIFY2(mail.sendLog().entries()[0].reason.contains(QStringLiteral("certificate")),
-             qPrintable(mail.sendLog().entries()[0].reason));
-    QVERIFY(!server.journal().contains(QStringLiteral("AUTH")));
     QVERIFY(server.messages().isEmpty());
 }
 
