@@ -1,5 +1,7 @@
 #include "ChangeRules.h"
 
+#include <algorithm>
+
 #include "DateText.h"
 #include "MasterDataRows.h"
 
@@ -20,11 +22,6 @@ bool isDigits(QStringView text)
         if (c < u'0' || c > u'9')
             return false;
     return true;
-}
-
-QString trimmedKey(const std::optional<QString> &text)
-{
-    return text.value_or(QString()).trimmed().toCaseFolded();
 }
 
 QString weekendFinding(QDate day)
@@ -99,18 +96,37 @@ QStringList lotSizeProblems(const QString &lotSize, const QString &maxQty)
     return problems;
 }
 
+bool isAllocation(QStringView text)
+{
+    // Nearly every percentage is a whole number: those are read digit by
+    // digit (the readiness check reads one per user and instrument).
+    if (text.size() <= 3 && isDigits(text)) {
+        int value = 0;
+        for (QChar c : text)
+            value = value * 10 + (c.unicode() - u'0');
+        return value <= 100;
+    }
+    static const QRegularExpression plainDecimal(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,4})?$"));
+    return plainDecimal.match(text.toString()).hasMatch() && text.toDouble() <= 100.0;
+}
+
 QString allocationRefusal(const QString &text, const QString &label)
 {
-    static const QRegularExpression plainDecimal(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,4})?$"));
-    if (plainDecimal.match(text).hasMatch() && text.toDouble() <= 100.0)
+    if (isAllocation(text))
         return {};
     const QString shown = text.isEmpty() ? QStringLiteral("empty") : QStringLiteral("\"%1\"").arg(text);
     return QStringLiteral("%1 % Allocation must be a number from 0 to 100 (it is %2)").arg(label, shown);
 }
 
+QString companyKey(const QString &symbol, const QString &exchange)
+{
+    return symbol.trimmed().toUpper() + u' ' + exchange.trimmed().toUpper();
+}
+
 bool sameCompanyKey(const CompanyMasterModel &company, const QString &symbol, const QString &exchange)
 {
-    return trimmedKey(company.symbol) == trimmedKey(symbol) && trimmedKey(company.exchange) == trimmedKey(exchange);
+    return companyKey(company.symbol.value_or(QString()), company.exchange.value_or(QString())) ==
+           companyKey(symbol, exchange);
 }
 
 QList<CompanyMasterModel> companiesWithKey(const QList<CompanyMasterModel> &companies, const QString &symbol,

@@ -44,9 +44,14 @@ bool isMultipleOf(qint64 quantity, qint64 lotSize);
 // An allocation percentage: a plain decimal number from 0 to 100 ("25",
 // "12.5"). The refusal names the instrument by `label`.
 QString allocationRefusal(const QString &text, const QString &label);
+// A plain decimal from 0 to 100 with at most four places ("12.5", "100"; not " 50", "1e1", "-1").
+bool isAllocation(QStringView text);
 
 // Companies are one when their symbols and exchanges match, trimmed and
 // ignoring case: the back end deletes by symbol and exchange.
+// One text per symbol and exchange, trimmed and in capitals ("TCS NSE"):
+// two rows with the same key are the same company.
+QString companyKey(const QString &symbol, const QString &exchange);
 bool sameCompanyKey(const CompanyMasterModel &company, const QString &symbol, const QString &exchange);
 // The companies of the list with that symbol and exchange, in list order.
 QList<CompanyMasterModel> companiesWithKey(const QList<CompanyMasterModel> &companies, const QString &symbol,

@@ -1,5 +1,7 @@
 #include "ReadinessChecks.h"
 
+#include "ChangeRules.h"
+
 #include "DateText.h"
 #include "MasterDataRows.h"
 #include "UserCardText.h"
@@ -134,26 +136,7 @@ QString userKey(const UserDetailsModel &user)
 
 QString companyKey(const CompanyMasterModel &company)
 {
-    return company.symbol.value_or(QString()).trimmed().toUpper() + QLatin1Char(' ')
-           + company.exchange.value_or(QString()).trimmed().toUpper();
-}
-
-bool isAllocation(const QString &percent)
-{
-    const QStringView text = QStringView(percent).trimmed();
-    // Nearly every percentage is a whole number: read those digit by digit,
-    // as the locale's number reading costs more than all the other checks.
-    if (!text.isEmpty() && text.size() <= 3
-        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-        int value = 0;
-        for (QChar c : text)
-            value = value * 10 + (c.unicode() - u'0');
-        return value <= 100;
-    }
-    static const QLocale c = QLocale::c();
-    bool ok = false;
-    const double value = c.toDouble(text, &ok);
-    return ok && value >= 0.0 && value <= 100.0; // NaN fails both comparisons
+    return ChangeRules::companyKey(company.symbol.value_or(QString()), company.exchange.value_or(QString()));
 }
 
 bool tradesAutomatically(const UserDetailsModel &user)
@@ -313,7 +296,7 @@ ReadinessRow badAllocations(const Loaded<QList<UserDetailsPtr>> &users)
         [](const UserDetailsModel &user) {
             for (const std::optional<QString> *percent :
                  {&user.BANKNIFTY, &user.NIFTY, &user.NIFTYFIN, &user.MIDCAP, &user.EQUITY}) {
-                if (*percent && !isAllocation(**percent))
+                if (*percent && !ChangeRules::isAllocation(**percent))
                     return true;
             }
             return false;

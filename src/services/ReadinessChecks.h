@@ -140,8 +140,6 @@ ReadinessRow duplicateCompanies(const Loaded<QList<CompanyMasterModel>> &compani
 // Every check above, in the page's order.
 QList<ReadinessRow> runAll(const ReadinessInput &input, const ReadinessLimits &limits);
 
-// The percentage text is a number from 0 to 100.
-bool isAllocation(const QString &percent);
 // A switch of the user is on.
 bool tradesAutomatically(const UserDetailsModel &user);
 
