@@ -5,6 +5,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 
 QJsonObject readJson(const QString &path)
@@ -21,6 +24,8 @@ DevServerProcess::DevServerProcess(QString dataFolder, QStringList extraArgument
     : m_dataFolder(std::move(dataFolder)), m_extraArguments(std::move(extraArguments))
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A suite killed on its timeout leaves no server behind.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
                      [this] { m_output += m_process.readAllStandardOutput(); });
 }

@@ -9,6 +9,9 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 
 QString sourceFile(const QString &relative)
@@ -65,6 +68,8 @@ MailServerProcess::MailServerProcess(Options options)
         arguments << QStringLiteral("--no-starttls");
     arguments << QStringLiteral("--journal") << m_folder.filePath(QStringLiteral("journal"));
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A suite killed on its timeout leaves no server behind.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     // The server prints one line once it listens.
     while (!m_process.canReadLine() && m_process.waitForReadyRead(20000)) {

@@ -22,7 +22,14 @@ ConsoleCapture::ConsoleCapture()
 
 ConsoleCapture::~ConsoleCapture()
 {
+    // Not finished: the test left early (a failed check), and what it wrote
+    // meanwhile, its FAIL line included, must still reach the console.
+    const bool finished = m_file < 0;
     restore();
+    if (!finished && !m_captured.isEmpty()) {
+        std::fwrite(m_captured.constData(), 1, size_t(m_captured.size()), stderr);
+        std::fflush(stderr);
+    }
 }
 
 QByteArray ConsoleCapture::finish()

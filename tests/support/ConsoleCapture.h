@@ -4,7 +4,9 @@
 
 // Captures what the process writes to standard output and standard error
 // (file descriptors 1 and 2, so printf, std::cout and qDebug all count)
-// from construction until finish() or destruction.
+// from construction until finish() or destruction. Destroyed without
+// finish() (a check failed and the test returned), it writes what it caught
+// to the console after all, so no FAIL line is swallowed.
 class ConsoleCapture
 {
 public:
