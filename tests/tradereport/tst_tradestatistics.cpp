@@ -71,6 +71,7 @@ private Q_SLOTS:
     void moreStatistics_data();
     void moreStatistics();
     void tradesByDay();
+    void equallyDeepFallsNameTheFirst();
     void tileTexts_data();
     void tileTexts();
     void tooltipLines();
@@ -240,6 +241,17 @@ void TestTradeStatistics::tradesByDay()
     QCOMPARE(fall.recoveryIndex, std::optional<qsizetype>(3));
     QCOMPARE(fall.peakBalance, 100000.0);
     QCOMPARE(fall.troughBalance, 99200.0);
+}
+
+void TestTradeStatistics::equallyDeepFallsNameTheFirst()
+{
+    // 100000 → 99500 (500 down), up to 100100, → 99600 (500 down again).
+    const TradeStatistics stats = TradeStatistics::of(profits({-500, 600, -500}), TradeBookProvider::startingBalance);
+    const TradeStatistics::Drawdown fall = stats.maxDrawdown;
+    QCOMPARE(fall.amount, 500.0);
+    QCOMPARE(fall.peakIndex, -1);
+    QCOMPARE(fall.troughIndex, 0);
+    QCOMPARE(fall.recoveryIndex, std::optional<qsizetype>(1));
 }
 
 void TestTradeStatistics::tileTexts_data()
