@@ -139,7 +139,7 @@ QStringList ChangeJournalTable::cells(const JournalEntry &entry)
 {
     return {entry.time,
             entry.account,
-            entry.deployment,
+            entry.profile.isEmpty() ? entry.deployment : entry.profile + QStringLiteral(" — ") + entry.deployment,
             entry.change.page,
             entry.change.operation,
             entry.change.target,

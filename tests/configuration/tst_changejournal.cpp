@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +91,8 @@ private Q_SLOTS:
     void changeIsOnDiskBeforeItsNotice_data();
     void changeIsOnDiskBeforeItsNotice();
     void unwritableJournalSendsNothing();
+    void productionProfileAsksNamingIt_data();
+    void productionProfileAsksNamingIt();
     void noSecretInAnyEncoding();
     void killedWriterLeavesWholeLines();
     void twoWritersInterleaveWholeLines();
@@ -199,7 +202,7 @@ void TestChangeJournal::changeIsOnDiskBeforeItsNotice()
     QCOMPARE(written->deployment, m_server.baseUrl());
     QCOMPARE(written->change.page, "CONFIGURATION");
     QCOMPARE(written->change.operation, "update lot size");
-    QCOMPARE(written->change.target, "BANKNIFTY lot size (id 1)");
+    QCOMPARE(written->change.target, "BANKNIFTY (id 1)");
     QCOMPARE(written->change.sent, (JournalValues{{"Lot-Size", "25"}, {"Max-Qty", "1800"}}));
     QCOMPARE(written->change.before, (JournalValues{{"Lot-Size", "15"}, {"Max-Qty", "900"}}));
     QCOMPARE(written->outcome, outcome);
@@ -226,6 +229,51 @@ void TestChangeJournal::unwritableJournalSendsNothing()
     QVERIFY(m_server.requests().isEmpty());
     QVERIFY(dialog->isVisible());
     QVERIFY(QDir(journalPath()).removeRecursively());
+}
+
+void TestChangeJournal::productionProfileAsksNamingIt_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("no sends nothing") << false;
+    QTest::newRow("yes sends, journalled with the profile") << true;
+}
+
+void TestChangeJournal::productionProfileAsksNamingIt()
+{
+    QFETCH(bool, answer);
+    ApiConfig production = ApiConfig::current();
+    production.profileName = QStringLiteral("Production");
+    production.production = true;
+    ApiConfig::setCurrent(production);
+    const auto restore = qScopeGuard([] {
+        ApiConfig plain = ApiConfig::current();
+        plain.profileName.clear();
+        plain.production = false;
+        ApiConfig::setCurrent(plain);
+    });
+
+    ConfigurationScreen *page = openPage(QStringLiteral("LOT-SIZE"));
+    m_server.clearRequests();
+    QPointer<FormDialog> dialog = page->_loteditcard();
+    type(dialog, "lotSizeField", "25");
+    type(dialog, "maxQtyField", "1800");
+    m_prompts.confirmAnswers.enqueue(true); // "Are you sure"
+    m_prompts.confirmAnswers.enqueue(answer);
+    click(dialog, "updateButton");
+    QTRY_COMPARE(m_prompts.confirmations.size(), 2);
+    QCOMPARE(m_prompts.confirmations[1].title, "PRODUCTION");
+    QCOMPARE(m_prompts.confirmations[1].text, "Change the lot size of BANKNIFTY (id 1) on PRODUCTION?");
+    if (!answer) {
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+        QVERIFY(m_server.requests().isEmpty());
+        QVERIFY(fileLines(journalPath()).size() <= 1); // nothing sent, nothing journalled
+        return;
+    }
+    QTRY_COMPARE(m_prompts.notices.size(), 1);
+    QCOMPARE(m_server.requests().first().method, "PUT");
+    const QList<QByteArray> lines = fileLines(journalPath());
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(ChangeJournal::parse(lines.first())->profile, "Production");
 }
 
 void TestChangeJournal::noSecretInAnyEncoding()
@@ -300,7 +348,7 @@ void TestChangeJournal::viewFiltersAndExports()
 {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral(".config"))));
     const ChangeJournal journal(journalPath());
-    journal.append(entry("CONFIGURATION", "update lot size", "BANKNIFTY lot size (id 1)"));
+    journal.append(entry("CONFIGURATION", "update lot size", "BANKNIFTY (id 1)"));
     journal.append(entry("ZEROZO DARARUD", "insert company", "company TCS on NSE"));
     journal.append(entry("CONFIGURATION", "insert holiday", "holiday Diwali"));
     journal.append(entry("ZEROZO DARARUD", "delete company", "INFY / NSE / Infosys (id 2)"));
@@ -319,7 +367,7 @@ void TestChangeJournal::viewFiltersAndExports()
         return shown;
     };
     QCOMPARE(targets(), (QStringList{"INFY / NSE / Infosys (id 2)", "holiday Diwali", "company TCS on NSE",
-                                     "BANKNIFTY lot size (id 1)"}));
+                                     "BANKNIFTY (id 1)"}));
 
     auto *page = dialog->findChild<QComboBox *>("pageFilter");
     page->setCurrentIndex(page->findData(QStringLiteral("ZEROZO DARARUD")));
