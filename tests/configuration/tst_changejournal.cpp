@@ -16,11 +16,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +99,7 @@ private Q_SLOTS:
     void killedWriterLeavesWholeLines();
     void twoWritersInterleaveWholeLines();
     void viewFiltersAndExports();
+    void longJournalShowsTheNewestAtOnceThenEveryLine();
 
 private:
     QString journalPath() const { return m_home.filePath(QStringLiteral("data/change-journal.jsonl")); }
@@ -392,6 +395,41 @@ void TestChangeJournal::viewFiltersAndExports()
     QCOMPARE(ExportReaders::trimmed(sheet.rows[1]),
              ExportReaders::trimmed(ChangeJournalTable::cells(entry("ZEROZO DARARUD", "insert company",
                                                                     "company TCS on NSE"))));
+    delete dialog;
+}
+
+// A journal longer than what the view reads at once: the newest lines first,
+// the older ones added below them, none lost or doubled at the seam (a line
+// that straddles it included); a filter waits for every line.
+void TestChangeJournal::longJournalShowsTheNewestAtOnceThenEveryLine()
+{
+    const ChangeJournal journal(journalPath());
+    const QString filler(100 * 1024, u'x');
+    const int count = 30; // about 3 MB
+    for (int i = 0; i < count; ++i)
+        journal.append(entry(i % 2 ? "ZEROZO DARARUD" : "CONFIGURATION", "update lot size", QString::number(i), filler));
+
+    QPointer<ChangeJournalDialog> dialog = new ChangeJournalDialog(journalPath(), m_prompts);
+    ChangeJournalTable *table = dialog->table();
+    QVERIFY(!table->isComplete());
+    QVERIFY(table->rowCount() > 0 && table->rowCount() < count);
+    QCOMPARE(table->index(0, ChangeJournalTable::Target).data().toString(), QString::number(count - 1));
+    QVERIFY(dialog->findChild<QLabel *>("journalCount")->text().contains("reading older"));
+
+    QSignalSpy completed(table, &ChangeJournalTable::completed);
+    QVERIFY(completed.wait(10000));
+    QCOMPARE(table->rowCount(), count);
+    for (int row = 0; row < count; ++row)
+        QCOMPARE(table->index(row, ChangeJournalTable::Target).data().toString(), QString::number(count - 1 - row));
+    QCOMPARE(dialog->findChild<QLabel *>("journalCount")->text(), QStringLiteral("%1 changes").arg(count));
+
+    // A filter right after opening waits for the older lines.
+    delete dialog;
+    dialog = new ChangeJournalDialog(journalPath(), m_prompts);
+    auto *page = dialog->findChild<QComboBox *>("pageFilter");
+    page->setCurrentIndex(page->findData(QStringLiteral("ZEROZO DARARUD")));
+    QCOMPARE(dialog->table()->rowCount(), count / 2);
+    QCOMPARE(dialog->table()->index(count / 2 - 1, ChangeJournalTable::Target).data().toString(), "1");
     delete dialog;
 }
 
