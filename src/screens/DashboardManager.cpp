@@ -60,10 +60,10 @@ void DashboardManager::showStartPage()
 void DashboardManager::showProfile(const QString &name, const QString &colour, bool production,
                                    const QStringList &profiles)
 {
+    // "<profile> — KAVRO-TOOL": ending in the application's name, the title is taken as it is.
+    const QString shown = production ? name.toUpper() + QStringLiteral(" [production]") : name;
     const QString title = name.isEmpty() ? QStringLiteral("KAVRO-TOOL")
-                                         : QStringLiteral("KAVRO-TOOL \u2014 %1%2")
-                                               .arg(production ? name.toUpper() : name,
-                                                    production ? QStringLiteral(" (production)") : QString());
+                                         : QStringLiteral("%1 \u2014 KAVRO-TOOL").arg(shown);
     setWindowTitle(title);
     m_drawer->showProfile(name, colour, production, profiles);
 }
