@@ -4,10 +4,12 @@
 // 100,000 entries from open to its first frame.
 #include "screens/ChangeJournalDialog.h"
 #include "services/ChangeJournal.h"
+#include "services/ChangeJournalTable.h"
 #include "ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -79,6 +81,15 @@ int main(int argc, char *argv[])
     dialog->show();
     dialog->view()->grab(); // paints the first frame
     const double firstFrame = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("view of %d entries to its first frame: %.1f ms\n", dialog->view()->model()->rowCount(), firstFrame);
+    const int firstRows = dialog->view()->model()->rowCount();
+    // The older lines are found on a worker and added below the newest.
+    if (!dialog->table()->isComplete()) {
+        QEventLoop loop;
+        QObject::connect(dialog->table(), &ChangeJournalTable::completed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    const double allRows = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("view of 100000 entries to its first frame: %.1f ms (its newest %d rows); all %d rows in %.1f ms\n",
+                firstFrame, firstRows, dialog->view()->model()->rowCount(), allRows);
     return 0;
 }

@@ -78,16 +78,26 @@ ChangeJournalDialog::ChangeJournalDialog(const QString &filePath, UiPrompts &pro
     foot->addWidget(close);
     layout->addLayout(foot);
 
+    connect(m_table, &ChangeJournalTable::readFailed, this,
+            [this](const QString &reason) { m_prompts.notice({reason, Severity::Error}); });
+    connect(m_table, &ChangeJournalTable::completed, this, &ChangeJournalDialog::showCount);
     const QString error = m_table->load(filePath);
     if (!error.isEmpty())
         m_prompts.notice({error, Severity::Error});
-    m_count->setText(QStringLiteral("%1 changes").arg(m_table->rowCount()));
+    showCount();
+}
+
+void ChangeJournalDialog::showCount()
+{
+    // The older lines of a long journal are still being found.
+    m_count->setText(m_table->isComplete() ? QStringLiteral("%1 changes").arg(m_table->rowCount())
+                                           : QStringLiteral("%1 newest changes; reading older ones\u2026").arg(m_table->rowCount()));
 }
 
 void ChangeJournalDialog::applyFilter()
 {
     m_table->setFilter(m_page->currentData().toString(), m_operation->currentData().toString(), m_text->text());
-    m_count->setText(QStringLiteral("%1 changes").arg(m_table->rowCount()));
+    showCount();
 }
 
 QCoro::Task<void> ChangeJournalDialog::exportToExcel()

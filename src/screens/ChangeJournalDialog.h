@@ -28,6 +28,7 @@ public:
 
 private:
     void applyFilter();
+    void showCount();
 
     UiPrompts &m_prompts;
     ChangeJournalTable *m_table;

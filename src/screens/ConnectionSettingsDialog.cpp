@@ -5,6 +5,7 @@
 #include "services/DeploymentSettings.h"
 #include "services/TrustStore.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,15 +30,9 @@ QString labelFor(const QString &name)
         {QStringLiteral("defaultAdminEmail"), QStringLiteral("Default sender address")},
         {QStringLiteral("extraCaFile"), QStringLiteral("Extra CA file (PEM)")},
         {QStringLiteral("requestTimeoutSeconds"), QStringLiteral("Request timeout (seconds)")},
+        {QStringLiteral("colour"), QStringLiteral("Profile colour")},
     };
     return labels.value(name, name);
-}
-
-bool isWebAddress(const QString &text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && (url.scheme() == u"https" || url.scheme() == u"http") && !url.host().isEmpty()
-        && url.query().isEmpty() && url.fragment().isEmpty();
 }
 
 } // namespace
@@ -49,17 +43,21 @@ ConnectionSettingsDialog::ConnectionSettingsDialog(DeploymentSettings &settings,
       m_saveButton(nullptr)
 {
     setObjectName(QStringLiteral("connectionSettingsDialog"));
-    setWindowTitle(QStringLiteral("Connection settings"));
+    const QString profile = m_settings.selectedProfile();
+    setWindowTitle(profile.isEmpty() ? QStringLiteral("Connection settings")
+                                     : QStringLiteral("Connection settings \u2014 %1").arg(profile));
     setMinimumWidth(560);
 
+    // Only the values in use say what is missing, and they are the active profile's.
     const ApiConfig &current = ApiConfig::current();
-    const QStringList missing = current.missing();
+    const QStringList missing = current.profileName == profile ? current.missing() : QStringList();
     auto *form = new QFormLayout;
 
     const QStringList order = {QStringLiteral("apiBaseUrl"),      QStringLiteral("apiToken"),
                                QStringLiteral("sessionCookie"),   QStringLiteral("logServerBaseUrl"),
                                QStringLiteral("defaultMailHost"), QStringLiteral("defaultAdminEmail"),
-                               QStringLiteral("extraCaFile"),     QStringLiteral("requestTimeoutSeconds")};
+                               QStringLiteral("extraCaFile"),     QStringLiteral("requestTimeoutSeconds"),
+                               QStringLiteral("colour")};
     for (const QString &name : order) {
         auto *edit = new QLineEdit(this);
         edit->setObjectName(name);
@@ -68,12 +66,14 @@ ConnectionSettingsDialog::ConnectionSettingsDialog(DeploymentSettings &settings,
         if (DeploymentSettings::isSecretName(name)) {
             edit->setEchoMode(QLineEdit::Password);
             const bool stored = !missing.contains(name);
-            edit->setPlaceholderText(stored ? QStringLiteral("stored; leave empty to keep") : QString());
+            edit->setPlaceholderText(stored ? QStringLiteral("leave empty to keep the stored value") : QString());
         } else {
             edit->setText(m_settings.value(name));
         }
         if (name == u"requestTimeoutSeconds")
             edit->setPlaceholderText(QString::number(ApiConfig::kDefaultRequestTimeoutSeconds));
+        if (name == u"colour")
+            edit->setPlaceholderText(QStringLiteral("#c62828"));
 
         QString label = labelFor(name);
         if (missing.contains(name))
@@ -100,6 +100,11 @@ ConnectionSettingsDialog::ConnectionSettingsDialog(DeploymentSettings &settings,
         }
     }
 
+    m_production = new QCheckBox(QStringLiteral("Production: ask before every change, naming this profile"), this);
+    m_production->setObjectName(QStringLiteral("production"));
+    m_production->setChecked(m_settings.isProduction());
+    form->addRow(QString(), m_production);
+
     m_error->setObjectName(QStringLiteral("connectionSettingsError"));
     m_error->setStyleSheet(QStringLiteral("color: #f44336;"));
     m_error->setWordWrap(true);
@@ -124,14 +129,10 @@ ConnectionSettingsDialog::ConnectionSettingsDialog(DeploymentSettings &settings,
 
 QString ConnectionSettingsDialog::validate() const
 {
-    for (const QString &name : {QStringLiteral("apiBaseUrl"), QStringLiteral("logServerBaseUrl")}) {
-        const QString text = m_fields[name]->text().trimmed();
-        if (!text.isEmpty() && !isWebAddress(text))
-            return QStringLiteral("%1 is not a web address (https://host[:port]).").arg(labelFor(name));
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+        if (const auto refusal = DeploymentSettings::refusal(it.key(), it.value()->text()))
+            return *refusal;
     }
-    const QString timeout = m_fields[QStringLiteral("requestTimeoutSeconds")]->text().trimmed();
-    if (!timeout.isEmpty() && !DeploymentSettings::isUsableTimeout(timeout))
-        return QStringLiteral("%1 must be a whole number from 1 to 600.").arg(labelFor(QStringLiteral("requestTimeoutSeconds")));
     return {};
 }
 
@@ -149,14 +150,21 @@ QCoro::Task<void> ConnectionSettingsDialog::save()
         co_return;
     }
     // Read again even when the name is the same: the file may have changed.
+    // Another profile's CA is taken into use when the console switches to it.
+    const bool editsActive = m_settings.activeProfile().isEmpty()
+                             || m_settings.selectedProfile() == m_settings.activeProfile();
     const QString caFile = m_fields[QStringLiteral("extraCaFile")]->text().trimmed();
-    if (const auto error = TrustStore::setExtraCaFile(caFile)) {
+    if (const auto error = editsActive ? TrustStore::setExtraCaFile(caFile) : std::nullopt) {
         showError(*error);
         co_return;
     }
 
-    for (const QString &name : DeploymentSettings::plainNames())
-        m_settings.setValue(name, m_fields[name]->text());
+    for (const QString &name : DeploymentSettings::plainNames()) {
+        if (m_fields.contains(name))
+            m_settings.setValue(name, m_fields[name]->text());
+    }
+    m_settings.setValue(QStringLiteral("production"), m_production->isChecked() ? QStringLiteral("true")
+                                                                                : QStringLiteral("false"));
     if (!m_settings.sync()) {
         showError(QStringLiteral("The settings file %1 cannot be written.").arg(m_settings.fileName()));
         co_return;
@@ -171,7 +179,8 @@ QCoro::Task<void> ConnectionSettingsDialog::save()
     // From here on the dialog may be closed while the store answers.
     QPointer<ConnectionSettingsDialog> self(this);
     DeploymentSettings &settings = m_settings;
-    const CredentialStore credentials = m_credentials;
+    const CredentialStore console = m_credentials;
+    const CredentialStore credentials = m_settings.credentialsFor(console);
     m_saveButton->setEnabled(false);
     try {
         for (auto it = secrets.cbegin(); it != secrets.cend(); ++it)
@@ -182,8 +191,10 @@ QCoro::Task<void> ConnectionSettingsDialog::save()
         co_return;
     }
 
-    const ApiConfigLoader::Result loaded = co_await ApiConfigLoader::load(settings, credentials);
-    ApiConfig::setCurrent(loaded.config);
+    const ApiConfigLoader::Result loaded = co_await ApiConfigLoader::load(settings, console);
+    // Another profile's values are taken into use when the console switches to it.
+    if (settings.selectedProfile() == settings.activeProfile())
+        ApiConfig::setCurrent(loaded.config);
     if (!self)
         co_return;
     if (!loaded.credentialError.isEmpty()) {

@@ -40,6 +40,8 @@ DashboardManager::DashboardManager(MyApp &app, QWidget *parent)
     connect(openSettings, &QAction::triggered, &m_app, &MyApp::openConnectionSettings);
     connect(m_drawer, &Mydrawer::aboutRequested, &m_app, &MyApp::openAbout);
     connect(m_drawer, &Mydrawer::journalRequested, &m_app, &MyApp::openChangeJournal);
+    connect(m_drawer, &Mydrawer::profileChosen, &m_app, &MyApp::switchProfile);
+    connect(m_drawer, &Mydrawer::newProfileRequested, &m_app, &MyApp::openNewProfile);
 
     connect(&m_provider, &DashboardProvider::pageIndexChanged, this, [this](int index) {
         // The button of the page already shown changes nothing: that page keeps its state.
@@ -53,6 +55,17 @@ void DashboardManager::showStartPage()
 {
     if (!m_page)
         showPage(m_provider.pageIndex());
+}
+
+void DashboardManager::showProfile(const QString &name, const QString &colour, bool production,
+                                   const QStringList &profiles)
+{
+    // "<profile> — KAVRO-TOOL": ending in the application's name, the title is taken as it is.
+    const QString shown = production ? name.toUpper() + QStringLiteral(" [production]") : name;
+    const QString title = name.isEmpty() ? QStringLiteral("KAVRO-TOOL")
+                                         : QStringLiteral("%1 \u2014 KAVRO-TOOL").arg(shown);
+    setWindowTitle(title);
+    m_drawer->showProfile(name, colour, production, profiles);
 }
 
 void DashboardManager::reloadPage()

@@ -28,6 +28,8 @@ public:
     void showStartPage();
     // Builds the shown page again (after the connection settings changed).
     void reloadPage();
+    // The deployment profile in use, in the title and the drawer.
+    void showProfile(const QString &name, const QString &colour, bool production, const QStringList &profiles);
 
 private:
     void showPage(int index);

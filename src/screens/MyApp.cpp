@@ -16,7 +16,11 @@
 #include "widgets/GuiPrompts.h"
 #include "widgets/PdfPrintDialog.h"
 
+#include "services/BoundWork.h"
+
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 
@@ -28,6 +32,19 @@ Holder &lazily(std::unique_ptr<Holder> &holder, UiPrompts *prompts)
     if (!holder)
         holder = std::make_unique<Holder>(prompts);
     return *holder;
+}
+
+// What is missing or refused in the connection values, one paragraph each.
+QString settingsProblems(const QStringList &missing, const QString &credentialError, const QStringList &refused)
+{
+    QStringList paragraphs;
+    if (!refused.isEmpty())
+        paragraphs << refused.join(u'\n');
+    if (!missing.isEmpty())
+        paragraphs << QStringLiteral("These connection settings are missing: %1.").arg(missing.join(QStringLiteral(", ")));
+    if (!credentialError.isEmpty())
+        paragraphs << credentialError;
+    return paragraphs.join(QStringLiteral("\n\n"));
 }
 
 } // namespace
@@ -93,36 +110,105 @@ QCoro::Task<void> MyApp::start(TrustStore::Pending trust)
         co_return;
     ApiConfig::setCurrent(loaded.config);
     showMainWindow();
+    showProfileInWindow();
 
     const QStringList missing = loaded.config.missing();
-    if (missing.isEmpty() && loaded.credentialError.isEmpty())
+    if (missing.isEmpty() && loaded.credentialError.isEmpty() && loaded.refusedSettings.isEmpty())
         co_return;
-    Question question{QStringLiteral("Connection settings"), missingSettingsMessage(missing, loaded.credentialError)};
+    Question question{QStringLiteral("Connection settings"),
+                      missingSettingsMessage(missing, loaded.credentialError, loaded.refusedSettings)};
     const bool openSettings = co_await m_prompts->confirm(std::move(question));
     if (self && openSettings)
         openConnectionSettings();
 }
 
-QString MyApp::missingSettingsMessage(const QStringList &missing, const QString &credentialError)
+QString MyApp::missingSettingsMessage(const QStringList &missing, const QString &credentialError,
+                                     const QStringList &refused)
 {
-    QString text;
-    if (!missing.isEmpty())
-        text = QStringLiteral("These connection settings are missing: %1.").arg(missing.join(QStringLiteral(", ")));
-    if (!credentialError.isEmpty())
-        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + credentialError;
-    return text + QStringLiteral("\n\nOpen the connection settings now?");
+    return settingsProblems(missing, credentialError, refused) + QStringLiteral("\n\nOpen the connection settings now?");
 }
 
 void MyApp::openConnectionSettings()
 {
+    m_settings.selectProfile(m_settings.activeProfile());
+    openProfileSettings(false);
+}
+
+void MyApp::openNewProfile()
+{
+    bool entered = false;
+    const QString name = QInputDialog::getText(m_window.get(), QStringLiteral("New profile"),
+                                               QStringLiteral("Name of the new deployment profile:"),
+                                               QLineEdit::Normal, QString(), &entered)
+                             .trimmed();
+    if (!entered)
+        return;
+    std::optional<QString> refusal = DeploymentSettings::profileNameRefusal(name);
+    if (!refusal && m_settings.profileNames().contains(name))
+        refusal = QStringLiteral("A profile named \"%1\" exists already.").arg(name);
+    if (refusal) {
+        m_prompts->notice({*refusal, Severity::Error});
+        return;
+    }
+    m_settings.selectProfile(name);
+    openProfileSettings(true);
+}
+
+void MyApp::openProfileSettings(bool switchWhenSaved)
+{
     auto *dialog = new ConnectionSettingsDialog(m_settings, m_credentials, m_window.get());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &ConnectionSettingsDialog::saved, this, [this] {
+    const QString profile = m_settings.selectedProfile();
+    connect(dialog, &ConnectionSettingsDialog::saved, this, [this, profile, switchWhenSaved] {
+        if (switchWhenSaved) {
+            switchProfile(profile);
+            return;
+        }
         // The shown page starts again, so its start-up fetch uses the new values.
+        showProfileInWindow();
         if (m_window)
             m_window->reloadPage();
     });
+    // Whatever the dialog did, values are read from the active profile again.
+    connect(dialog, &QDialog::finished, this, [this] { m_settings.selectProfile(m_settings.activeProfile()); });
     dialog->open();
+}
+
+void MyApp::switchProfile(const QString &name)
+{
+    startBound(this, [this, name] { return useProfile(name); });
+}
+
+QCoro::Task<void> MyApp::useProfile(QString name)
+{
+    if (!m_settings.setActiveProfile(name) || !m_settings.sync()) {
+        m_prompts->notice({QStringLiteral("Cannot switch to the profile \"%1\" (%2).").arg(name, m_settings.fileName()),
+                           Severity::Error});
+        co_return;
+    }
+    if (const auto error = TrustStore::setExtraCaFile(m_settings.extraCaFile()))
+        m_prompts->notice({*error, Severity::Error});
+    QPointer<MyApp> self(this);
+    const ApiConfigLoader::Result loaded = co_await ApiConfigLoader::load(m_settings, m_credentials);
+    // Switched again meanwhile: the newest choice wins.
+    if (!self || m_settings.activeProfile() != name)
+        co_return;
+    ApiConfig::setCurrent(loaded.config);
+    showProfileInWindow();
+    if (m_window)
+        m_window->reloadPage();
+    const QStringList missing = loaded.config.missing();
+    if (!missing.isEmpty() || !loaded.credentialError.isEmpty() || !loaded.refusedSettings.isEmpty()) {
+        const QString text = settingsProblems(missing, loaded.credentialError, loaded.refusedSettings);
+        m_prompts->notice({text, Severity::Error, NoticeKind::Replace, {NoticeAction::Kind::ConnectionSettings, {}}});
+    }
+}
+
+void MyApp::showProfileInWindow()
+{
+    const ApiConfig &config = ApiConfig::current();
+    if (m_window)
+        m_window->showProfile(config.profileName, config.profileColour, config.production, m_settings.profileNames());
 }
 
 void MyApp::openChangeJournal()

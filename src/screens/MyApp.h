@@ -54,16 +54,29 @@ public:
     DashboardManager &showMainWindow();
     DashboardManager *mainWindow() const { return m_window.get(); }
 
-    // The message shown at start when connection values are missing.
-    static QString missingSettingsMessage(const QStringList &missing, const QString &credentialError);
+    // The message shown at start when connection values are missing or refused.
+    static QString missingSettingsMessage(const QStringList &missing, const QString &credentialError,
+                                          const QStringList &refused = {});
+
+    // Makes `name` the active profile: its trust and connection values are
+    // taken into use, the drawer and the title show it, and the shown page is
+    // built again, so its next request goes to that profile's back end.
+    QCoro::Task<void> useProfile(QString name);
 
 public Q_SLOTS:
+    void switchProfile(const QString &name);
+    // Asks a name, then opens the connection settings of that new profile;
+    // saved, the console switches to it.
+    void openNewProfile();
+    // The active profile's connection settings.
     void openConnectionSettings();
     void openAbout();
     void openChangeJournal();
 
 private:
     void openWindow();
+    void showProfileInWindow();
+    void openProfileSettings(bool switchWhenSaved);
 
     DeploymentSettings &m_settings;
     CredentialStore m_credentials;

@@ -4,6 +4,7 @@
 #include "resources/ColorManager.h"
 #include "widgets/CustomButton.h"
 
+#include <QMenu>
 #include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,7 +36,8 @@ Mydrawer::Mydrawer(DashboardProvider &provider, const QStringList &labels, QWidg
       m_aboutButton(footButton(QStringLiteral("\u2139  About"), QStringLiteral("About KAVRO-TOOL"),
                                QStringLiteral("aboutButton"), this)),
       m_journalButton(footButton(QStringLiteral("\u2630  Change journal"), QStringLiteral("Change journal"),
-                                 QStringLiteral("changeJournalButton"), this))
+                                 QStringLiteral("changeJournalButton"), this)),
+      m_profileButton(new QToolButton(this))
 {
     setObjectName(QStringLiteral("drawer"));
     setAccessibleName(QStringLiteral("Navigation"));
@@ -49,6 +51,14 @@ Mydrawer::Mydrawer(DashboardProvider &provider, const QStringList &labels, QWidg
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(0);
+    m_profileButton->setObjectName(QStringLiteral("profileButton"));
+    m_profileButton->setPopupMode(QToolButton::InstantPopup);
+    m_profileButton->setCursor(Qt::PointingHandCursor);
+    m_profileButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_profileButton->setMenu(new QMenu(m_profileButton));
+    connect(m_profileButton->menu(), &QMenu::aboutToShow, this, &Mydrawer::fillProfileMenu);
+    m_profileButton->hide(); // until a profile is in use
+    layout->addWidget(m_profileButton);
     layout->addWidget(m_gap);
     for (int i = 0; i < labels.size(); ++i) {
         auto *button = new CustomButton(labels[i].toUpper(), ColorManager::balck255(),
@@ -68,6 +78,43 @@ Mydrawer::Mydrawer(DashboardProvider &provider, const QStringList &labels, QWidg
 
     connect(&m_provider, &DashboardProvider::pageIndexChanged, this, &Mydrawer::recolour);
     recolour();
+}
+
+void Mydrawer::showProfile(const QString &name, const QString &colour, bool production, const QStringList &profiles)
+{
+    m_profile = name;
+    m_profiles = profiles;
+    m_profileButton->setVisible(!name.isEmpty());
+    const QString shown = production ? name.toUpper() + QStringLiteral("  \u25cf  production") : name;
+    m_profileButton->setText(QStringLiteral("\u25c9  ") + shown);
+    m_profileButton->setAccessibleName(QStringLiteral("Deployment profile: %1%2, switch profile")
+                                           .arg(name, production ? QStringLiteral(" (production)") : QString()));
+    m_profileButton->setToolTip(QStringLiteral("Deployment profile in use; choose another to switch"));
+    m_profileButton->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; background: %1; border: none; border-radius: 6px;"
+                       " padding: 8px 10px; font-weight: bold; text-align: left; }"
+                       "QToolButton::menu-indicator { subcontrol-position: right center; right: 8px; }")
+            .arg(colour));
+}
+
+void Mydrawer::fillProfileMenu()
+{
+    QMenu *menu = m_profileButton->menu();
+    menu->clear();
+    for (const QString &name : m_profiles) {
+        QAction *action = menu->addAction(name);
+        action->setObjectName(QStringLiteral("profile:") + name);
+        action->setCheckable(true);
+        action->setChecked(name == m_profile);
+        connect(action, &QAction::triggered, this, [this, name] {
+            if (name != m_profile)
+                Q_EMIT profileChosen(name);
+        });
+    }
+    menu->addSeparator();
+    QAction *add = menu->addAction(QStringLiteral("New profile\u2026"));
+    add->setObjectName(QStringLiteral("newProfile"));
+    connect(add, &QAction::triggered, this, &Mydrawer::newProfileRequested);
 }
 
 QSize Mydrawer::sizeHint() const

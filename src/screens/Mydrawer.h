@@ -6,6 +6,7 @@
 
 class CustomButton;
 class DashboardProvider;
+class QMenu;
 class QToolButton;
 
 // The navigation drawer: a dark panel with one button per page; the button of
@@ -21,6 +22,11 @@ public:
     QToolButton *settingsButton() const { return m_settingsButton; }
     QToolButton *aboutButton() const { return m_aboutButton; }
     QToolButton *journalButton() const { return m_journalButton; }
+    QToolButton *profileButton() const { return m_profileButton; }
+
+    // The deployment profile in use, in its colour, and the profiles the
+    // operator may switch to.
+    void showProfile(const QString &name, const QString &colour, bool production, const QStringList &profiles);
 
     QSize sizeHint() const override;
 
@@ -28,12 +34,15 @@ Q_SIGNALS:
     void connectionSettingsRequested();
     void aboutRequested();
     void journalRequested();
+    void profileChosen(const QString &name);
+    void newProfileRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void recolour();
+    void fillProfileMenu();
 
     DashboardProvider &m_provider;
     QWidget *m_gap;
@@ -41,4 +50,7 @@ private:
     QToolButton *m_settingsButton;
     QToolButton *m_aboutButton;
     QToolButton *m_journalButton;
+    QToolButton *m_profileButton;
+    QString m_profile;
+    QStringList m_profiles;
 };

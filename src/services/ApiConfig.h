@@ -14,6 +14,10 @@ struct ApiConfig
     QString logServerBaseUrl; // scheme + host + port of the log-file server
     // A request whose whole answer is not in this long after it started ends as a failure.
     int requestTimeoutSeconds = kDefaultRequestTimeoutSeconds;
+    // The deployment profile these values belong to.
+    QString profileName;
+    QString profileColour; // "#rrggbb"
+    bool production = false; // every change is asked about, naming the profile
 
     static constexpr int kDefaultRequestTimeoutSeconds = 30;
 

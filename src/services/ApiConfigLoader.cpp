@@ -6,9 +6,9 @@ namespace ApiConfigLoader {
 
 namespace {
 
-QCoro::Task<Result> withSecrets(ApiConfig config, CredentialStore credentials)
+QCoro::Task<Result> withSecrets(ApiConfig config, QStringList refused, CredentialStore credentials)
 {
-    Result result{std::move(config), {}};
+    Result result{std::move(config), {}, std::move(refused)};
     try {
         result.config.apiToken = (co_await credentials.read(QStringLiteral("apiToken"))).value_or(QString());
         result.config.sessionCookie = (co_await credentials.read(QStringLiteral("sessionCookie"))).value_or(QString());
@@ -22,13 +22,16 @@ QCoro::Task<Result> withSecrets(ApiConfig config, CredentialStore credentials)
 
 } // namespace
 
-QCoro::Task<Result> load(const DeploymentSettings &settings, CredentialStore credentials)
+QCoro::Task<Result> load(const DeploymentSettings &settings, CredentialStore console)
 {
     ApiConfig plain;
     plain.apiBaseUrl = settings.apiBaseUrl();
     plain.logServerBaseUrl = settings.logServerBaseUrl();
     plain.requestTimeoutSeconds = settings.requestTimeoutSeconds();
-    return withSecrets(std::move(plain), std::move(credentials));
+    plain.profileName = settings.selectedProfile();
+    plain.profileColour = settings.colour();
+    plain.production = settings.isProduction();
+    return withSecrets(std::move(plain), settings.refusedValues(), settings.credentialsFor(console));
 }
 
 } // namespace ApiConfigLoader

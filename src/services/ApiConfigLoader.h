@@ -16,9 +16,13 @@ struct Result {
     // Set when the credential store could not be read; the secrets are then
     // empty and reported as missing. Never contains a secret.
     QString credentialError;
+    // Values of the settings file that are refused (a plain http URL to
+    // another computer): they are left out, so nothing is sent to them.
+    QStringList refusedSettings;
 };
 
-// Reads the plain values at once; only the credential store is awaited.
-QCoro::Task<Result> load(const DeploymentSettings &settings, CredentialStore credentials);
+// Reads the selected profile's plain values at once; only its secrets in the
+// credential store (DeploymentSettings::credentialsFor `console`) are awaited.
+QCoro::Task<Result> load(const DeploymentSettings &settings, CredentialStore console);
 
 } // namespace ApiConfigLoader

@@ -194,6 +194,7 @@ QByteArray ChangeJournal::lineOf(const JournalEntry &entry)
     line["time"] = text(entry.time);
     line["account"] = text(entry.account);
     line["deployment"] = text(entry.deployment);
+    line["profile"] = text(entry.profile);
     line["page"] = text(entry.change.page);
     line["operation"] = text(entry.change.operation);
     line["target"] = text(entry.change.target);
@@ -214,6 +215,7 @@ std::optional<JournalEntry> ChangeJournal::parse(QByteArrayView line)
     entry.time = stringAt(object, "time");
     entry.account = stringAt(object, "account");
     entry.deployment = stringAt(object, "deployment");
+    entry.profile = stringAt(object, "profile");
     entry.change.page = stringAt(object, "page");
     entry.change.operation = stringAt(object, "operation");
     entry.change.target = stringAt(object, "target");
@@ -260,6 +262,11 @@ QString ChangeJournal::deploymentName()
     url.setQuery(QString());
     url.setFragment({});
     return url.toString();
+}
+
+QString ChangeJournal::profileName()
+{
+    return ApiConfig::current().profileName;
 }
 
 QStringList ChangeJournal::knownPages()

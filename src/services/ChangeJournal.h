@@ -35,6 +35,7 @@ struct JournalEntry
     ChangeRecord change;
     QString outcome; // "stored", "not confirmed", "failed", "uncertain"
     QString reason;  // why, for any outcome but "stored"
+    QString profile; // the name of the deployment profile in use ("Production")
 };
 
 // A journal that could not be written, with the reason.
@@ -79,6 +80,8 @@ public:
     static QString operatingSystemAccount();
     // The back end's address without user name, password, query or fragment.
     static QString deploymentName();
+    // The name of the deployment profile in use.
+    static QString profileName();
     // The pages and operations that make changes, for the view's filters.
     static QStringList knownPages();
     static QStringList knownOperations();

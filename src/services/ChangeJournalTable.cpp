@@ -1,8 +1,9 @@
 #include "ChangeJournalTable.h"
 
-#include <QFile>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -17,37 +18,128 @@ QString valuesText(const JournalValues &values)
 
 } // namespace
 
-ChangeJournalTable::ChangeJournalTable(QObject *parent) : QAbstractTableModel(parent) {}
+ChangeJournalTable::ChangeJournalTable(QObject *parent)
+    : QAbstractTableModel(parent), m_olderWatcher(new QFutureWatcher<Lines>(this))
+{
+    connect(m_olderWatcher, &QFutureWatcher<Lines>::finished, this, [this] {
+        if (m_waitingForOlder)
+            takeOlderLines(m_olderWatcher->result());
+    });
+}
 
 QString ChangeJournalTable::load(const QString &filePath)
 {
+    complete();
     beginResetModel();
-    m_bytes.clear();
-    m_lineStarts.clear();
+    m_file.close();
+    m_lines.clear();
     m_shown.clear();
     m_recent.clear();
     m_all.clear();
     QString error;
-    QFile file(filePath);
-    if (file.open(QIODevice::ReadOnly))
-        m_bytes = file.readAll();
-    else if (file.exists())
-        error = QStringLiteral("The change journal %1 cannot be read: %2").arg(filePath, file.errorString());
-    // Whole lines only: a tail without its newline is a write cut short.
-    qsizetype start = 0;
-    while (start < m_bytes.size()) {
-        const qsizetype newline = m_bytes.indexOf('\n', start);
-        if (newline < 0)
-            break;
-        if (newline > start)
-            m_lineStarts.append(start);
-        start = newline + 1;
+    m_file.setFileName(filePath);
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        if (m_file.exists())
+            error = QStringLiteral("The change journal %1 cannot be read: %2").arg(filePath, m_file.errorString());
+        endResetModel();
+        return error;
     }
-    m_lineStarts.append(start); // where the last whole line ends
-    for (qsizetype line = m_lineStarts.size() - 2; line >= 0; --line)
+    // The newest lines now; the ones before them from a worker.
+    constexpr qint64 newestSize = 1 << 20;
+    const qint64 size = m_file.size();
+    const qint64 newestFrom = std::max<qint64>(0, size - newestSize);
+    const Lines newest = findLines(m_file, newestFrom, size);
+    error = newest.error;
+    m_lines.assign(newest.lines.rbegin(), newest.lines.rend());
+    for (qsizetype line = 0; line < qsizetype(m_lines.size()); ++line)
         m_shown.append(line);
+    const qint64 olderEnd = m_lines.empty() ? size : m_lines.back().start;
+    if (newestFrom > 0 && error.isEmpty()) {
+        m_waitingForOlder = true;
+        m_older = QtConcurrent::run([filePath, olderEnd] {
+            QFile file(filePath);
+            if (!file.open(QIODevice::ReadOnly))
+                return Lines{{}, QStringLiteral("The change journal %1 cannot be read: %2").arg(filePath, file.errorString())};
+            return findLines(file, 0, olderEnd);
+        });
+        m_olderWatcher->setFuture(m_older);
+    }
     endResetModel();
     return error;
+}
+
+ChangeJournalTable::Lines ChangeJournalTable::findLines(QFile &file, qint64 from, qint64 to)
+{
+    constexpr qint64 pieceSize = 1 << 20;
+    std::vector<char> piece(static_cast<size_t>(pieceSize));
+    Lines found;
+    found.lines.reserve(size_t((to - from) / 256 + 1));
+    if (!file.seek(from))
+        return {{}, QStringLiteral("The change journal %1 cannot be read: %2").arg(file.fileName(), file.errorString())};
+    qint64 pieceStart = from;
+    // Inside a line: it begins before `from` and belongs to the part before.
+    qint64 lineStart = from == 0 ? 0 : -1;
+    while (pieceStart < to) {
+        const qint64 got = file.read(piece.data(), std::min(pieceSize, to - pieceStart));
+        if (got < 0)
+            return {{}, QStringLiteral("The change journal %1 cannot be read: %2").arg(file.fileName(), file.errorString())};
+        if (got == 0)
+            break;
+        const char *begin = piece.data();
+        const char *end = begin + got;
+        for (const char *at = begin; at < end;) {
+            const auto *newline = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)));
+            if (!newline)
+                break;
+            const qint64 newlineAt = pieceStart + (newline - begin);
+            // Whole lines only: a tail without its newline is a write cut short.
+            if (lineStart >= 0 && newlineAt > lineStart)
+                found.lines.push_back({lineStart, newlineAt - lineStart});
+            lineStart = newlineAt + 1;
+            at = newline + 1;
+        }
+        pieceStart += got;
+    }
+    return found;
+}
+
+void ChangeJournalTable::complete() const
+{
+    if (!m_waitingForOlder)
+        return;
+    m_older.waitForFinished();
+    takeOlderLines(m_older.result());
+}
+
+void ChangeJournalTable::takeOlderLines(const Lines &older) const
+{
+    m_waitingForOlder = false;
+    auto *self = const_cast<ChangeJournalTable *>(this);
+    if (!older.error.isEmpty())
+        Q_EMIT self->readFailed(older.error);
+    if (!older.lines.empty())
+        insertOlderRows(older.lines);
+    Q_EMIT self->completed();
+}
+
+void ChangeJournalTable::insertOlderRows(const std::vector<Line> &older) const
+{
+    auto *self = const_cast<ChangeJournalTable *>(this);
+    const auto first = qsizetype(m_lines.size());
+    const auto count = qsizetype(older.size());
+    // Only the unfiltered list can be shown before every line is known.
+    self->beginInsertRows({}, int(m_shown.size()), int(m_shown.size() + count - 1));
+    m_lines.insert(m_lines.end(), older.rbegin(), older.rend());
+    for (qsizetype line = first; line < first + count; ++line)
+        m_shown.append(line);
+    self->endInsertRows();
+}
+
+QByteArray ChangeJournalTable::bytesBetween(qint64 start, qint64 end) const
+{
+    if (!m_file.seek(start))
+        return {};
+    return m_file.read(end - start);
 }
 
 const JournalEntry &ChangeJournalTable::entryAtLine(qsizetype line) const
@@ -56,22 +148,36 @@ const JournalEntry &ChangeJournalTable::entryAtLine(qsizetype line) const
         return m_all[size_t(line)];
     if (const JournalEntry *cached = m_recent.object(line))
         return *cached;
-    const qsizetype begin = m_lineStarts[line];
-    const qsizetype end = m_bytes.indexOf('\n', begin);
-    auto *entry = new JournalEntry(
-        ChangeJournal::parse(QByteArrayView(m_bytes).sliced(begin, end - begin)).value_or(JournalEntry{}));
+    const Line &at = m_lines[size_t(line)];
+    auto *entry = new JournalEntry(ChangeJournal::parse(bytesBetween(at.start, at.start + at.length)).value_or(JournalEntry{}));
     m_recent.insert(line, entry);
     return *entry;
 }
 
 void ChangeJournalTable::parseAll() const
 {
-    if (!m_all.empty() || m_lineStarts.size() < 2)
+    complete();
+    if (!m_all.empty() || m_lines.empty())
         return;
-    std::vector<JournalEntry> all;
-    all.reserve(size_t(m_lineStarts.size() - 1));
-    for (qsizetype line = 0; line + 1 < m_lineStarts.size(); ++line)
-        all.push_back(entryAtLine(line));
+    std::vector<JournalEntry> all(m_lines.size());
+    // Oldest first, a run of lines of about a megabyte at a time.
+    constexpr qint64 runSize = 1 << 20;
+    for (auto first = qsizetype(m_lines.size()) - 1; first >= 0;) {
+        qsizetype last = first;
+        const qint64 runStart = m_lines[size_t(first)].start;
+        while (last > 0 && m_lines[size_t(last - 1)].start + m_lines[size_t(last - 1)].length - runStart <= runSize)
+            --last;
+        const QByteArray bytes =
+            bytesBetween(runStart, m_lines[size_t(last)].start + m_lines[size_t(last)].length);
+        for (qsizetype line = first; line >= last; --line) {
+            const Line &at = m_lines[size_t(line)];
+            const qint64 offset = at.start - runStart;
+            const QByteArrayView text =
+                offset + at.length <= bytes.size() ? QByteArrayView(bytes).sliced(offset, at.length) : QByteArrayView();
+            all[size_t(line)] = ChangeJournal::parse(text).value_or(JournalEntry{});
+        }
+        first = last - 1;
+    }
     m_all = std::move(all);
     m_recent.clear();
 }
@@ -92,12 +198,15 @@ bool ChangeJournalTable::matches(const JournalEntry &entry, const QString &page,
 
 void ChangeJournalTable::setFilter(QString page, QString operation, QString text)
 {
-    beginResetModel();
-    m_shown.clear();
     const bool everything = page.isEmpty() && operation.isEmpty() && text.isEmpty();
+    // Every line is known, and parsed for a filter, before the rows change.
     if (!everything)
         parseAll();
-    for (qsizetype line = m_lineStarts.size() - 2; line >= 0; --line)
+    else
+        complete();
+    beginResetModel();
+    m_shown.clear();
+    for (qsizetype line = 0; line < qsizetype(m_lines.size()); ++line)
         if (everything || matches(entryAtLine(line), page, operation, text))
             m_shown.append(line);
     endResetModel();
@@ -139,7 +248,7 @@ QStringList ChangeJournalTable::cells(const JournalEntry &entry)
 {
     return {entry.time,
             entry.account,
-            entry.deployment,
+            entry.profile.isEmpty() ? entry.deployment : entry.profile + QStringLiteral(" — ") + entry.deployment,
             entry.change.page,
             entry.change.operation,
             entry.change.target,

@@ -1,5 +1,7 @@
 #include "api_services.h"
 
+#include "ServerAddress.h"
+
 #include "ApiConfig.h"
 #include "ConsoleLog.h"
 #include "HttpExchange.h"
@@ -77,7 +79,8 @@ QString missingSettingsText()
 
 // base + fixed path, then the token and each argument as one percent-encoded
 // segment. Refused when the settings do not give a usable https URL (the
-// token is part of every URL, so it never travels without TLS), and when an
+// token is part of every URL, so it never travels without TLS but to this
+// computer: ServerAddress), and when an
 // argument is empty: an empty segment ("//" or a trailing "/") would be read
 // as another route, or with the other arguments shifted.
 RequestUrl backEndUrl(const char *path, const QList<PathArgument> &arguments = {})
@@ -94,8 +97,7 @@ RequestUrl backEndUrl(const char *path, const QList<PathArgument> &arguments = {
     QByteArray encoded = base.toUtf8() + path + encodedSegment(config.apiToken);
     for (const PathArgument &argument : arguments)
         encoded += '/' + encodedSegment(argument.text);
-    const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty())
+    if (ServerAddress::refusal(QStringLiteral("Back-end URL"), base))
         return {{}, FailureReason::settings(missingSettingsText())};
     return {encoded, {}};
 }
@@ -480,8 +482,7 @@ RequestUrl logFileUrl(const QString &fileName, const QString &broker, const QStr
     const QString logPath = QStringLiteral("C:\\ORVIX\\Velmora\\") + section + u'\\' + broker
                             + QStringLiteral("\\Logs\\") + fileName + QStringLiteral(".txt");
     const QByteArray encoded = base.toUtf8() + "/api/Image/GetImage?imgPath=" + QUrl::toPercentEncoding(logPath);
-    const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
+    if (ServerAddress::refusal(QStringLiteral("Log server URL"), base))
         return {};
     return {encoded, {}};
 }

@@ -1,8 +1,12 @@
 // Provisions the console's deployment settings from scripts:
-//   kavro-settings set <name> <value>    a plain value (empty value removes it)
-//   kavro-settings set-secret <name>     a secret, read from standard input
-//   kavro-settings remove-secret <name>
-//   kavro-settings show                  every name, secrets masked
+//   kavro-settings [--profile <p>] set <name> <value>    a plain value (empty value removes it)
+//   kavro-settings [--profile <p>] set-secret <name>     a secret, read from standard input
+//   kavro-settings [--profile <p>] remove-secret <name>
+//   kavro-settings [--profile <p>] show                  every name, secrets masked
+//   kavro-settings use <p>                               makes a profile the active one
+//   kavro-settings profiles                              the profiles, the active one marked
+// Without --profile the active profile is meant. `set` on a profile that does
+// not exist creates it; the first profile becomes the active one.
 // Uses the console's own settings file and credential store.
 
 #include "services/CredentialStore.h"
@@ -20,10 +24,13 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: kavro-settings set <name> <value>\n"
-               "       kavro-settings set-secret <name>   (the value is read from standard input)\n"
-               "       kavro-settings remove-secret <name>\n"
-               "       kavro-settings show\n",
+    std::fputs("usage: kavro-settings [--profile <profile>] set <name> <value>\n"
+               "       kavro-settings [--profile <profile>] set-secret <name>   (the value is read from standard input)\n"
+               "       kavro-settings [--profile <profile>] remove-secret <name>\n"
+               "       kavro-settings [--profile <profile>] show\n"
+               "       kavro-settings use <profile>\n"
+               "       kavro-settings profiles\n"
+               "Without --profile the active profile is meant.\n",
                stderr);
     std::fprintf(stderr, "plain names: %s\nsecret names: %s\n",
                  qUtf8Printable(DeploymentSettings::plainNames().join(u' ')),
@@ -62,65 +69,88 @@ QCoro::Task<QString> errorOf(QCoro::Task<void> operation)
 }
 
 // "(stored)", "(not set)" or "(unavailable: why)": never the value itself.
-QCoro::Task<QString> secretState(QString name)
+QCoro::Task<QString> secretState(CredentialStore store, QString name)
 {
     try {
-        const bool stored = (co_await CredentialStore{}.read(name)).has_value();
+        const bool stored = (co_await store.read(name)).has_value();
         co_return stored ? QStringLiteral("(stored)") : QStringLiteral("(not set)");
     } catch (const CredentialStoreError &error) {
         co_return QStringLiteral("(unavailable: %1)").arg(QString::fromStdString(error.what()));
     }
 }
 
-int set(const QString &name, const QString &value)
+int set(DeploymentSettings &settings, const QString &name, const QString &value)
 {
     if (!DeploymentSettings::isPlainName(name))
         return fail(DeploymentSettings::isSecretName(name)
                         ? QStringLiteral("%1 is a secret: use set-secret and standard input").arg(name)
                         : QStringLiteral("unknown setting %1").arg(name));
-    DeploymentSettings settings;
+    if (const auto refusal = DeploymentSettings::refusal(name, value))
+        return fail(*refusal);
     settings.setValue(name, value);
     if (!settings.sync())
         return fail(QStringLiteral("cannot write %1").arg(settings.fileName()));
     return 0;
 }
 
-int setSecret(const QString &name)
+int setSecret(const DeploymentSettings &settings, const QString &name)
 {
     if (!DeploymentSettings::isSecretName(name))
         return fail(QStringLiteral("%1 is not a secret setting").arg(name));
+    // The profile's first plain value decides where its secrets live.
+    if (!settings.profileNames().contains(settings.selectedProfile()))
+        return fail(QStringLiteral("no profile named \"%1\" yet: set its apiBaseUrl first").arg(settings.selectedProfile()));
     const QString value = readSecretFromStdin();
     if (value.isEmpty())
         return fail(QStringLiteral("no value on standard input for %1").arg(name));
-    const CredentialStore store;
+    const CredentialStore store = settings.credentialsFor(CredentialStore{});
     const QString error = QCoro::waitFor(errorOf(store.write(name, value)));
     return error.isEmpty() ? 0 : fail(error);
 }
 
-int removeSecret(const QString &name)
+int removeSecret(const DeploymentSettings &settings, const QString &name)
 {
     if (!DeploymentSettings::isSecretName(name))
         return fail(QStringLiteral("%1 is not a secret setting").arg(name));
-    const CredentialStore store;
+    const CredentialStore store = settings.credentialsFor(CredentialStore{});
     const QString error = QCoro::waitFor(errorOf(store.remove(name)));
     return error.isEmpty() ? 0 : fail(error);
 }
 
-int show()
+int show(const DeploymentSettings &settings)
 {
-    DeploymentSettings settings;
     QTextStream out(stdout);
     out << "settings file: " << settings.fileName() << '\n';
+    out << "profile: " << settings.selectedProfile()
+        << (settings.selectedProfile() == settings.activeProfile() ? " (active)" : "") << '\n';
     for (const QString &name : DeploymentSettings::plainNames())
         out << name << " = " << settings.value(name) << '\n';
-    int status = 0;
+    for (const QString &refusal : settings.refusedValues())
+        out << "refused: " << refusal << '\n';
+    int status = settings.refusedValues().isEmpty() ? 0 : 1;
+    const CredentialStore store = settings.credentialsFor(CredentialStore{});
     for (const QString &name : DeploymentSettings::secretNames()) {
-        const QString shown = QCoro::waitFor(secretState(name));
+        const QString shown = QCoro::waitFor(secretState(store, name));
         if (shown.startsWith(QStringLiteral("(unavailable")))
             status = 1;
         out << name << " = " << shown << '\n';
     }
     return status;
+}
+
+int use(DeploymentSettings &settings, const QString &profile)
+{
+    if (!settings.setActiveProfile(profile))
+        return fail(QStringLiteral("no profile named %1").arg(profile));
+    return settings.sync() ? 0 : fail(QStringLiteral("cannot write %1").arg(settings.fileName()));
+}
+
+int listProfiles(const DeploymentSettings &settings)
+{
+    QTextStream out(stdout);
+    for (const QString &name : settings.profileNames())
+        out << (name == settings.activeProfile() ? "* " : "  ") << name << '\n';
+    return 0;
 }
 
 } // namespace
@@ -131,15 +161,27 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("KAVRO"));
     QCoreApplication::setApplicationName(QStringLiteral("kavro-tool"));
 
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    DeploymentSettings settings;
+    if (args.value(0) == u"--profile") {
+        const QString profile = args.value(1);
+        if (const auto refusal = DeploymentSettings::profileNameRefusal(profile))
+            return fail(*refusal);
+        settings.selectProfile(profile);
+        args = args.mid(2);
+    }
     const QString command = args.value(0);
     if (command == u"set" && args.size() == 3)
-        return set(args[1], args[2]);
+        return set(settings, args[1], args[2]);
     if (command == u"set-secret" && args.size() == 2)
-        return setSecret(args[1]);
+        return setSecret(settings, args[1]);
     if (command == u"remove-secret" && args.size() == 2)
-        return removeSecret(args[1]);
+        return removeSecret(settings, args[1]);
     if (command == u"show" && args.size() == 1)
-        return show();
+        return show(settings);
+    if (command == u"use" && args.size() == 2)
+        return use(settings, args[1]);
+    if (command == u"profiles" && args.size() == 1)
+        return listProfiles(settings);
     return usage();
 }

@@ -2,6 +2,7 @@
 
 #include "services/BoundWork.h"
 #include "services/Clock.h"
+#include "services/ProductionQuestion.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -47,7 +48,8 @@ std::optional<Notice> journal(const Change &change, const QString &outcome, cons
     if (!change.record)
         return std::nullopt;
     const JournalEntry entry{Clock::now().toUTC().toString(Qt::ISODateWithMs), ChangeJournal::operatingSystemAccount(),
-                             ChangeJournal::deploymentName(), *change.record, outcome, reason};
+                             ChangeJournal::deploymentName(), *change.record,   outcome, reason,
+                             ChangeJournal::profileName()};
     try {
         ChangeJournal::current().append(entry);
     } catch (const JournalError &error) {
@@ -94,6 +96,12 @@ QCoro::Task<ChangeOutcome> runChange(UiPrompts &prompts, Change change)
     }
     if (change.question) {
         QCoro::Task<bool> asking = prompts.confirm(*change.question);
+        if (!co_await whileAlive(dialog, std::move(asking)))
+            co_return ChangeOutcome::Declined;
+    }
+    // Last before sending, and after any other question: the deployment it goes to.
+    if (const std::optional<Question> production = change.record ? productionQuestion(*change.record) : std::nullopt) {
+        QCoro::Task<bool> asking = prompts.confirm(*production);
         if (!co_await whileAlive(dialog, std::move(asking)))
             co_return ChangeOutcome::Declined;
     }

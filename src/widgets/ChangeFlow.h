@@ -29,6 +29,9 @@ class QDialog;
 //   reloaded to show what the back end holds, and the dialog stays open.
 // The dialog keeps the record it was opened for: the call acts on it, never
 // on whatever row a reload has put in its place.
+// On a profile marked as production, a change with a `record` is asked
+// about once more, last before it is sent, naming the profile
+// (productionQuestion); "No" sends nothing.
 // A change with a `record` is journalled (ChangeJournal): it is not sent
 // when the journal cannot be written, and its outcome is on disk before the
 // operator is told; a journal that fails afterwards is an error notice too.

@@ -503,8 +503,9 @@ private Q_SLOTS:
         console.finish();
         QVERIFY(m_server->requests().isEmpty());
 
-        // The token is part of every back-end URL: it is never sent without TLS.
-        ApiConfig::setCurrent({u"http://127.0.0.1:%1"_qs.arg(QUrl(m_server->baseUrl()).port()), kToken, kCookie, {}});
+        // The token is part of every back-end URL: it is never sent without TLS
+        // but to this computer, and "::ffff:127.0.0.1" is not counted as that.
+        ApiConfig::setCurrent({u"http://[::ffff:127.0.0.1]:%1"_qs.arg(QUrl(m_server->baseUrl()).port()), kToken, kCookie, {}});
         QCOMPARE(failureOf(getAllHoliday()), u"Failed to Load API"_qs);
         QVERIFY(m_server->requests().isEmpty());
     }

@@ -16,10 +16,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,10 +93,13 @@ private Q_SLOTS:
     void changeIsOnDiskBeforeItsNotice_data();
     void changeIsOnDiskBeforeItsNotice();
     void unwritableJournalSendsNothing();
+    void productionProfileAsksNamingIt_data();
+    void productionProfileAsksNamingIt();
     void noSecretInAnyEncoding();
     void killedWriterLeavesWholeLines();
     void twoWritersInterleaveWholeLines();
     void viewFiltersAndExports();
+    void longJournalShowsTheNewestAtOnceThenEveryLine();
 
 private:
     QString journalPath() const { return m_home.filePath(QStringLiteral("data/change-journal.jsonl")); }
@@ -199,7 +205,7 @@ void TestChangeJournal::changeIsOnDiskBeforeItsNotice()
     QCOMPARE(written->deployment, m_server.baseUrl());
     QCOMPARE(written->change.page, "CONFIGURATION");
     QCOMPARE(written->change.operation, "update lot size");
-    QCOMPARE(written->change.target, "BANKNIFTY lot size (id 1)");
+    QCOMPARE(written->change.target, "BANKNIFTY (id 1)");
     QCOMPARE(written->change.sent, (JournalValues{{"Lot-Size", "25"}, {"Max-Qty", "1800"}}));
     QCOMPARE(written->change.before, (JournalValues{{"Lot-Size", "15"}, {"Max-Qty", "900"}}));
     QCOMPARE(written->outcome, outcome);
@@ -226,6 +232,51 @@ void TestChangeJournal::unwritableJournalSendsNothing()
     QVERIFY(m_server.requests().isEmpty());
     QVERIFY(dialog->isVisible());
     QVERIFY(QDir(journalPath()).removeRecursively());
+}
+
+void TestChangeJournal::productionProfileAsksNamingIt_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("no sends nothing") << false;
+    QTest::newRow("yes sends, journalled with the profile") << true;
+}
+
+void TestChangeJournal::productionProfileAsksNamingIt()
+{
+    QFETCH(bool, answer);
+    ApiConfig production = ApiConfig::current();
+    production.profileName = QStringLiteral("Production");
+    production.production = true;
+    ApiConfig::setCurrent(production);
+    const auto restore = qScopeGuard([] {
+        ApiConfig plain = ApiConfig::current();
+        plain.profileName.clear();
+        plain.production = false;
+        ApiConfig::setCurrent(plain);
+    });
+
+    ConfigurationScreen *page = openPage(QStringLiteral("LOT-SIZE"));
+    m_server.clearRequests();
+    QPointer<FormDialog> dialog = page->_loteditcard();
+    type(dialog, "lotSizeField", "25");
+    type(dialog, "maxQtyField", "1800");
+    m_prompts.confirmAnswers.enqueue(true); // "Are you sure"
+    m_prompts.confirmAnswers.enqueue(answer);
+    click(dialog, "updateButton");
+    QTRY_COMPARE(m_prompts.confirmations.size(), 2);
+    QCOMPARE(m_prompts.confirmations[1].title, "PRODUCTION");
+    QCOMPARE(m_prompts.confirmations[1].text, "Change the lot size of BANKNIFTY (id 1) on PRODUCTION?");
+    if (!answer) {
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+        QVERIFY(m_server.requests().isEmpty());
+        QVERIFY(fileLines(journalPath()).size() <= 1); // nothing sent, nothing journalled
+        return;
+    }
+    QTRY_COMPARE(m_prompts.notices.size(), 1);
+    QCOMPARE(m_server.requests().first().method, "PUT");
+    const QList<QByteArray> lines = fileLines(journalPath());
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(ChangeJournal::parse(lines.first())->profile, "Production");
 }
 
 void TestChangeJournal::noSecretInAnyEncoding()
@@ -300,7 +351,7 @@ void TestChangeJournal::viewFiltersAndExports()
 {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral(".config"))));
     const ChangeJournal journal(journalPath());
-    journal.append(entry("CONFIGURATION", "update lot size", "BANKNIFTY lot size (id 1)"));
+    journal.append(entry("CONFIGURATION", "update lot size", "BANKNIFTY (id 1)"));
     journal.append(entry("ZEROZO DARARUD", "insert company", "company TCS on NSE"));
     journal.append(entry("CONFIGURATION", "insert holiday", "holiday Diwali"));
     journal.append(entry("ZEROZO DARARUD", "delete company", "INFY / NSE / Infosys (id 2)"));
@@ -319,7 +370,7 @@ void TestChangeJournal::viewFiltersAndExports()
         return shown;
     };
     QCOMPARE(targets(), (QStringList{"INFY / NSE / Infosys (id 2)", "holiday Diwali", "company TCS on NSE",
-                                     "BANKNIFTY lot size (id 1)"}));
+                                     "BANKNIFTY (id 1)"}));
 
     auto *page = dialog->findChild<QComboBox *>("pageFilter");
     page->setCurrentIndex(page->findData(QStringLiteral("ZEROZO DARARUD")));
@@ -344,6 +395,41 @@ void TestChangeJournal::viewFiltersAndExports()
     QCOMPARE(ExportReaders::trimmed(sheet.rows[1]),
              ExportReaders::trimmed(ChangeJournalTable::cells(entry("ZEROZO DARARUD", "insert company",
                                                                     "company TCS on NSE"))));
+    delete dialog;
+}
+
+// A journal longer than what the view reads at once: the newest lines first,
+// the older ones added below them, none lost or doubled at the seam (a line
+// that straddles it included); a filter waits for every line.
+void TestChangeJournal::longJournalShowsTheNewestAtOnceThenEveryLine()
+{
+    const ChangeJournal journal(journalPath());
+    const QString filler(100 * 1024, u'x');
+    const int count = 30; // about 3 MB
+    for (int i = 0; i < count; ++i)
+        journal.append(entry(i % 2 ? "ZEROZO DARARUD" : "CONFIGURATION", "update lot size", QString::number(i), filler));
+
+    QPointer<ChangeJournalDialog> dialog = new ChangeJournalDialog(journalPath(), m_prompts);
+    ChangeJournalTable *table = dialog->table();
+    QVERIFY(!table->isComplete());
+    QVERIFY(table->rowCount() > 0 && table->rowCount() < count);
+    QCOMPARE(table->index(0, ChangeJournalTable::Target).data().toString(), QString::number(count - 1));
+    QVERIFY(dialog->findChild<QLabel *>("journalCount")->text().contains("reading older"));
+
+    QSignalSpy completed(table, &ChangeJournalTable::completed);
+    QVERIFY(completed.wait(10000));
+    QCOMPARE(table->rowCount(), count);
+    for (int row = 0; row < count; ++row)
+        QCOMPARE(table->index(row, ChangeJournalTable::Target).data().toString(), QString::number(count - 1 - row));
+    QCOMPARE(dialog->findChild<QLabel *>("journalCount")->text(), QStringLiteral("%1 changes").arg(count));
+
+    // A filter right after opening waits for the older lines.
+    delete dialog;
+    dialog = new ChangeJournalDialog(journalPath(), m_prompts);
+    auto *page = dialog->findChild<QComboBox *>("pageFilter");
+    page->setCurrentIndex(page->findData(QStringLiteral("ZEROZO DARARUD")));
+    QCOMPARE(dialog->table()->rowCount(), count / 2);
+    QCOMPARE(dialog->table()->index(count / 2 - 1, ChangeJournalTable::Target).data().toString(), "1");
     delete dialog;
 }
 

@@ -632,7 +632,7 @@ FormDialog *ConfigurationScreen::_loteditcard()
         Change change = confirmedChange(dialog, update, updateQuestion(), QStringLiteral("update successfully!"));
         change.record = configurationChange(
             QStringLiteral("update lot size"),
-            QStringLiteral("%1 lot size").arg(record.Instrument.value_or(QString())) + idText(record.id),
+            record.Instrument.value_or(QString()) + idText(record.id),
             {{QStringLiteral("Lot-Size"), QString::number(*lotSize)}, {QStringLiteral("Max-Qty"), QString::number(*maxQty)}},
             {{QStringLiteral("Lot-Size"), record.Qty.value_or(QString())},
              {QStringLiteral("Max-Qty"), record.MaxQty.value_or(QString())}});
