@@ -84,7 +84,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const int count = arguments.size() > 1 && arguments[1].toInt() > 0 ? arguments[1].toInt() : 100000;
-    const bool withPdf = arguments.contains(QStringLiteral("--pdf"));
+    const bool withPdf = arguments.contains(QStringLiteral("--pdf")) || arguments.contains(QStringLiteral("--pdf-only"));
+    const bool withXlsx = !arguments.contains(QStringLiteral("--pdf-only"));
 
     const qsizetype homeArgument = arguments.indexOf(QStringLiteral("--home")) + 1;
     QTemporaryDir temporaryHome;
@@ -97,7 +98,8 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     const QList<UserDetailsPtr> users = makeUsers(count);
     out << count << " users" << Qt::endl;
-    timeExport(out, "XLSX export", 5, [&] { return QCoro::waitFor(UserReportExport::exportToExcel(users)); });
+    if (withXlsx)
+        timeExport(out, "XLSX export", 5, [&] { return QCoro::waitFor(UserReportExport::exportToExcel(users)); });
     if (withPdf)
         timeExport(out, "PDF export", 1, [&] { return QCoro::waitFor(UserReportExport::exportToPdf(users)); });
     return 0;

@@ -129,17 +129,25 @@ PdfTableReport UserReportExport::_buildPdfTable(const QList<UserDetailsModel> &u
     return userTable().pdfTable(users, now);
 }
 
-QCoro::Task<ExportResult> UserReportExport::exportToExcel(QList<UserDetailsPtr> users)
+QString UserReportExport::contents(const QString &searchText)
 {
-    return userTable().exportToExcel(ReportTable<User>::snapshot(users));
+    if (searchText.trimmed().isEmpty())
+        return QStringLiteral("USER REPORT, all users");
+    return QStringLiteral("USER REPORT, users whose name contains \"%1\"").arg(searchText.trimmed());
 }
 
-QCoro::Task<ExportResult> UserReportExport::exportToPdf(QList<UserDetailsPtr> users)
+QCoro::Task<ExportResult> UserReportExport::exportToExcel(QList<UserDetailsPtr> users, ExportJob job)
 {
-    return userTable().exportToPdf(ReportTable<User>::snapshot(users));
+    return userTable().exportToExcel(ReportTable<User>::snapshot(users), std::move(job));
 }
 
-QCoro::Task<ExportResult> UserReportExport::exportToPrint(QList<UserDetailsPtr> users, PrintService &printService)
+QCoro::Task<ExportResult> UserReportExport::exportToPdf(QList<UserDetailsPtr> users, ExportJob job)
 {
-    return userTable().exportToPrint(ReportTable<User>::snapshot(users), printService);
+    return userTable().exportToPdf(ReportTable<User>::snapshot(users), std::move(job));
+}
+
+QCoro::Task<ExportResult> UserReportExport::exportToPrint(QList<UserDetailsPtr> users, PrintService &printService,
+                                                          ExportJob job)
+{
+    return userTable().exportToPrint(ReportTable<User>::snapshot(users), printService, std::move(job));
 }
