@@ -129,11 +129,14 @@ PdfTableReport UserReportExport::_buildPdfTable(const QList<UserDetailsModel> &u
     return userTable().pdfTable(users, now);
 }
 
-QString UserReportExport::contents(const QString &searchText)
+QString UserReportExport::contents(const QString &searchText, const QString &focusText)
 {
-    if (searchText.trimmed().isEmpty())
-        return QStringLiteral("USER REPORT, all users");
-    return QStringLiteral("USER REPORT, users whose name contains \"%1\"").arg(searchText.trimmed());
+    QString text = searchText.trimmed().isEmpty()
+                       ? QStringLiteral("USER REPORT, all users")
+                       : QStringLiteral("USER REPORT, users whose name contains \"%1\"").arg(searchText.trimmed());
+    if (!focusText.isEmpty())
+        text += QStringLiteral(", ") + focusText;
+    return text;
 }
 
 QCoro::Task<ExportResult> UserReportExport::exportToExcel(QList<UserDetailsPtr> users, ExportJob job)

@@ -31,8 +31,8 @@ public:
                                                    ExportJob job = {});
 
     // What the shown list is: "USER REPORT, all users" or "USER REPORT,
-    // users whose name contains "ra"".
-    static QString contents(const QString &searchText);
+    // users whose name contains "ra"", and what else narrowed it.
+    static QString contents(const QString &searchText, const QString &focusText = {});
 
     // The 21 column titles.
     static QStringList _pwbuildHeader();
