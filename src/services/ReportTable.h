@@ -5,8 +5,10 @@
 #include "ExportResult.h"
 #include "PdfTableReport.h"
 #include "ReportColumn.h"
+#include "EventLoopTurn.h"
 #include "ReportExport.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QStringList>
 
@@ -137,6 +139,30 @@ public:
             if (record)
                 copy.append(*record);
         return copy;
+    }
+
+    // The same copy made on the interface thread in slices of a few
+    // milliseconds, letting the event loop run between them: copying a
+    // hundred thousand records (and faulting in their fresh memory) at once
+    // would hold the interface for a fifth of a second. The first slice is
+    // copied before the call returns; a record edited while later slices
+    // wait is copied as edited.
+    static QCoro::Task<QList<Record>> snapshotInSlices(QList<std::shared_ptr<Record>> records)
+    {
+        constexpr qint64 kSliceNs = 8'000'000;
+        QList<Record> copy;
+        copy.reserve(records.size());
+        QElapsedTimer slice;
+        slice.start();
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            if (records[i])
+                copy.append(*records[i]);
+            if (i % 256 == 255 && slice.nsecsElapsed() > kSliceNs) {
+                co_await NextEventLoopTurn();
+                slice.start();
+            }
+        }
+        co_return copy;
     }
 
 private:

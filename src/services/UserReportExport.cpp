@@ -139,18 +139,29 @@ QString UserReportExport::contents(const QString &searchText, const QString &foc
     return text;
 }
 
+// Each export first copies the shown users in slices (snapshotInSlices), so
+// the interface keeps turning while a long list is copied.
 QCoro::Task<ExportResult> UserReportExport::exportToExcel(QList<UserDetailsPtr> users, ExportJob job)
 {
-    return userTable().exportToExcel(ReportTable<User>::snapshot(users), std::move(job));
+    QCoro::Task<QList<User>> copying = ReportTable<User>::snapshotInSlices(std::move(users));
+    QList<User> records = co_await copying;
+    QCoro::Task<ExportResult> exporting = userTable().exportToExcel(std::move(records), std::move(job));
+    co_return co_await exporting;
 }
 
 QCoro::Task<ExportResult> UserReportExport::exportToPdf(QList<UserDetailsPtr> users, ExportJob job)
 {
-    return userTable().exportToPdf(ReportTable<User>::snapshot(users), std::move(job));
+    QCoro::Task<QList<User>> copying = ReportTable<User>::snapshotInSlices(std::move(users));
+    QList<User> records = co_await copying;
+    QCoro::Task<ExportResult> exporting = userTable().exportToPdf(std::move(records), std::move(job));
+    co_return co_await exporting;
 }
 
 QCoro::Task<ExportResult> UserReportExport::exportToPrint(QList<UserDetailsPtr> users, PrintService &printService,
                                                           ExportJob job)
 {
-    return userTable().exportToPrint(ReportTable<User>::snapshot(users), printService, std::move(job));
+    QCoro::Task<QList<User>> copying = ReportTable<User>::snapshotInSlices(std::move(users));
+    QList<User> records = co_await copying;
+    QCoro::Task<ExportResult> exporting = userTable().exportToPrint(std::move(records), printService, std::move(job));
+    co_return co_await exporting;
 }
