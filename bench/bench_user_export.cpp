@@ -3,6 +3,7 @@
 // Writes into a throw-away HOME (or DIR, to keep the files), so the real
 // Downloads folder is untouched.
 #include "ProcessUsage.h"
+#include "StallWatch.h"
 #include "models/MemoryPages.h"
 #include "services/Clock.h"
 #include "services/UserReportExport.h"
@@ -87,14 +88,7 @@ void timePdfWithStalls(QTextStream &out, const QList<UserDetailsPtr> &users)
 {
     std::atomic<int> reports{0};
     auto progress = std::make_shared<ExportProgress>([&reports](int) { ++reports; });
-    QElapsedTimer sinceTick;
-    qint64 longestStallNs = 0;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestStallNs = std::max(longestStallNs, sinceTick.nsecsElapsed());
-        sinceTick.start();
-    });
+    StallWatch stalls(1);
     ExportResult result;
     QEventLoop loop;
     QElapsedTimer wall;
@@ -102,8 +96,7 @@ void timePdfWithStalls(QTextStream &out, const QList<UserDetailsPtr> &users)
     QTimer::singleShot(0, [&] {
         wall.start();
         cpuBefore = ProcessUsage::cpuSeconds();
-        sinceTick.start();
-        ticker.start();
+        stalls.start();
         QCoro::connect(UserReportExport::exportToPdf(users, {UserReportExport::contents({}), progress}), &loop,
                        [&](ExportResult finished) {
                            result = std::move(finished);
@@ -111,7 +104,7 @@ void timePdfWithStalls(QTextStream &out, const QList<UserDetailsPtr> &users)
                        });
     });
     loop.exec();
-    ticker.stop();
+    stalls.stop();
     const double seconds = wall.nsecsElapsed() / 1e9;
     if (!result.ok()) {
         out << "PDF export failed: " << result.error << Qt::endl;
@@ -120,7 +113,7 @@ void timePdfWithStalls(QTextStream &out, const QList<UserDetailsPtr> &users)
     out << result.filePath << Qt::endl;
     out << "PDF export: " << seconds << " s (processor time " << ProcessUsage::cpuSeconds() - cpuBefore
         << " s); file " << QFileInfo(result.filePath).size() / 1e6 << " MB; " << reports.load()
-        << " progress reports; longest interface stall " << longestStallNs / 1e6 << " ms; peak memory "
+        << " progress reports; longest interface stall " << stalls.longestMs() << " ms; peak memory "
         << ProcessUsage::peakRssKiB() / 1024.0 << " MB" << Qt::endl;
 }
 

@@ -25,10 +25,17 @@ ExportBar::ExportBar(QWidget *parent)
     m_progressBar->setAccessibleName(QStringLiteral("Export progress"));
     m_progressBar->setRange(0, 100);
     m_progressBar->setFixedWidth(160);
+    // Dark like the export boxes beside it, filling in the action colour.
+    m_progressBar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; color: white; border: none;"
+                                                " border-radius: 5px; text-align: center; min-height: 30px; }"
+                                                "QProgressBar::chunk { background: %2; border-radius: 5px; }")
+                                     .arg(ColorManager::balck255().name(), ColorManager::deepOrange().name()));
     m_progressBar->hide();
     m_cancel->setObjectName(QStringLiteral("exportCancel"));
     m_cancel->setAccessibleName(QStringLiteral("Cancel export"));
     m_cancel->setAccessibleDescription(QStringLiteral("Stops the running export; nothing is saved"));
+    m_cancel->setProperty("kavroRole", QStringLiteral("action"));
+    m_cancel->setFixedSize(90, 30);
     m_cancel->hide();
     m_layout->addWidget(m_progressBar);
     m_layout->addWidget(m_cancel);
@@ -50,12 +57,6 @@ ExportBar::ExportBar(QWidget *parent)
     m_boxes[0]->setAccessibleDescription(QStringLiteral("Saves the list as a spreadsheet in Downloads/ORVIX/Reports"));
     m_boxes[1]->setAccessibleDescription(QStringLiteral("Saves the list as a PDF in Downloads/ORVIX/Reports"));
     m_boxes[2]->setAccessibleDescription(QStringLiteral("Saves the list as a PDF and opens the print dialog"));
-}
-
-ExportBar::~ExportBar()
-{
-    if (m_running)
-        m_running->cancel(); // nobody is left to wait for it
 }
 
 QToolButton *ExportBar::addBox(const QString &label, const QString &objectName, const QIcon &icon)
@@ -125,6 +126,8 @@ void ExportBar::end()
 {
     m_running.reset();
     m_progressBar->hide();
+    m_cancel->setProperty("kavroRole", QStringLiteral("action"));
+    m_cancel->setFixedSize(90, 30);
     m_cancel->hide();
     for (QToolButton *box : std::as_const(m_boxes))
         box->setEnabled(true);

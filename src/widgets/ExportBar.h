@@ -23,14 +23,14 @@ class UiPrompts;
 //
 // While an export runs (run) the boxes rest, a progress bar shows how far it
 // has come and "Cancel" stops it; the export itself works on another thread.
-// An export still running when the bar goes is cancelled.
+// An export still running when the bar goes runs to its end (a print still
+// reaches the print dialog).
 class ExportBar : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit ExportBar(QWidget *parent = nullptr);
-    ~ExportBar() override;
 
     QToolButton *addBox(const QString &label, const QString &objectName, const QIcon &icon);
 
