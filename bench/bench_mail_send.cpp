@@ -10,6 +10,7 @@
 #include "MailFixture.h"
 #include "MailServerProcess.h"
 #include "ProcessUsage.h"
+#include "StallWatch.h"
 #include "RunTask.h"
 #include "ScriptedPrompts.h"
 #include "UserFixtures.h"
@@ -98,19 +99,12 @@ int main(int argc, char **argv)
 
     const long rssBefore = ProcessUsage::peakRssKiB();
     // The UI thread's longest gap between two ticks of a 5 ms timer while it sends.
-    QElapsedTimer sinceTick;
-    qint64 longestGapMs = 0;
-    QTimer ticks;
-    ticks.setInterval(5);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        longestGapMs = std::max(longestGapMs, sinceTick.restart());
-    });
+    StallWatch stalls(5);
     QElapsedTimer timer;
     timer.start();
-    sinceTick.start();
-    ticks.start();
+    stalls.start();
     runTask(mail.sendMail());
-    ticks.stop();
+    stalls.stop();
     const double seconds = double(timer.elapsed()) / 1000.0;
     const long growthKiB = ProcessUsage::peakRssKiB() - rssBefore;
 
@@ -120,7 +114,7 @@ int main(int argc, char **argv)
     std::printf("console sender: %.2f s (%.0f messages/s)\n", seconds, count / seconds);
     std::printf("python smtplib: %.2f s (%.0f messages/s)\n", pythonSeconds, count / pythonSeconds);
     std::printf("console / smtplib time: %.2f (target <= 0.50: at least twice as fast)\n", seconds / pythonSeconds);
-    std::printf("longest UI-thread stall during the sending: %lld ms\n", static_cast<long long>(longestGapMs));
+    std::printf("longest UI-thread stall during the sending: %lld ms\n", static_cast<long long>(stalls.longestMs()));
     std::printf("peak memory growth during the sending: %.1f MB\n", growthKiB / 1024.0);
     std::printf("memory case, 100 KB HTML content + 100 KB attachment: %.2f s (%lld failed), "
                 "peak memory growth %.1f MB (target < 50 MB)\n",

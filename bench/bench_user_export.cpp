@@ -1,14 +1,17 @@
 // Times the user report exports on a large user list.
-//   bench_user_export [users] [--pdf] [--home DIR]
+//   bench_user_export [users] [--pdf | --pdf-only] [--home DIR]
 // Writes into a throw-away HOME (or DIR, to keep the files), so the real
 // Downloads folder is untouched.
 #include "ProcessUsage.h"
+#include "StallWatch.h"
 #include "models/MemoryPages.h"
 #include "services/Clock.h"
 #include "services/UserReportExport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -18,6 +21,7 @@
 
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -76,6 +80,43 @@ void timeExport(QTextStream &out, const char *name, int runs, Export exportOnce)
         << ProcessUsage::peakRssKiB() / 1024.0 << " MB" << Qt::endl;
 }
 
+// The PDF export as the page runs it: started from the event loop with a
+// progress, while a timer on the interface thread measures the longest time
+// the loop went without turning (the export's own synchronous part, the
+// copy of the shown records, included).
+void timePdfWithStalls(QTextStream &out, const QList<UserDetailsPtr> &users)
+{
+    std::atomic<int> reports{0};
+    auto progress = std::make_shared<ExportProgress>([&reports](int) { ++reports; });
+    StallWatch stalls(1);
+    ExportResult result;
+    QEventLoop loop;
+    QElapsedTimer wall;
+    double cpuBefore = 0;
+    QTimer::singleShot(0, [&] {
+        wall.start();
+        cpuBefore = ProcessUsage::cpuSeconds();
+        stalls.start();
+        QCoro::connect(UserReportExport::exportToPdf(users, {UserReportExport::contents({}), progress}), &loop,
+                       [&](ExportResult finished) {
+                           result = std::move(finished);
+                           loop.quit();
+                       });
+    });
+    loop.exec();
+    stalls.stop();
+    const double seconds = wall.nsecsElapsed() / 1e9;
+    if (!result.ok()) {
+        out << "PDF export failed: " << result.error << Qt::endl;
+        return;
+    }
+    out << result.filePath << Qt::endl;
+    out << "PDF export: " << seconds << " s (processor time " << ProcessUsage::cpuSeconds() - cpuBefore
+        << " s); file " << QFileInfo(result.filePath).size() / 1e6 << " MB; " << reports.load()
+        << " progress reports; longest interface stall " << stalls.longestMs() << " ms; peak memory "
+        << ProcessUsage::peakRssKiB() / 1024.0 << " MB" << Qt::endl;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -84,7 +125,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const int count = arguments.size() > 1 && arguments[1].toInt() > 0 ? arguments[1].toInt() : 100000;
-    const bool withPdf = arguments.contains(QStringLiteral("--pdf"));
+    const bool withPdf = arguments.contains(QStringLiteral("--pdf")) || arguments.contains(QStringLiteral("--pdf-only"));
+    const bool withXlsx = !arguments.contains(QStringLiteral("--pdf-only"));
 
     const qsizetype homeArgument = arguments.indexOf(QStringLiteral("--home")) + 1;
     QTemporaryDir temporaryHome;
@@ -97,8 +139,9 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     const QList<UserDetailsPtr> users = makeUsers(count);
     out << count << " users" << Qt::endl;
-    timeExport(out, "XLSX export", 5, [&] { return QCoro::waitFor(UserReportExport::exportToExcel(users)); });
+    if (withXlsx)
+        timeExport(out, "XLSX export", 5, [&] { return QCoro::waitFor(UserReportExport::exportToExcel(users)); });
     if (withPdf)
-        timeExport(out, "PDF export", 1, [&] { return QCoro::waitFor(UserReportExport::exportToPdf(users)); });
+        timePdfWithStalls(out, users);
     return 0;
 }

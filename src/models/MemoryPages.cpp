@@ -90,4 +90,11 @@ void returnLargeBuffersAtOnce()
     // Setting the limit keeps it where it is (glibc's default size).
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+#ifdef M_TRIM_THRESHOLD
+    // Keep up to 4 MB free at the top of each heap: work that frees and takes
+    // again buffers of a few hundred KB (each PDF page's stream and its
+    // compressed copy) would otherwise hand those pages back and fault them
+    // in again every time, which costs more than the writing itself here.
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+#endif
 }

@@ -40,6 +40,8 @@ public:
     // Shows the users whose name contains the query, ignoring case; always
     // searches all users, so the empty query brings every user back.
     void searchUser(const QString &query);
+    // The search the shown users answer; empty: every user.
+    const QString &searchQuery() const { return m_searchQuery; }
     // Shows only the users with these keys (ReadinessChecks::userKey), again
     // after every reload, until a search or clearFocus().
     void focusUsers(QString why, const QStringList &keys);

@@ -1,5 +1,7 @@
 #include "ChangeJournalDialog.h"
 
+#include "services/Clock.h"
+
 #include "services/BoundWork.h"
 #include "services/ChangeJournalTable.h"
 #include "services/ExportNotice.h"
@@ -106,8 +108,12 @@ QCoro::Task<void> ChangeJournalDialog::exportToExcel()
     for (const JournalEntry &entry : m_table->shownEntries())
         rows.append(ChangeJournalTable::cells(entry));
     const qsizetype rowCount = rows.size();
+    ReportExport::SheetInfo sheet{QStringLiteral("Change journal"), QStringLiteral("Change journal"),
+                                  QStringLiteral("%1 changes · made %2")
+                                      .arg(rowCount - 1)
+                                      .arg(ReportExport::exportTimeText(Clock::now()))};
     QCoro::Task<ExportResult> exporting =
-        ReportExport::writeXlsx(QStringLiteral("ChangeJournal.xlsx"), QStringLiteral("Change journal"), rowCount,
+        ReportExport::writeXlsx(QStringLiteral("ChangeJournal.xlsx"), std::move(sheet), rowCount,
                                 [rows = std::move(rows)](qsizetype row) { return rows[row]; });
     co_await exportAndTell(m_prompts, std::move(exporting));
 }

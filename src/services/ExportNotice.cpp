@@ -6,6 +6,10 @@
 QCoro::Task<void> exportAndTell(UiPrompts &prompts, QCoro::Task<ExportResult> exporting)
 {
     const ExportResult result = co_await std::move(exporting);
+    if (result.cancelled) {
+        prompts.notice({QStringLiteral("Export stopped; nothing was saved"), Severity::Information});
+        co_return;
+    }
     if (!result.ok()) {
         prompts.notice({QStringLiteral("Nothing was saved: %1").arg(result.error), Severity::Error});
         co_return;

@@ -113,17 +113,27 @@ PdfTableReport OptionPriceReport::_buildPdfTable(const QList<TradeDataModel> &tr
     return dayPdfTable(day).pdfTable(trades, now);
 }
 
-QCoro::Task<ExportResult> OptionPriceReport::exportToExcel(QList<TradeDataModel> trades, QDate day)
+QString OptionPriceReport::contents(QDate day, const QStringList &instruments)
 {
-    return sheetTable(day).exportToExcel(std::move(trades));
+    QString text = QStringLiteral("LTP TRACKER, trades of ") + dayText(day, QStringLiteral("dd MMM yyyy"));
+    if (!instruments.isEmpty())
+        text += QStringLiteral(" in ") + instruments.join(QStringLiteral(", "));
+    return text;
 }
 
-QCoro::Task<ExportResult> OptionPriceReport::exportToPdf(QList<TradeDataModel> trades, QDate day)
+QCoro::Task<ExportResult> OptionPriceReport::exportToExcel(QList<TradeDataModel> trades, QDate day, ExportJob job)
 {
-    return dayPdfTable(day).exportToPdf(std::move(trades));
+    return sheetTable(day).exportToExcel(std::move(trades), std::move(job));
 }
 
-QCoro::Task<ExportResult> OptionPriceReport::exportToPrint(QList<TradeDataModel> trades, PrintService &printService)
+QCoro::Task<ExportResult> OptionPriceReport::exportToPdf(QList<TradeDataModel> trades, QDate day, ExportJob job)
 {
-    return pdfTable(QStringLiteral("user_report.pdf"), {}).exportToPrint(std::move(trades), printService);
+    return dayPdfTable(day).exportToPdf(std::move(trades), std::move(job));
+}
+
+QCoro::Task<ExportResult> OptionPriceReport::exportToPrint(QList<TradeDataModel> trades, PrintService &printService,
+                                                           ExportJob job)
+{
+    return pdfTable(QStringLiteral("user_report.pdf"), {}).exportToPrint(std::move(trades), printService,
+                                                                        std::move(job));
 }

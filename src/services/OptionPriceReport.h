@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExportProgress.h"
 #include "ExportResult.h"
 #include "PdfTableReport.h"
 #include "models/TradeDataModel.h"
@@ -25,13 +26,17 @@ class OptionPriceReport
 {
 public:
     // "OptionPriceReport 05 Jan 2024.xlsx", sheet "OptionPriceReport 05 Jan-2024".
-    static QCoro::Task<ExportResult> exportToExcel(QList<TradeDataModel> trades, QDate day);
+    static QCoro::Task<ExportResult> exportToExcel(QList<TradeDataModel> trades, QDate day, ExportJob job = {});
     // "OptionPriceReport_05 Jan-2024.pdf", with the day at the right of its heading.
-    static QCoro::Task<ExportResult> exportToPdf(QList<TradeDataModel> trades, QDate day);
+    static QCoro::Task<ExportResult> exportToPdf(QList<TradeDataModel> trades, QDate day, ExportJob job = {});
     // "user_report.pdf" with the time of export in its heading, then the print
     // dialog for the same bytes (not when the file could not be written). The
     // print service must outlive the task.
-    static QCoro::Task<ExportResult> exportToPrint(QList<TradeDataModel> trades, PrintService &printService);
+    static QCoro::Task<ExportResult> exportToPrint(QList<TradeDataModel> trades, PrintService &printService,
+                                                   ExportJob job = {});
+
+    // What the export holds: "LTP TRACKER, trades of 05 Jan 2024 in BANKNIFTY, NIFTY".
+    static QString contents(QDate day, const QStringList &instruments);
 
     static QString sheetFileName(QDate day);
     static QString sheetName(QDate day);

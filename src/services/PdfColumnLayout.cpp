@@ -1,11 +1,15 @@
 #include "PdfColumnLayout.h"
 
+#include "ExportProgress.h"
 #include "PdfTableReport.h"
 
 #include <QFontMetricsF>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <thread>
 
 namespace {
 
@@ -133,16 +137,79 @@ qsizetype columnCount(const PdfTableReport &report)
     return count;
 }
 
-QList<ColumnNeed> measureColumns(const PdfTableReport &report, const TextWidths &widths)
+// What the texts of rows [first, last) need, the header included when first
+// is 0. A text seen before in its column is not measured again: most columns
+// repeat a few texts (ON, OFF, brokers, dates).
+QList<ColumnNeed> measureRange(const PdfTableReport &report, const TextWidths &widths, qsizetype first,
+                               qsizetype last, ExportProgress *progress, bool stepsProgress = true)
 {
     QList<ColumnNeed> columns(columnCount(report));
+    QList<QSet<QString>> seen(columns.size());
     const auto add = [&](const QStringList &row) {
-        for (qsizetype i = 0; i < row.size(); ++i)
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (seen[i].size() < 4096) { // a column of unique texts gains nothing from remembering them
+                if (seen[i].contains(row[i]))
+                    continue;
+                seen[i].insert(row[i]);
+            }
             columns[i].add(widths, row[i]);
+        }
     };
-    add(report.header);
-    for (const QStringList &row : report.rows)
-        add(row);
+    if (first == 0)
+        add(report.header);
+    for (qsizetype r = first; r < last; ++r) {
+        if (progress && (r - first) % 512 == 0) {
+            if (stepsProgress)
+                progress->step(r - first, last - first);
+            else
+                progress->throwIfCancelled();
+        }
+        add(report.rows[r]);
+    }
+    return columns;
+}
+
+// Each measure of a column is the larger of the two halves'.
+void merge(QList<ColumnNeed> &columns, const QList<ColumnNeed> &other)
+{
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        for (std::size_t i = 0; i < kMeasures.size(); ++i)
+            if (other[c].need.*kMeasures[i] > columns[c].need.*kMeasures[i]) {
+                columns[c].need.*kMeasures[i] = other[c].need.*kMeasures[i];
+                columns[c].widest[i] = other[c].widest[i];
+            }
+}
+
+// Both cores measure: the first half of the rows here, the second on a thread
+// of its own with fonts of its own (font engines belong to their thread).
+QList<ColumnNeed> measureColumns(const PdfTableReport &report, const TextWidths &widths, const QFont &font,
+                                 QPaintDevice *device, qreal longWord, ExportProgress *progress)
+{
+    const qsizetype count = report.rows.size();
+    if (count < 1024)
+        return measureRange(report, widths, 0, count, progress);
+    const qsizetype half = count / 2;
+    QList<ColumnNeed> second;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            const TextWidths own(font, device, longWord);
+            second = measureRange(report, own, half, count, progress, false);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    QList<ColumnNeed> columns;
+    try {
+        columns = measureRange(report, widths, 0, half, progress);
+    } catch (...) {
+        worker.join();
+        throw;
+    }
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    merge(columns, second);
     return columns;
 }
 
@@ -259,11 +326,11 @@ QList<qreal> textWidths(const QList<Need> &needs, qreal room)
 } // namespace
 
 PdfColumnLayout PdfColumnLayout::fit(const PdfTableReport &report, const QFont &font, QPaintDevice *device,
-                                     const Room &room)
+                                     const Room &room, ExportProgress *progress)
 {
     PdfColumnLayout layout{font, {}};
     const TextWidths normal(font, device, room.longWord);
-    QList<ColumnNeed> columns = measureColumns(report, normal);
+    QList<ColumnNeed> columns = measureColumns(report, normal, font, device, room.longWord, progress);
     const qreal textRoom = room.tableWidth - columns.size() * room.cellChrome;
     QList<Need> columnNeeds = needs(columns, normal);
     if (total(columnNeeds, &Need::oneLine) > textRoom) {
@@ -271,7 +338,7 @@ PdfColumnLayout PdfColumnLayout::fit(const PdfTableReport &report, const QFont &
         if (stretch < 100) {
             layout.font = condensed(font, stretch);
             const TextWidths narrow(layout.font, device, room.longWord);
-            columnNeeds = needs(measureColumns(report, narrow), narrow);
+            columnNeeds = needs(measureColumns(report, narrow, layout.font, device, room.longWord, progress), narrow);
         }
     }
     for (const qreal width : textWidths(columnNeeds, textRoom))

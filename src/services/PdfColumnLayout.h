@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QList>
 
+class ExportProgress;
 class QPaintDevice;
 struct PdfTableReport;
 
@@ -32,6 +33,7 @@ struct PdfColumnLayout
     QFont font;
     QList<qreal> widths; // padding and border included; they add up to the table width
 
+    // Steps the progress (and stops on a cancel) while it measures the texts.
     static PdfColumnLayout fit(const PdfTableReport &report, const QFont &font, QPaintDevice *device,
-                               const Room &room);
+                               const Room &room, ExportProgress *progress = nullptr);
 };

@@ -1,11 +1,14 @@
 #include "PdfTableReport.h"
 
+#include "ExportProgress.h"
 #include "PdfColumnLayout.h"
 #include "ReportError.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -14,6 +17,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 namespace {
 
@@ -21,10 +26,13 @@ constexpr qreal kMarginPt = 72.0 * 2.0 / 2.54; // 2 cm
 constexpr qreal kTitlePt = 8.0;
 constexpr qreal kDatePt = 6.0;
 constexpr qreal kCellPt = 6.0;
+constexpr qreal kFooterPt = 6.0;
+constexpr qreal kFooterGapPt = 6.0;
 constexpr qreal kPaddingPt = 5.0;
 constexpr qreal kHeadingGapPt = 15.0;
 constexpr qreal kBorderPt = 0.5;
 constexpr qreal kLongWordShare = 0.12; // of the page width: a longer word may break anywhere
+constexpr qsizetype kStepRows = 512;   // rows between progress steps (and cancel checks)
 
 QFont reportFont(qreal pointSize)
 {
@@ -34,19 +42,106 @@ QFont reportFont(qreal pointSize)
     return font;
 }
 
+// Breaks at spaces where it can and inside a word where it must; a text of
+// one word too long for its column (a device id) fills each line instead of
+// breaking early at its hyphens. The layout must have been made for the
+// writer, so its font is measured at the PDF's resolution.
+qreal layOut(QTextLayout &layout, qreal width)
+{
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(layout.text().contains(QLatin1Char(' ')) ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                                : QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+// A row measured once for both its height and its painting.
+struct RowLayout
+{
+    qreal height = 0;
+    QVarLengthArray<float, 24> widths; // per cell: the text's width on one line; negative: it wraps
+};
+
+// Measures rows in the cell font. Many cells repeat (ON, OFF, brokers,
+// dates), so each column remembers the widths it has seen. One per thread:
+// fonts and layouts are not shared between threads.
+class RowMeasure
+{
+public:
+    RowMeasure(const PdfColumnLayout &columns, QPaintDevice *device, qreal padding, qreal maxHeight)
+        : m_columns(columns)
+        , m_device(device)
+        , m_metrics(columns.font, device)
+        , m_padding(padding)
+        , m_maxHeight(maxHeight)
+        , m_seen(columns.widths.size())
+    {
+    }
+
+    qreal textWidth(qsizetype column) const { return std::max(m_columns.widths[column] - 2 * m_padding, 1.0); }
+
+    // A row never grows past what a page holds below the header row; a text
+    // longer than that is cut at the page's edge.
+    RowLayout measure(const QStringList &cells)
+    {
+        RowLayout row;
+        qreal height = m_metrics.height();
+        const qsizetype count = std::min(cells.size(), m_columns.widths.size());
+        for (qsizetype i = 0; i < count; ++i) {
+            const qreal width = widthOf(cells[i], i);
+            const bool wraps = width > textWidth(i);
+            row.widths.append(wraps ? -1.0f : float(width));
+            if (wraps) {
+                QTextLayout layout(cells[i], m_columns.font, m_device);
+                height = std::max(height, layOut(layout, textWidth(i)));
+            }
+        }
+        row.height = std::min(height + 2 * m_padding, m_maxHeight);
+        return row;
+    }
+
+private:
+    qreal widthOf(const QString &text, qsizetype column)
+    {
+        if (text.isEmpty())
+            return 0;
+        QHash<QString, qreal> &seen = m_seen[column];
+        if (const auto known = seen.constFind(text); known != seen.cend())
+            return *known;
+        const qreal width = m_metrics.horizontalAdvance(text);
+        if (seen.size() < 4096) // a column of unique texts gains nothing from remembering them
+            seen.insert(text, width);
+        return width;
+    }
+
+    const PdfColumnLayout &m_columns;
+    QPaintDevice *m_device;
+    QFontMetricsF m_metrics;
+    qreal m_padding;
+    qreal m_maxHeight;
+    QList<QHash<QString, qreal>> m_seen;
+};
+
 // Paints the heading and the table, page after page, in device units.
 class TablePainter
 {
 public:
-    TablePainter(QPdfWriter &writer, const PdfTableReport &report)
+    TablePainter(QPdfWriter &writer, const PdfTableReport &report, ExportProgress &progress)
         : m_writer(writer)
         , m_report(report)
+        , m_progress(progress)
         , m_painter(&writer)
-        , m_columns(PdfColumnLayout::fit(report, reportFont(kCellPt), &writer,
-                                          {.tableWidth = qreal(writer.width()),
-                                           .cellChrome = pt(2 * kPaddingPt + kBorderPt),
-                                           .longWord = writer.width() * kLongWordShare}))
-        , m_metrics(m_columns.font, &writer)
+        , m_columns(fitColumns(writer, report, progress))
+        , m_footerHeight(QFontMetricsF(reportFont(kFooterPt), &writer).height() + pt(kFooterGapPt))
+        , m_tableBottom(writer.height() - m_footerHeight)
     {
     }
 
@@ -54,120 +149,170 @@ public:
 
     void paint()
     {
-        paintHeading();
-        m_header = rowLayout(m_report.header);
-        paintRow(m_report.header, m_header);
-        for (const QStringList &row : m_report.rows) {
-            // A row fits on a fresh page by construction (see rowLayout).
-            const RowLayout layout = rowLayout(row);
-            if (m_y + layout.height > m_writer.height() + pt(0.01))
-                startNextPage();
-            paintRow(row, layout);
+        m_progress.setPhase(25, 45);
+        measureRows();
+        paginate();
+        m_progress.setPhase(45, 99);
+        for (qsizetype page = 0; page < m_pageStarts.size(); ++page) {
+            if (page > 0)
+                m_writer.newPage();
+            paintPage(page);
         }
     }
 
 private:
-    // A row measured once for both its height and its painting.
-    struct RowLayout
+    static PdfColumnLayout fitColumns(QPdfWriter &writer, const PdfTableReport &report, ExportProgress &progress)
     {
-        qreal height = 0;
-        QVarLengthArray<bool, 24> wraps; // per cell: needs more than one line
-    };
+        progress.setPhase(10, 25);
+        const auto points = [&writer](qreal value) { return value * writer.resolution() / 72.0; };
+        return PdfColumnLayout::fit(report, reportFont(kCellPt), &writer,
+                                    {.tableWidth = qreal(writer.width()),
+                                     .cellChrome = points(2 * kPaddingPt + kBorderPt),
+                                     .longWord = writer.width() * kLongWordShare},
+                                    &progress);
+    }
 
     qreal pt(qreal points) const { return points * m_writer.resolution() / 72.0; }
 
-    qreal textWidth(qsizetype column) const { return std::max(m_columns.widths[column] - 2 * pt(kPaddingPt), pt(1)); }
-
-    bool fitsOnOneLine(const QString &text, qsizetype column) const
+    // Both cores measure: the first half of the rows here, the second on a
+    // thread of its own.
+    void measureRows()
     {
-        return m_metrics.horizontalAdvance(text) <= textWidth(column);
-    }
-
-    // Breaks at spaces where it can and inside a word where it must; a text of
-    // one word too long for its column (a device id) fills each line instead
-    // of breaking early at its hyphens. The layout must have been made for the
-    // writer, so its font is measured at the PDF's resolution.
-    qreal layOut(QTextLayout &layout, qreal width) const
-    {
-        QTextOption option(Qt::AlignHCenter);
-        option.setWrapMode(layout.text().contains(QLatin1Char(' ')) ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                                                    : QTextOption::WrapAnywhere);
-        layout.setTextOption(option);
-        qreal y = 0;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout.endLayout();
-        return y;
-    }
-
-    // A row never grows past what a page holds below the header row; a text
-    // longer than that is cut at the page's edge.
-    RowLayout rowLayout(const QStringList &cells) const
-    {
-        RowLayout row;
-        qreal height = m_metrics.height();
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            const bool wraps = !fitsOnOneLine(cells[i], i);
-            row.wraps.append(wraps);
-            if (wraps) {
-                QTextLayout layout(cells[i], m_columns.font, &m_writer);
-                height = std::max(height, layOut(layout, textWidth(i)));
+        const qreal maxHeight = m_tableBottom / 2; // the header row's share stays free
+        RowMeasure headerMeasure(m_columns, &m_writer, pt(kPaddingPt), maxHeight);
+        m_header = headerMeasure.measure(m_report.header);
+        const qsizetype count = m_report.rows.size();
+        m_rows.resize(count);
+        const qsizetype half = count / 2;
+        std::exception_ptr failure;
+        std::thread second([&] {
+            try {
+                RowMeasure measure(m_columns, &m_writer, pt(kPaddingPt), maxHeight);
+                for (qsizetype i = half; i < count; ++i) {
+                    if (i % kStepRows == 0)
+                        m_progress.throwIfCancelled();
+                    m_rows[i] = measure.measure(m_report.rows[i]);
+                }
+            } catch (...) {
+                failure = std::current_exception();
             }
+        });
+        try {
+            for (qsizetype i = 0; i < half; ++i) {
+                if (i % kStepRows == 0)
+                    m_progress.step(i, half);
+                m_rows[i] = headerMeasure.measure(m_report.rows[i]);
+            }
+        } catch (...) {
+            m_progress.cancel(); // stops the second half too
+            second.join();
+            throw;
         }
-        row.height = std::min(height + 2 * pt(kPaddingPt), m_writer.height() - m_header.height);
-        return row;
+        second.join();
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+    // Where each page's rows start; a row always fits on a fresh page.
+    void paginate()
+    {
+        m_pageStarts = {0};
+        qreal y = firstPageTop() + m_header.height;
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            if (y + m_rows[i].height > m_tableBottom + pt(0.01)) {
+                m_pageStarts.append(i);
+                y = m_header.height;
+            }
+            y += m_rows[i].height;
+        }
+    }
+
+    qreal headingLineHeight() const
+    {
+        return std::max(QFontMetricsF(reportFont(kTitlePt), &m_writer).height(),
+                        QFontMetricsF(reportFont(kDatePt), &m_writer).height());
+    }
+
+    qreal contentsLineHeight() const
+    {
+        return m_report.contents.isEmpty() ? 0 : QFontMetricsF(reportFont(kDatePt), &m_writer).height();
+    }
+
+    qreal firstPageTop() const { return headingLineHeight() + contentsLineHeight() + pt(kHeadingGapPt); }
+
+    void paintPage(qsizetype page)
+    {
+        m_y = 0;
+        if (page == 0) {
+            paintHeading();
+            m_y = firstPageTop();
+        }
+        paintRow(m_report.header, m_header);
+        const qsizetype end = page + 1 < m_pageStarts.size() ? m_pageStarts[page + 1] : m_rows.size();
+        for (qsizetype i = m_pageStarts[page]; i < end; ++i) {
+            if (i % kStepRows == 0)
+                m_progress.step(i, m_rows.size());
+            paintRow(m_report.rows[i], m_rows[i]);
+        }
+        paintFooter(page);
     }
 
     void paintHeading()
     {
-        const QFont titleFont = reportFont(kTitlePt);
-        const QFont dateFont = reportFont(kDatePt);
-        const qreal height = std::max(QFontMetricsF(titleFont, &m_writer).height(),
-                                      QFontMetricsF(dateFont, &m_writer).height());
+        const qreal height = headingLineHeight();
         const QRectF line(0, 0, m_writer.width(), height);
         m_painter.setPen(Qt::black);
-        m_painter.setFont(titleFont);
+        m_painter.setFont(reportFont(kTitlePt));
         m_painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, m_report.title);
-        m_painter.setFont(dateFont);
+        m_painter.setFont(reportFont(kDatePt));
         m_painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, m_report.dateText);
-        m_y = height + pt(kHeadingGapPt);
+        if (!m_report.contents.isEmpty())
+            m_painter.drawText(QRectF(0, height, m_writer.width(), contentsLineHeight()),
+                               Qt::AlignLeft | Qt::AlignVCenter, m_report.contents);
     }
 
-    void startNextPage()
+    void paintFooter(qsizetype page)
     {
-        m_writer.newPage();
-        m_y = 0;
-        paintRow(m_report.header, m_header);
+        const QRectF line(0, m_writer.height() - m_footerHeight + pt(kFooterGapPt), m_writer.width(),
+                          m_footerHeight - pt(kFooterGapPt));
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(reportFont(kFooterPt));
+        m_painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, m_report.title);
+        m_painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter,
+                           QStringLiteral("Page %1 of %2").arg(page + 1).arg(m_pageStarts.size()));
     }
 
+    // The texts first, then the row's borders in one stroke: the PDF then
+    // changes its pen twice per row instead of twice per cell.
     void paintRow(const QStringList &cells, const RowLayout &row)
     {
-        const qreal height = row.height;
-        QPen border(Qt::black);
-        border.setWidthF(pt(kBorderPt));
+        QVarLengthArray<QRectF, 24> borders;
         m_painter.setFont(m_columns.font);
+        m_painter.setPen(Qt::black);
         qreal x = 0;
         for (qsizetype i = 0; i < m_columns.widths.size(); ++i) {
-            const QRectF cell(x, m_y, m_columns.widths[i], height);
-            m_painter.setPen(border);
-            m_painter.drawRect(cell);
-            if (i < cells.size() && !cells[i].isEmpty())
-                paintText(cells[i], cell, row.wraps[i]);
+            const QRectF cell(x, m_y, m_columns.widths[i], row.height);
+            borders.append(cell);
+            if (i < row.widths.size() && !cells[i].isEmpty())
+                paintText(cells[i], i, cell, row.widths[i]);
             x += m_columns.widths[i];
         }
-        m_y += height;
+        QPen border(Qt::black);
+        border.setWidthF(pt(kBorderPt));
+        m_painter.setPen(border);
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRects(borders.constData(), int(borders.size()));
+        m_y += row.height;
     }
 
-    void paintText(const QString &text, const QRectF &cell, bool wraps)
+    void paintText(const QString &text, qsizetype column, const QRectF &cell, float width)
     {
         const QRectF inner = cell.adjusted(pt(kPaddingPt), pt(kPaddingPt), -pt(kPaddingPt), -pt(kPaddingPt));
-        m_painter.setPen(Qt::black);
-        if (!wraps) {
-            m_painter.drawText(inner, Qt::AlignCenter, text);
+        if (width >= 0) { // one line, centred by its measured width
+            const QFontMetricsF &metrics = m_cellMetrics;
+            const QPointF topLeft(inner.center().x() - width / 2,
+                                  inner.center().y() - (metrics.ascent() + metrics.descent()) / 2);
+            paintLine(text, column, topLeft);
             return;
         }
         QTextLayout layout(text, m_columns.font, &m_writer);
@@ -178,19 +323,48 @@ private:
         m_painter.restore();
     }
 
+    // A text that came before is painted from its shaped glyphs: most cells
+    // repeat a few texts, and shaping is the larger part of painting one.
+    void paintLine(const QString &text, qsizetype column, const QPointF &topLeft)
+    {
+        QHash<QString, QList<QGlyphRun>> &shaped = m_shaped[column];
+        auto known = shaped.constFind(text);
+        if (known == shaped.cend()) {
+            if (shaped.size() >= 1024) { // a column of unique texts: shaped where they are painted
+                m_painter.drawText(topLeft + QPointF(0, m_cellMetrics.ascent()), text);
+                return;
+            }
+            QTextLayout layout(text, m_columns.font, &m_writer);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            known = shaped.insert(text, layout.glyphRuns());
+        }
+        for (const QGlyphRun &run : *known)
+            m_painter.drawGlyphRun(topLeft, run);
+    }
+
     QPdfWriter &m_writer;
     const PdfTableReport &m_report;
+    ExportProgress &m_progress;
     QPainter m_painter;
     PdfColumnLayout m_columns; // the cell font and the column widths
-    QFontMetricsF m_metrics;
+    QFontMetricsF m_cellMetrics{m_columns.font, &m_writer};
+    QList<QHash<QString, QList<QGlyphRun>>> m_shaped{m_columns.widths.size()}; // per column
+    qreal m_footerHeight;
+    qreal m_tableBottom;
     qreal m_y = 0;
     RowLayout m_header; // repeated at the top of every page
+    QList<RowLayout> m_rows;
+    QList<qsizetype> m_pageStarts;
 };
 
 } // namespace
 
-QByteArray PdfTableReport::render() const
+QByteArray PdfTableReport::render(ExportProgress *progress) const
 {
+    ExportProgress idle;
+    ExportProgress &steps = progress ? *progress : idle;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -200,7 +374,7 @@ QByteArray PdfTableReport::render() const
                                          QPageLayout::Point));
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("KAVRO-TOOL"));
-        TablePainter painter(writer, *this);
+        TablePainter painter(writer, *this, steps);
         if (!painter.isActive())
             throw ReportError(QStringLiteral("Cannot start the PDF document"));
         painter.paint();

@@ -13,11 +13,16 @@
 
 namespace {
 
-ExportResult encodeAndSave(const QString &folder, const QString &fileName, const std::function<QByteArray()> &encode)
+ExportResult encodeAndSave(const QString &folder, const QString &fileName,
+                           const std::function<QByteArray(ExportProgress &)> &encode, ExportProgressPtr progress)
 {
     try {
-        const QByteArray bytes = encode();
-        return ExportResult::written(ReportsFolder::save(folder, fileName, bytes), bytes);
+        const QByteArray bytes = encode(*progress);
+        ExportResult result = ExportResult::written(ReportsFolder::save(folder, fileName, bytes, progress.get()), bytes);
+        progress->finish();
+        return result;
+    } catch (const ExportCancelled &) {
+        return ExportResult::stopped();
     } catch (const ReportError &error) {
         return ExportResult::failed(error.reason());
     } catch (const std::exception &error) {
@@ -25,9 +30,17 @@ ExportResult encodeAndSave(const QString &folder, const QString &fileName, const
     }
 }
 
-void logFailure(const QString &fileName, const QString &reason)
+void logOutcome(const QString &fileName, const ExportResult &result)
 {
-    consolePrint(QStringLiteral("Export of ") + fileName + QStringLiteral(" failed: ") + reason);
+    if (result.cancelled)
+        consolePrint(QStringLiteral("Export of ") + fileName + QStringLiteral(" stopped by the operator"));
+    else if (!result.ok())
+        consolePrint(QStringLiteral("Export of ") + fileName + QStringLiteral(" failed: ") + result.error);
+}
+
+ExportProgressPtr orIdle(ExportProgressPtr progress)
+{
+    return progress ? std::move(progress) : std::make_shared<ExportProgress>();
 }
 
 } // namespace
@@ -35,24 +48,35 @@ void logFailure(const QString &fileName, const QString &reason)
 // writeXlsx and writePdf hand back run's task rather than awaiting it: g++ 12
 // destroys a lambda's captures twice when the lambda is built inside a
 // co_await expression (tests/toolchain/coawait_aggregates.cpp).
-QCoro::Task<ExportResult> ReportExport::writeXlsx(QString fileName, QString sheetName, qsizetype rowCount,
-                                                  std::function<QStringList(qsizetype row)> rowAt)
+QCoro::Task<ExportResult> ReportExport::writeXlsx(QString fileName, SheetInfo sheet, qsizetype rowCount,
+                                                  std::function<QStringList(qsizetype row)> rowAt,
+                                                  ExportProgressPtr progress)
 {
-    return run(std::move(fileName), [sheetName = std::move(sheetName), rowCount, rowAt = std::move(rowAt)] {
-        return XlsxReport::encode(sheetName, rowCount, rowAt);
-    });
+    return run(std::move(fileName),
+               [sheet = std::move(sheet), rowCount, rowAt = std::move(rowAt)](ExportProgress &progress) {
+                   const XlsxReport::Properties properties{sheet.title, sheet.contents};
+                   return XlsxReport::encode(sheet.sheetName, rowCount, rowAt, properties, &progress);
+               },
+               std::move(progress));
 }
 
-QCoro::Task<ExportResult> ReportExport::writePdf(QString fileName, std::function<PdfTableReport()> buildReport)
+QCoro::Task<ExportResult> ReportExport::writePdf(QString fileName, std::function<PdfTableReport()> buildReport,
+                                                 ExportProgressPtr progress)
 {
-    return run(std::move(fileName), [buildReport = std::move(buildReport)] { return buildReport().render(); });
+    return run(std::move(fileName),
+               [buildReport = std::move(buildReport)](ExportProgress &progress) {
+                   progress.setPhase(0, 10);
+                   const PdfTableReport report = buildReport();
+                   return report.render(&progress);
+               },
+               std::move(progress));
 }
 
 QCoro::Task<ExportResult> ReportExport::printPdf(QString fileName, QString jobTitle,
                                                  std::function<PdfTableReport()> buildReport,
-                                                 PrintService &printService)
+                                                 PrintService &printService, ExportProgressPtr progress)
 {
-    QCoro::Task<ExportResult> writing = writePdf(std::move(fileName), std::move(buildReport));
+    QCoro::Task<ExportResult> writing = writePdf(std::move(fileName), std::move(buildReport), progress);
     ExportResult result = co_await writing;
     if (result.ok()) {
         QCoro::Task<bool> printing = printService.printPdf(result.bytes, jobTitle);
@@ -66,13 +90,14 @@ QString ReportExport::exportTimeText(const QDateTime &now)
     return DateText::format(now, QStringLiteral("dd MMM-yyyy HH:mm:ss a"));
 }
 
-QCoro::Task<ExportResult> ReportExport::run(QString fileName, std::function<QByteArray()> encode)
+QCoro::Task<ExportResult> ReportExport::run(QString fileName, std::function<QByteArray(ExportProgress &)> encode,
+                                            ExportProgressPtr progress)
 {
     // The folder is looked up here, on the calling thread; the rest runs on a worker.
     const QString folder = ReportsFolder::path();
-    QFuture<ExportResult> working = QtConcurrent::run(encodeAndSave, folder, fileName, std::move(encode));
+    QFuture<ExportResult> working =
+        QtConcurrent::run(encodeAndSave, folder, fileName, std::move(encode), orIdle(std::move(progress)));
     ExportResult result = co_await working;
-    if (!result.ok())
-        logFailure(fileName, result.error);
+    logOutcome(fileName, result);
     co_return result;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Clock.h"
+#include "ExportProgress.h"
 #include "ExportResult.h"
 #include "PdfTableReport.h"
 #include "ReportColumn.h"
+#include "EventLoopTurn.h"
 #include "ReportExport.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QStringList>
 
@@ -74,7 +77,19 @@ public:
         return rows;
     }
 
-    PdfTableReport pdfTable(const QList<Record> &records, const QDateTime &now) const
+    // What the report holds, as its heading says it: the page's own words
+    // (search, instrument, day), the number of rows and when it was made.
+    QString contentsLine(const QString &contents, qsizetype rowCount, const QDateTime &now) const
+    {
+        QStringList parts;
+        if (!contents.isEmpty())
+            parts.append(contents);
+        parts.append(rowCount == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(rowCount));
+        parts.append(QStringLiteral("made ") + ReportExport::exportTimeText(now));
+        return parts.join(QStringLiteral(" · "));
+    }
+
+    PdfTableReport pdfTable(const QList<Record> &records, const QDateTime &now, const QString &contents = {}) const
     {
         QList<QStringList> rows;
         rows.reserve(records.size());
@@ -82,29 +97,36 @@ public:
         for (qsizetype i = 0; i < records.size(); ++i)
             rows.append(pdfCells(records[i], {i + 1, nowUtc}));
         const QString date = m_names.pdfDate.isEmpty() ? ReportExport::exportTimeText(now) : m_names.pdfDate;
-        return {m_names.title, date, header(), std::move(rows)};
+        return {m_names.title, date, header(), std::move(rows), contentsLine(contents, records.size(), now)};
     }
 
-    QCoro::Task<ExportResult> exportToExcel(QList<Record> records) const
+    QCoro::Task<ExportResult> exportToExcel(QList<Record> records, ExportJob job = {}) const
     {
         const qsizetype rowCount = records.size() + 1;
-        return ReportExport::writeXlsx(m_names.sheetFile, m_names.sheetName, rowCount,
+        const QDateTime now = Clock::now();
+        ReportExport::SheetInfo sheet{m_names.sheetName, m_names.title,
+                                      contentsLine(job.contents, records.size(), now)};
+        return ReportExport::writeXlsx(m_names.sheetFile, std::move(sheet), rowCount,
                                        [table = *this, records = std::move(records),
-                                        now = Clock::now().toUTC()](qsizetype row) {
+                                        now = now.toUTC()](qsizetype row) {
                                            return table.sheetRow(records, row, now);
-                                       });
+                                       },
+                                       std::move(job.progress));
     }
 
-    QCoro::Task<ExportResult> exportToPdf(QList<Record> records) const
+    QCoro::Task<ExportResult> exportToPdf(QList<Record> records, ExportJob job = {}) const
     {
-        return ReportExport::writePdf(m_names.pdfFile, pdfBuilder(std::move(records)));
+        return ReportExport::writePdf(m_names.pdfFile, pdfBuilder(std::move(records), job.contents),
+                                      std::move(job.progress));
     }
 
     // Writes the PDF, then hands the same bytes to the print service (not when
     // the file could not be written). The print service must outlive the task.
-    QCoro::Task<ExportResult> exportToPrint(QList<Record> records, PrintService &printService) const
+    QCoro::Task<ExportResult> exportToPrint(QList<Record> records, PrintService &printService,
+                                            ExportJob job = {}) const
     {
-        return ReportExport::printPdf(m_names.pdfFile, m_names.title, pdfBuilder(std::move(records)), printService);
+        return ReportExport::printPdf(m_names.pdfFile, m_names.title, pdfBuilder(std::move(records), job.contents),
+                                      printService, std::move(job.progress));
     }
 
     // A copy of the shown records, so an export on its worker thread never
@@ -117,6 +139,30 @@ public:
             if (record)
                 copy.append(*record);
         return copy;
+    }
+
+    // The same copy made on the interface thread in slices of a few
+    // milliseconds, letting the event loop run between them: copying a
+    // hundred thousand records (and faulting in their fresh memory) at once
+    // would hold the interface for a fifth of a second. The first slice is
+    // copied before the call returns; a record edited while later slices
+    // wait is copied as edited.
+    static QCoro::Task<QList<Record>> snapshotInSlices(QList<std::shared_ptr<Record>> records)
+    {
+        constexpr qint64 kSliceNs = 8'000'000;
+        QList<Record> copy;
+        copy.reserve(records.size());
+        QElapsedTimer slice;
+        slice.start();
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            if (records[i])
+                copy.append(*records[i]);
+            if (i % 256 == 255 && slice.nsecsElapsed() > kSliceNs) {
+                co_await NextEventLoopTurn();
+                slice.start();
+            }
+        }
+        co_return copy;
     }
 
 private:
@@ -138,10 +184,10 @@ private:
         return cells;
     }
 
-    std::function<PdfTableReport()> pdfBuilder(QList<Record> records) const
+    std::function<PdfTableReport()> pdfBuilder(QList<Record> records, QString contents) const
     {
-        return [table = *this, records = std::move(records), now = Clock::now()] {
-            return table.pdfTable(records, now);
+        return [table = *this, records = std::move(records), now = Clock::now(), contents = std::move(contents)] {
+            return table.pdfTable(records, now, contents);
         };
     }
 

@@ -1,5 +1,6 @@
 #include "ReportsFolder.h"
 
+#include "ExportProgress.h"
 #include "ReportError.h"
 
 #include <QDir>
@@ -14,7 +15,8 @@ QString ReportsFolder::path()
     return QDir(downloads).filePath(QStringLiteral("ORVIX/Reports"));
 }
 
-QString ReportsFolder::save(const QString &folder, const QString &fileName, const QByteArray &bytes)
+QString ReportsFolder::save(const QString &folder, const QString &fileName, const QByteArray &bytes,
+                           const ExportProgress *progress)
 {
     if (folder.isEmpty())
         throw ReportError(QStringLiteral("No Downloads folder to write %1 into").arg(fileName));
@@ -35,6 +37,10 @@ QString ReportsFolder::save(const QString &folder, const QString &fileName, cons
         throw failure(file.errorString());
     if (written != bytes.size()) // the system took part of it: disk full or a size limit
         throw failure(QStringLiteral("only %1 of %2 bytes could be written").arg(written).arg(bytes.size()));
+    if (progress && progress->isCancelled()) {
+        file.cancelWriting(); // the temporary file goes, the older report stays
+        throw ExportCancelled();
+    }
     if (!file.commit())
         throw failure(file.errorString());
     return filePath;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class ExportProgress;
+
 // The folder every report export writes into: ORVIX/Reports inside the
 // user's Downloads folder.
 class ReportsFolder
@@ -13,7 +15,9 @@ public:
 
     // Writes the bytes whole as fileName inside folder, creating the folder with
     // its parents, and returns the file's path. The file is replaced only once
-    // every byte is on disk, so a failure leaves an older file untouched.
-    // Throws ReportError.
-    static QString save(const QString &folder, const QString &fileName, const QByteArray &bytes);
+    // every byte is on disk, so a failure leaves an older file untouched; an
+    // export cancelled before that moment (progress) leaves no file at all.
+    // Throws ReportError, or ExportCancelled.
+    static QString save(const QString &folder, const QString &fileName, const QByteArray &bytes,
+                        const ExportProgress *progress = nullptr);
 };

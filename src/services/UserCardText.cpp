@@ -1,5 +1,7 @@
 #include "UserCardText.h"
 
+#include <QStringList>
+
 #include "models/IsoDateTime.h"
 #include "services/DateText.h"
 #include "services/OutsideText.h"
@@ -80,4 +82,16 @@ UserCardText UserCardText::of(const UserDetailsModel &user, const QDateTime &now
     card.deviceLabel = QStringLiteral("Login Device : ");
     card.deviceId = OutsideText::isolated(deviceText(user.DeviceId));
     return card;
+}
+
+QString UserCardText::spoken() const
+{
+    QStringList parts{name,
+                      subscriptionRunning ? QStringLiteral("subscription running") : QStringLiteral("subscription ended"),
+                      broker, marginLimit, mobileNo, loginId, locationLabel + location, subscriptionDate, lastLogin};
+    for (const Instrument &instrument : instruments)
+        parts.append(QStringLiteral("%1 %2 %3").arg(instrument.label, instrument.percent, instrument.onOff.trimmed()));
+    parts.append(deviceLabel + deviceId);
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
 }

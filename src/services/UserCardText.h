@@ -44,6 +44,9 @@ struct UserCardText
 
     static UserCardText of(const UserDetailsModel &user, const QDateTime &now);
 
+    // The card's texts in reading order, as a screen reader speaks the row.
+    QString spoken() const;
+
     // Rules the user report shares with the card.
     static QString roundedMargin(double margin);
     // An absent or unreadable subscription date is not running.

@@ -129,17 +129,39 @@ PdfTableReport UserReportExport::_buildPdfTable(const QList<UserDetailsModel> &u
     return userTable().pdfTable(users, now);
 }
 
-QCoro::Task<ExportResult> UserReportExport::exportToExcel(QList<UserDetailsPtr> users)
+QString UserReportExport::contents(const QString &searchText, const QString &focusText)
 {
-    return userTable().exportToExcel(ReportTable<User>::snapshot(users));
+    QString text = searchText.trimmed().isEmpty()
+                       ? QStringLiteral("USER REPORT, all users")
+                       : QStringLiteral("USER REPORT, users whose name contains \"%1\"").arg(searchText.trimmed());
+    if (!focusText.isEmpty())
+        text += QStringLiteral(", ") + focusText;
+    return text;
 }
 
-QCoro::Task<ExportResult> UserReportExport::exportToPdf(QList<UserDetailsPtr> users)
+// Each export first copies the shown users in slices (snapshotInSlices), so
+// the interface keeps turning while a long list is copied.
+QCoro::Task<ExportResult> UserReportExport::exportToExcel(QList<UserDetailsPtr> users, ExportJob job)
 {
-    return userTable().exportToPdf(ReportTable<User>::snapshot(users));
+    QCoro::Task<QList<User>> copying = ReportTable<User>::snapshotInSlices(std::move(users));
+    QList<User> records = co_await copying;
+    QCoro::Task<ExportResult> exporting = userTable().exportToExcel(std::move(records), std::move(job));
+    co_return co_await exporting;
 }
 
-QCoro::Task<ExportResult> UserReportExport::exportToPrint(QList<UserDetailsPtr> users, PrintService &printService)
+QCoro::Task<ExportResult> UserReportExport::exportToPdf(QList<UserDetailsPtr> users, ExportJob job)
 {
-    return userTable().exportToPrint(ReportTable<User>::snapshot(users), printService);
+    QCoro::Task<QList<User>> copying = ReportTable<User>::snapshotInSlices(std::move(users));
+    QList<User> records = co_await copying;
+    QCoro::Task<ExportResult> exporting = userTable().exportToPdf(std::move(records), std::move(job));
+    co_return co_await exporting;
+}
+
+QCoro::Task<ExportResult> UserReportExport::exportToPrint(QList<UserDetailsPtr> users, PrintService &printService,
+                                                          ExportJob job)
+{
+    QCoro::Task<QList<User>> copying = ReportTable<User>::snapshotInSlices(std::move(users));
+    QList<User> records = co_await copying;
+    QCoro::Task<ExportResult> exporting = userTable().exportToPrint(std::move(records), printService, std::move(job));
+    co_return co_await exporting;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExportProgress.h"
 #include "ExportResult.h"
 #include "PdfTableReport.h"
 #include "models/UserDetailsModel.h"
@@ -21,11 +22,17 @@ class PrintService;
 class UserReportExport
 {
 public:
-    static QCoro::Task<ExportResult> exportToExcel(QList<UserDetailsPtr> users);
-    static QCoro::Task<ExportResult> exportToPdf(QList<UserDetailsPtr> users);
+    // The job says what the list holds (see contents) and takes the progress.
+    static QCoro::Task<ExportResult> exportToExcel(QList<UserDetailsPtr> users, ExportJob job = {});
+    static QCoro::Task<ExportResult> exportToPdf(QList<UserDetailsPtr> users, ExportJob job = {});
     // Writes the PDF, then shows the print dialog for the same bytes (not when
     // the file could not be written). The print service must outlive the task.
-    static QCoro::Task<ExportResult> exportToPrint(QList<UserDetailsPtr> users, PrintService &printService);
+    static QCoro::Task<ExportResult> exportToPrint(QList<UserDetailsPtr> users, PrintService &printService,
+                                                   ExportJob job = {});
+
+    // What the shown list is: "USER REPORT, all users" or "USER REPORT,
+    // users whose name contains "ra"", and what else narrowed it.
+    static QString contents(const QString &searchText, const QString &focusText = {});
 
     // The 21 column titles.
     static QStringList _pwbuildHeader();

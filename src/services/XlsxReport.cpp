@@ -1,5 +1,6 @@
 #include "XlsxReport.h"
 
+#include "ExportProgress.h"
 #include "ReportError.h"
 
 #include <QFile>
@@ -44,7 +45,8 @@ QByteArray XlsxReport::encode(const QString &sheetName, const QList<QStringList>
     return encode(sheetName, rows.size(), [&rows](qsizetype row) { return rows[row]; });
 }
 
-QByteArray XlsxReport::encode(const QString &sheetName, qsizetype rowCount, const RowSource &rowAt)
+QByteArray XlsxReport::encode(const QString &sheetName, qsizetype rowCount, const RowSource &rowAt,
+                              const Properties &properties, ExportProgress *progress)
 {
     if (rowCount > LXW_ROW_MAX)
         throw ReportError(QStringLiteral("%1 rows do not fit in one sheet").arg(rowCount));
@@ -74,8 +76,22 @@ QByteArray XlsxReport::encode(const QString &sheetName, qsizetype rowCount, cons
         if (!sheet)
             throw ReportError(QStringLiteral("Cannot add the sheet \"%1\"").arg(sheetName));
 
-        for (qsizetype row = 0; row < rowCount; ++row)
+        QByteArray title = properties.title.toUtf8();
+        QByteArray contents = properties.contents.toUtf8();
+        QByteArray author = QByteArrayLiteral("KAVRO-TOOL");
+        lxw_doc_properties documentProperties{}; // the library copies the texts
+        documentProperties.title = title.isEmpty() ? nullptr : title.data();
+        documentProperties.subject = contents.isEmpty() ? nullptr : contents.data();
+        documentProperties.author = author.data();
+        workbook_set_properties(workbook.get(), &documentProperties);
+
+        if (progress)
+            progress->setPhase(0, 90);
+        for (qsizetype row = 0; row < rowCount; ++row) {
             writeRow(sheet, lxw_row_t(row), rowAt(row));
+            if (progress && row % 256 == 0)
+                progress->step(row, rowCount);
+        }
 
         const lxw_error closeError = workbook_close(workbook.release());
         if (closeError != LXW_NO_ERROR)

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class ExportProgress;
+
 // An XLSX workbook with one named sheet of text cells: every cell, numbers
 // included, is stored as text, exactly as given. Empty texts leave the cell blank.
 class XlsxReport
@@ -18,6 +20,15 @@ public:
 
     // The same for rows made one at a time as they are written, so a large
     // sheet never holds all its texts in memory at once.
+    // The workbook's document properties say what it holds, so the sheet
+    // itself keeps the title row first. Progress is stepped per row and a
+    // cancel ends the encoding (ExportCancelled).
+    struct Properties
+    {
+        QString title;
+        QString contents;
+    };
     using RowSource = std::function<QStringList(qsizetype row)>;
-    static QByteArray encode(const QString &sheetName, qsizetype rowCount, const RowSource &rowAt);
+    static QByteArray encode(const QString &sheetName, qsizetype rowCount, const RowSource &rowAt,
+                             const Properties &properties = {}, ExportProgress *progress = nullptr);
 };

@@ -1,6 +1,10 @@
 #include "PdfPrintDialog.h"
 
 #include <QBuffer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
+
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -10,6 +14,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -58,22 +63,25 @@ QCoro::Task<bool> PdfPrintDialog::printPdf(QByteArray pdf, QString title)
     if (!loadDocument(document, buffer, pdf))
         co_return false;
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(title);
-    printer.setFullPage(true);
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(title);
+    printer->setFullPage(true);
     const QSizeF firstPage = document.pagePointSize(0);
-    printer.setPageOrientation(firstPage.width() > firstPage.height() ? QPageLayout::Landscape
-                                                                      : QPageLayout::Portrait);
+    printer->setPageOrientation(firstPage.width() > firstPage.height() ? QPageLayout::Landscape
+                                                                       : QPageLayout::Portrait);
 
     // The dialog is modal; it is deleted with its parent should the window close meanwhile.
-    QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, m_parent);
+    QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), m_parent);
     dialog->setWindowTitle(title);
     dialog->setMinMax(1, document.pageCount());
     const int outcome = dialog->exec();
     delete dialog.data();
     if (outcome != QDialog::Accepted)
         co_return false;
-    co_return printLoaded(document, printer);
+    // Rendering thousands of pages takes long: it runs on a worker with a
+    // document of its own, and the interface goes on meanwhile.
+    QFuture<bool> printing = QtConcurrent::run([pdf, printer] { return printDocument(pdf, *printer); });
+    co_return co_await printing;
 }
 
 bool PdfPrintDialog::printDocument(const QByteArray &pdf, QPrinter &printer)

@@ -1,6 +1,8 @@
 #include "UserListModel.h"
 
 #include "providers/UserDirectory.h"
+#include "services/Clock.h"
+#include "services/UserCardText.h"
 
 UserListModel::UserListModel(UserDirectory &directory, QObject *parent)
     : RecordListModel(
@@ -8,4 +10,12 @@ UserListModel::UserListModel(UserDirectory &directory, QObject *parent)
           [](const UserDetailsPtr &user) { return user->Name.value_or(QString()); }, parent)
 {
     connect(&directory, &UserDirectory::changed, this, [this] { follow(); });
+}
+
+QVariant UserListModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::AccessibleTextRole)
+        return RecordListModel::data(index, role);
+    const UserDetailsPtr user = userAt(index.row());
+    return user ? UserCardText::of(*user, Clock::now()).spoken() : QVariant();
 }

@@ -6,7 +6,8 @@
 class UserDirectory;
 
 // The users shown on USER REPORT (the directory's userDetailsList), one row
-// per user, named by the user's name. UserDetailTile paints them.
+// per user, named by the user's name; a screen reader hears the whole card
+// (AccessibleTextRole). UserDetailTile paints them.
 class UserListModel : public RecordListModel<UserDetailsPtr>
 {
 public:
@@ -14,4 +15,6 @@ public:
 
     // The record of a row; null for a row out of range.
     UserDetailsPtr userAt(int row) const { return recordAt(row); }
+
+    QVariant data(const QModelIndex &index, int role) const override;
 };

@@ -162,6 +162,8 @@ UserPicker::UserPicker(UserDirectory &directory, QWidget *parent)
     if (auto *results = qobject_cast<QListView *>(m_search->popup()))
         results->setUniformItemSizes(true);
     lineEdit()->setPlaceholderText(QStringLiteral("Choose a user"));
+    lineEdit()->setAccessibleName(QStringLiteral("User"));
+    lineEdit()->setAccessibleDescription(QStringLiteral("Type part of a name and choose the user from the list"));
 
     connect(this, &QComboBox::activated, this, [this](int row) {
         if (row < 0)

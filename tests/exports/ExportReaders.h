@@ -51,6 +51,8 @@ inline QString runTool(const QString &program, const QStringList &arguments)
 struct SheetContent
 {
     QStringList sheetNames;
+    QString title;
+    QString subject; // what the workbook holds
     Rows rows;
     QSet<QString> cellTypes;
 };
@@ -71,6 +73,8 @@ inline SheetContent readXlsx(const QString &path)
     SheetContent content;
     for (const QJsonValue &name : root["sheets"].toArray())
         content.sheetNames.append(name.toString());
+    content.title = root["title"].toString();
+    content.subject = root["subject"].toString();
     const QJsonObject sheets = root["rows"].toObject();
     for (const QJsonValue &row : sheets.begin()->toArray()) {
         QStringList cells;

@@ -94,8 +94,9 @@ private Q_SLOTS:
         QCOMPARE(pdf.filePath, folder.filePath("payments.pdf"));
         QCOMPARE(printer.printed, QList<QByteArray>{fileBytes(pdf.filePath)});
         QCOMPARE(printer.titles, QStringList{"Payment Report"});
-        QCOMPARE(pdfText(pdf.filePath), "Payment Report 10 Jan-2025 14:05:09 PM No. Payee Amount State "
-                                        "1 Kaveri Traders 1235 LATE 2 Tapti Mills 80 OPEN");
+        QCOMPARE(pdfText(pdf.filePath), "Payment Report 10 Jan-2025 14:05:09 PM 2 rows · made 10 Jan-2025 14:05:09 PM "
+                                        "No. Payee Amount State 1 Kaveri Traders 1235 LATE 2 Tapti Mills 80 OPEN "
+                                        "Payment Report Page 1 of 1");
     }
 
     // A table whose words cannot all be whole on the page, even in condensed
@@ -114,7 +115,7 @@ private Q_SLOTS:
 
         const QString text = pdfText(file.fileName());
         QHash<QString, int> expected = wordCounts(table.header);
-        expected.insert({{"Crowded", 1}, {"today", 1}, {"Kaveri", 16}});
+        expected.insert({{"Crowded", 2}, {"today", 1}, {"Kaveri", 16}, {"Page", 1}, {"of", 1}, {"1", 2}});
         const QStringList faults = wordsNotWhole(text, expected, QStringLiteral("Brahmaputravalleyltd"));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(", ")));
         QVERIFY2(!text.contains("Brahmaputravalleyltd"), qPrintable(text)); // at 6 pt these do not fit whole

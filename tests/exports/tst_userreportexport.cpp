@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QMutex>
 #include <QGuiApplication>
 #include <QPdfDocument>
 #include <QRandomGenerator>
@@ -17,6 +18,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <atomic>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -345,10 +347,13 @@ private Q_SLOTS:
         QPdfDocument document;
         QCOMPARE(document.load(result.filePath), QPdfDocument::Error::None);
         QCOMPARE(document.pageCount(), 1);
-        const QString text = pdfText(result.filePath);
+        QString text = pdfText(result.filePath);
         QVERIFY(text.contains("Sr.No.") && text.contains("DeviceId"));
         QVERIFY(!text.contains("ACTIVE"));
-        QVERIFY(!text.contains(QRegularExpression("\\b1\\b")));
+        QVERIFY(text.contains("0 rows"));
+        QVERIFY(text.contains("Page 1 of 1"));
+        text.remove("Page 1 of 1");
+        QVERIFY(!text.contains(QRegularExpression("\\b1\\b"))); // no row number
     }
 
     // More users than one page holds: every user is printed, once, and each
@@ -366,7 +371,10 @@ private Q_SLOTS:
         for (int page = 1; page <= document.pageCount(); ++page) {
             const QString text = pdfText(result.filePath, page);
             QVERIFY2(text.contains("Sr.No.") && text.contains("DeviceId"), qPrintable(QString::number(page)));
-            QCOMPARE(text.contains("User Report"), page == 1);
+            QCOMPARE(text.contains("150 rows"), page == 1); // the heading, on the first page only
+            const QString pageNumber = QStringLiteral("Page %1 of %2").arg(page).arg(document.pageCount());
+            QVERIFY2(text.contains(pageNumber), qPrintable(pageNumber + " missing from: " + text));
+            QCOMPARE(text.count("Page "), 1);
             allPages += text + ' ';
         }
         for (int i = 1; i <= count; ++i) {
@@ -414,14 +422,17 @@ private Q_SLOTS:
         // once per user. A device id may break.
         const PdfTableReport table = UserReportExport::_buildPdfTable(copies(users), kNow);
         const qsizetype deviceColumn = table.header.indexOf("DeviceId");
-        QStringList texts{table.title, table.dateText};
+        QStringList texts{table.title, table.dateText, table.contents};
         QStringList deviceIds;
         for (const QStringList &row : table.rows) {
             QStringList cells = row;
             deviceIds.append(cells.takeAt(deviceColumn));
             texts.append(cells);
         }
-        QHash<QString, int> expected = wordCounts(table.header, pages);
+        QHash<QString, int> expected = wordCounts(table.header + QStringList{table.title, "Page", "of"}, pages);
+        for (int page = 1; page <= pages; ++page) // "Page 3 of 19"
+            expected[QString::number(page)] += 1;
+        expected[QString::number(pages)] += pages;
         for (auto [word, count] : wordCounts(texts).asKeyValueRange())
             expected[word] += count;
         const QStringList faults = wordsNotWhole(pdfText(result.filePath), expected, deviceIds.join(' '));
@@ -452,6 +463,87 @@ private Q_SLOTS:
         QCOMPARE(printer.printed.first(), fileBytes(result.filePath));
         QCOMPARE(printer.titles, QStringList{"User Report"});
         QVERIFY(pdfText(result.filePath).contains("Ramesh Kumar"));
+    }
+
+    // Every export says what it holds: the page and its search, the number of
+    // rows and when it was made; the PDF in its heading, the workbook in its
+    // document properties (its sheet still starts with the title row).
+    void exportsSayWhatTheyHold()
+    {
+        const ExportJob job{UserReportExport::contents(QStringLiteral(" Ram ")), {}};
+        const QString expected = "USER REPORT, users whose name contains \"Ram\" · 2 rows · made 10 Jan-2025 14:05:09 PM";
+
+        const ExportResult pdf = QCoro::waitFor(UserReportExport::exportToPdf({fullUser(), sparseUser()}, job));
+        QVERIFY2(pdf.ok(), qPrintable(pdf.error));
+        const QString text = pdfText(pdf.filePath, 1);
+        QVERIFY2(text.contains(expected), qPrintable(text));
+
+        const ExportResult sheet = QCoro::waitFor(UserReportExport::exportToExcel({fullUser(), sparseUser()}, job));
+        QVERIFY2(sheet.ok(), qPrintable(sheet.error));
+        const SheetContent content = readXlsx(sheet.filePath);
+        QCOMPARE(content.title, "User Report");
+        QCOMPARE(content.subject, expected);
+        QCOMPARE(content.rows.first(), kHeader);
+
+        QCOMPARE(UserReportExport::contents({}), "USER REPORT, all users");
+    }
+
+    void cancelledExport_leavesNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("xlsx") << "xlsx" << "UserReport.xlsx";
+        QTest::newRow("pdf") << "pdf" << "user_report.pdf";
+        QTest::newRow("print") << "print" << "user_report.pdf";
+    }
+
+    // Cancelled part-way (once a fifth is done, as the worker reports it): the
+    // export ends as stopped, writes nothing, leaves no file behind (not even
+    // a temporary one) and shows no print dialog.
+    void cancelledExport_leavesNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, fileName);
+        std::atomic<int> cancelledAt{-1};
+        std::atomic<ExportProgress *> self{nullptr};
+        auto progress = std::make_shared<ExportProgress>([&self, &cancelledAt](int percent) {
+            if (percent >= 20 && cancelledAt < 0) {
+                cancelledAt = percent;
+                self.load()->cancel();
+            }
+        });
+        self = progress.get();
+        const ExportJob job{QString(), progress};
+        const QList<UserDetailsPtr> users = numberedUsers(3000);
+        RecordingPrintService printer;
+        QCoro::Task<ExportResult> exporting = kind == "xlsx" ? UserReportExport::exportToExcel(users, job)
+                                              : kind == "pdf" ? UserReportExport::exportToPdf(users, job)
+                                                              : UserReportExport::exportToPrint(users, printer, job);
+        const ExportResult result = QCoro::waitFor(std::move(exporting));
+        QVERIFY(result.cancelled);
+        QVERIFY(!result.ok());
+        QVERIFY(result.filePath.isEmpty());
+        QVERIFY(cancelledAt >= 20 && cancelledAt < 100);
+        QVERIFY(printer.printed.isEmpty());
+        QVERIFY(!QFile::exists(QDir(reportsFolder()).filePath(fileName)));
+        QCOMPARE(QDir(reportsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+
+    // Progress only rises, and reaches 100 when the file is written.
+    void progress_risesToTheEnd()
+    {
+        QList<int> seen;
+        QMutex lock;
+        auto progress = std::make_shared<ExportProgress>([&](int percent) {
+            QMutexLocker locked(&lock);
+            seen.append(percent);
+        });
+        const ExportResult result =
+            QCoro::waitFor(UserReportExport::exportToPdf(numberedUsers(3000), ExportJob{QString(), progress}));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QVERIFY(seen.size() > 5);
+        QCOMPARE(seen.last(), 100);
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
     }
 
     // A file where the reports folder should be: every export fails with a

@@ -139,11 +139,13 @@ private Q_SLOTS:
 
     void pdfExport_emptyDayHasHeaderRowOnly()
     {
-        const ExportResult result = QCoro::waitFor(OptionPriceReport::exportToPdf({}, kDay));
+        const ExportJob job{OptionPriceReport::contents(kDay, {}), {}};
+        const ExportResult result = QCoro::waitFor(OptionPriceReport::exportToPdf({}, kDay, job));
         QVERIFY2(result.ok(), qPrintable(result.error));
         const QString text = pdfText(result.filePath);
         QVERIFY(text.contains("Sr.No.") && text.contains("Points Gain"));
-        QVERIFY(!text.contains(":00"));
+        QVERIFY2(text.contains("LTP TRACKER, trades of 05 Jan 2024 · 0 rows · made "), qPrintable(text));
+        QVERIFY(!text.section(" PM ", 1).contains(":00")); // no trade after the heading's times
     }
 
     // A day longer than a page goes on over further pages, each starting with
@@ -160,7 +162,8 @@ private Q_SLOTS:
         for (int page = 1; page <= document.pageCount(); ++page) {
             const QString text = pdfText(result.filePath, page);
             QVERIFY2(text.contains("Sr.No.") && text.contains("Points Gain"), qPrintable(QString::number(page)));
-            QCOMPARE(text.contains("Option Price Report"), page == 1);
+            QCOMPARE(text.contains("120 rows"), page == 1); // the heading, on the first page only
+            QVERIFY(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(document.pageCount())));
             allPages += text + ' ';
         }
         for (int i = 1; i <= count; ++i)

@@ -12,6 +12,7 @@
 #include "screens/UserReport/TradeLocationDialog.h"
 #include "screens/UserReport/UserReportScren.h"
 #include "services/Clock.h"
+#include "services/ReportsFolder.h"
 #include "services/UserCardText.h"
 #include "widgets/ToggleSwitch.h"
 #include "widgets/UserDetailTile.h"
@@ -26,6 +27,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QHelpEvent>
+#include <QProgressBar>
+#include <QFileInfo>
+#include <QDir>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -92,6 +96,7 @@ private Q_SLOTS:
     void overlappingRefreshesShowTheNewestAnswer();
     void pageDeletedWhileFetchPendingAbortsQuietly();
     void pageDeletedWhilePrintRendersStillPrints();
+    void cancelledExportSavesNothing();
     void pageDeletedWhileChangePendingAbortsQuietly();
     void refreshEmptiesSearchAtOnceListWaitsForFetch();
     void cardHitAreasOpenTheirDialogs();
@@ -256,6 +261,33 @@ void TestUserReportPage::pageDeletedWhilePrintRendersStillPrints()
     delete m_page;                                 // ...while the page goes
     QTRY_COMPARE_WITH_TIMEOUT(m_printer.documents.size(), 1, 30000);
     QVERIFY(m_printer.documents.first().startsWith("%PDF"));
+}
+
+// While an export runs the boxes rest and a progress bar with Cancel shows;
+// Cancel stops it: the old file (if any) stays as it was, nothing is printed
+// and the operator is told.
+void TestUserReportPage::cancelledExportSavesNothing()
+{
+    QList<UserDetailsModel> many;
+    for (int id = 1; id <= 600; ++id)
+        many.append(user(id, QStringLiteral("User %1").arg(id)));
+    openPage(many);
+    const QFileInfo file(QDir(ReportsFolder::path()).filePath(QStringLiteral("user_report.pdf")));
+    const QDateTime writtenBefore = file.exists() ? file.lastModified() : QDateTime();
+
+    click(page(), QStringLiteral("printButton"));
+    auto *progress = page()->findChild<QProgressBar *>(QStringLiteral("exportProgress"));
+    QVERIFY(progress && progress->isVisible());
+    QVERIFY(!page()->findChild<QAbstractButton *>(QStringLiteral("pdfButton"))->isEnabled());
+    click(page(), QStringLiteral("exportCancel")); // before the worker's first step
+
+    QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), 30000);
+    QCOMPARE(m_prompts.notices.size(), 1);
+    QCOMPARE(m_prompts.notices.first().text, "Export stopped; nothing was saved");
+    QVERIFY(m_printer.documents.isEmpty());
+    QFileInfo after(file.filePath());
+    QCOMPARE(after.exists() ? after.lastModified() : QDateTime(), writtenBefore);
+    QVERIFY(page()->findChild<QAbstractButton *>(QStringLiteral("pdfButton"))->isEnabled());
 }
 
 void TestUserReportPage::pageDeletedWhileChangePendingAbortsQuietly()

@@ -39,6 +39,7 @@ MailSection::MailSection(MyMailProvider &settings, UiPrompts &prompts, QWidget *
     m_home = new HomePage(*m_mail, this);
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("composerScroll"));
+    scroll->setAccessibleName(QStringLiteral("Mail composer"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(m_home);

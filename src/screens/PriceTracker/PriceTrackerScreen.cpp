@@ -161,7 +161,7 @@ QWidget *PriceTrackerScreen::buildCountRow()
     m_count = pageLabel(QStringLiteral("tradeCount"), row);
     layout->addWidget(m_count);
     layout->addStretch();
-    auto *exports = new ExportBar(row);
+    auto *exports = m_exports = new ExportBar(row);
     connect(exports, &ExportBar::excelRequested, this, &PriceTrackerScreen::exportToExcel);
     connect(exports, &ExportBar::pdfRequested, this, &PriceTrackerScreen::exportToPdf);
     connect(exports, &ExportBar::printRequested, this, &PriceTrackerScreen::exportToPrint);
@@ -310,23 +310,31 @@ QDate PriceTrackerScreen::exportedDay() const
     return m_provider.selectedDate().value_or(Clock::now()).date();
 }
 
+QString PriceTrackerScreen::exportContents() const
+{
+    return OptionPriceReport::contents(exportedDay(), m_provider.instrumentList());
+}
+
 void PriceTrackerScreen::exportToExcel()
 {
-    startBound(this, [&prompts = m_prompts, trades = m_provider.tradeList(), day = exportedDay()] {
-        return exportAndTell(prompts, OptionPriceReport::exportToExcel(trades, day));
+    m_exports->run(m_prompts, [trades = m_provider.tradeList(), day = exportedDay(),
+                               contents = exportContents()](ExportProgressPtr progress) {
+        return OptionPriceReport::exportToExcel(trades, day, {contents, std::move(progress)});
     });
 }
 
 void PriceTrackerScreen::exportToPdf()
 {
-    startBound(this, [&prompts = m_prompts, trades = m_provider.tradeList(), day = exportedDay()] {
-        return exportAndTell(prompts, OptionPriceReport::exportToPdf(trades, day));
+    m_exports->run(m_prompts, [trades = m_provider.tradeList(), day = exportedDay(),
+                               contents = exportContents()](ExportProgressPtr progress) {
+        return OptionPriceReport::exportToPdf(trades, day, {contents, std::move(progress)});
     });
 }
 
 void PriceTrackerScreen::exportToPrint()
 {
-    startBound(this, [&prompts = m_prompts, trades = m_provider.tradeList(), &printService = m_printService] {
-        return exportAndTell(prompts, OptionPriceReport::exportToPrint(trades, printService));
+    m_exports->run(m_prompts, [trades = m_provider.tradeList(), contents = exportContents(),
+                               &printService = m_printService](ExportProgressPtr progress) {
+        return OptionPriceReport::exportToPrint(trades, printService, {contents, std::move(progress)});
     });
 }

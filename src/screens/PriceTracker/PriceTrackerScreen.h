@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 class CardListView;
+class ExportBar;
 class LoadStatusView;
 class CustomTextField;
 class PriceChart;
@@ -88,6 +89,7 @@ private:
     void showHint(const QString &text);
     void loadSelectedDay();
     QDate exportedDay() const;
+    QString exportContents() const;
     int chartHeight() const;
 
     TradeProvider &m_provider;
@@ -109,4 +111,5 @@ private:
     DayTradeListModel *m_model = nullptr;
     TreadDetailTile *m_tile = nullptr;
     QList<OptionPriceModel> m_charted; // the prices the chart shows
+    ExportBar *m_exports = nullptr;
 };

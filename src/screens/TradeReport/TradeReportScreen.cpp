@@ -109,6 +109,7 @@ TradeReportScreen::TradeReportScreen(TradeBookProvider &book, UiPrompts &prompts
 
     m_chips = new ChipRow(segmentChips(), this);
     m_chips->setObjectName(QStringLiteral("sectionChips"));
+    m_chips->setAccessibleName(QStringLiteral("Segment"));
     connect(m_chips, &ChipRow::chipTapped, this, &TradeReportScreen::chipTapped);
 
     auto *report = new QWidget(this);

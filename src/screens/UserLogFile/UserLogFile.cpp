@@ -25,6 +25,7 @@ UserLogFile::UserLogFile(UserLogs &logs, UserDirectory &directory, QWidget *pare
 
     m_chips = new ChipRow(segmentChips(), this);
     m_chips->setObjectName(QStringLiteral("segmentChips"));
+    m_chips->setAccessibleName(QStringLiteral("Segment"));
     connect(m_chips, &ChipRow::chipTapped, &m_logs, &UserLogs::updateSelectedSecrionType);
 
     m_viewer = new LogViewer(this);

@@ -82,7 +82,7 @@ QWidget *UserReportScren::buildCountRow()
     layout->addWidget(m_count);
     layout->addStretch();
 
-    auto *exports = new ExportBar(row);
+    auto *exports = m_exports = new ExportBar(row);
     QToolButton *info = exports->addBox(QStringLiteral("Info"), QStringLiteral("infoButton"),
                                         svgIcon(QStringLiteral(":/assets/images/infoicon.svg"), QColor(Qt::white)));
     info->setLayoutDirection(Qt::RightToLeft); // the information icon follows its label
@@ -138,24 +138,32 @@ void UserReportScren::refresh()
     m_searchField->clear();
 }
 
+QString UserReportScren::exportContents() const
+{
+    return UserReportExport::contents(m_directory.searchQuery(), m_directory.focusText());
+}
+
 void UserReportScren::exportToExcel()
 {
-    startBound(this, [&prompts = m_prompts, users = m_directory.userDetailsList()] {
-        return exportAndTell(prompts, UserReportExport::exportToExcel(users));
+    m_exports->run(m_prompts, [users = m_directory.userDetailsList(), contents = exportContents()](
+                                  ExportProgressPtr progress) {
+        return UserReportExport::exportToExcel(users, {contents, std::move(progress)});
     });
 }
 
 void UserReportScren::exportToPdf()
 {
-    startBound(this, [&prompts = m_prompts, users = m_directory.userDetailsList()] {
-        return exportAndTell(prompts, UserReportExport::exportToPdf(users));
+    m_exports->run(m_prompts, [users = m_directory.userDetailsList(), contents = exportContents()](
+                                  ExportProgressPtr progress) {
+        return UserReportExport::exportToPdf(users, {contents, std::move(progress)});
     });
 }
 
 void UserReportScren::exportToPrint()
 {
-    startBound(this, [&prompts = m_prompts, users = m_directory.userDetailsList(), &printService = m_printService] {
-        return exportAndTell(prompts, UserReportExport::exportToPrint(users, printService));
+    m_exports->run(m_prompts, [users = m_directory.userDetailsList(), contents = exportContents(),
+                               &printService = m_printService](ExportProgressPtr progress) {
+        return UserReportExport::exportToPrint(users, printService, {contents, std::move(progress)});
     });
 }
 

@@ -7,6 +7,7 @@
 
 class AutoTradeDraft;
 class CardListView;
+class ExportBar;
 class FocusNote;
 class LoadStatusView;
 class MessageDialog;
@@ -52,6 +53,7 @@ public:
     UserDetailTile *tile() const { return m_tile; }
 
 private:
+    QString exportContents() const;
     QWidget *buildSearchRow();
     QWidget *buildCountRow();
     void buildList();
@@ -67,6 +69,7 @@ private:
     QLineEdit *m_searchField = nullptr;
     QLabel *m_count = nullptr;
     CardListView *m_list = nullptr;
+    ExportBar *m_exports = nullptr;
     UserListModel *m_model = nullptr;
     UserDetailTile *m_tile = nullptr;
     LoadStatusView *m_status = nullptr;
