@@ -1,5 +1,7 @@
 #include "TradeBookProvider.h"
 
+#include <QPointer>
+
 #include "services/Clock.h"
 #include "services/UiPrompts.h"
 #include "services/api_services.h"
@@ -149,11 +151,14 @@ QCoro::Task<void> TradeBookProvider::fetch(QCoro::Task<QList<TradeHistoryModel>>
     Query query{std::move(section), request.fromDate, request.toDate, m_reportType};
     const QString description = describe(query);
     bool stored = false;
+    // A page's own holder may be gone when the answer comes.
+    const QPointer<TradeBookProvider> self(this);
     try {
         QCoro::Task<QList<TradeHistoryModel>> fetching = operation(std::move(request));
         stored = co_await m_trades.load(std::move(query), description, std::move(fetching));
     } catch (...) {
-        updateIsLoading(false);
+        if (self)
+            updateIsLoading(false);
         throw;
     }
     if (stored) // else a newer fetch runs: its answer counts

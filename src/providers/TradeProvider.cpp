@@ -1,5 +1,7 @@
 #include "TradeProvider.h"
 
+#include <QPointer>
+
 #include "models/IsoDateTime.h"
 #include "services/Clock.h"
 #include "services/UiPrompts.h"
@@ -53,11 +55,14 @@ QCoro::Task<void> TradeProvider::getTradeData(QDateTime day)
 {
     setInstrumentList({});
     const QDate date = day.date();
+    // A page's own holder may be gone when the answer comes.
+    const QPointer<TradeProvider> self(this);
     try {
         QCoro::Task<QList<TradeDataModel>> fetching = api_services::getTradeDataBydate(dayText(date));
         co_await m_days.load(date, describeDay(date), std::move(fetching));
     } catch (...) {
-        getInstrumentDropdown(); // the drop-down offers what the list shows
+        if (self)
+            getInstrumentDropdown(); // the drop-down offers what the list shows
         throw;
     }
 }
