@@ -132,3 +132,8 @@ QCoro::Task<bool> CompanyDirectory::deleteCompany(CompanyMasterModel company)
     QCoro::Task<bool> sending = api_services::deleteCompanyDetails(*company.symbol, *company.exchange);
     co_return co_await std::move(sending);
 }
+
+void CompanyDirectory::forgetServerData()
+{
+    m_companies.discard();
+}

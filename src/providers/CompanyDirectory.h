@@ -26,6 +26,10 @@ class CompanyDirectory : public QObject
 public:
     explicit CompanyDirectory(UiPrompts *prompts, QObject *parent = nullptr);
 
+    // The values came from a back end no longer in use: they go, and a load
+    // still running for it is dropped; the operator's choices stay.
+    void forgetServerData();
+
     const QList<CompanyMasterModel> &companyList() const { return m_companyList; }
     const QList<CompanyMasterModel> &allCompanyList() const { return m_companies.value(); }
     const QStringList &exchangeList() const { return m_exchangeList; }

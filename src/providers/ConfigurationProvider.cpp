@@ -207,3 +207,10 @@ QCoro::Task<bool> ConfigurationProvider::updateSelectedLotSizeData(std::optional
     QCoro::Task<bool> sending = api_services::updateLotDetails(record, *lotSize, *maxQty);
     co_return co_await std::move(sending);
 }
+
+void ConfigurationProvider::forgetServerData()
+{
+    m_expiry.discard();
+    m_holidays.discard();
+    m_lotSize.discard();
+}

@@ -33,6 +33,10 @@ class ConfigurationProvider : public QObject
 public:
     explicit ConfigurationProvider(UiPrompts *prompts, QObject *parent = nullptr);
 
+    // The values came from a back end no longer in use: they go, and a load
+    // still running for it is dropped; the operator's choices stay.
+    void forgetServerData();
+
     const QString &selectedSectionType() const { return m_selectedSectionType; }
     const QString &selectedConfig() const { return m_selectedConfig; }
     const std::optional<QList<ExpirydateMasterModel>> &expiryDatesList() const { return m_expiry.value(); }

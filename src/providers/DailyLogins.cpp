@@ -72,3 +72,8 @@ void DailyLogins::updateDate(std::optional<QDateTime> from, std::optional<QDateT
 {
     m_range.update(std::move(from), std::move(to));
 }
+
+void DailyLogins::forgetServerData()
+{
+    m_logins.discard();
+}

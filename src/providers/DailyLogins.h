@@ -25,6 +25,10 @@ class DailyLogins : public QObject
 public:
     explicit DailyLogins(UiPrompts *prompts, QObject *parent = nullptr);
 
+    // The values came from a back end no longer in use: they go, and a load
+    // still running for it is dropped; the operator's choices stay.
+    void forgetServerData();
+
     // What a search asked for: the rows belong to one user and range.
     struct Query
     {

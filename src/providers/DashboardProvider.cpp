@@ -11,3 +11,11 @@ void DashboardProvider::updatePageIndex(int index)
     m_pageIndex = index;
     Q_EMIT pageIndexChanged(index);
 }
+
+void DashboardProvider::forgetServerData()
+{
+    m_userDirectory.forgetServerData();
+    m_dailyLogins.forgetServerData();
+    m_userLogs.forgetServerData();
+    m_companies.forgetServerData();
+}

@@ -35,6 +35,10 @@ public:
     UserLogs &userLogs() { return m_userLogs; }
     CompanyDirectory &companies() { return m_companies; }
 
+    // The values came from a back end no longer in use: they go, and a load
+    // still running for it is dropped; the operator's choices stay.
+    void forgetServerData();
+
 Q_SIGNALS:
     void pageIndexChanged(int index);
 

@@ -53,3 +53,11 @@ void LoadState::forgotten()
     Q_EMIT changed();
     Q_EMIT stored();
 }
+
+void LoadState::discarded()
+{
+    ++m_newest;
+    m_busy = false;
+    m_pendingQuery.clear();
+    forgotten();
+}

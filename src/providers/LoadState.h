@@ -64,6 +64,9 @@ protected:
     void failed(QString query, FailureReason reason);
     // Nothing is held any more, and nothing failed to be said.
     void forgotten();
+    // Like forgotten(), and a load still running counts no more: its answer
+    // or failure, when it comes, is dropped.
+    void discarded();
     // The newest load was given up by its owner: it no longer runs.
     void abandoned();
 
@@ -135,6 +138,18 @@ public:
         m_value = T{};
         m_valueQuery.reset();
         forgotten();
+    }
+
+    // Lets go of the value and of any load still running, as when the server
+    // it came from is no longer the one in use: what the holder derives from
+    // the value is derived again from nothing, and a late answer is dropped.
+    void discard()
+    {
+        m_value = T{};
+        m_valueQuery.reset();
+        if (m_derive)
+            m_derive(false);
+        discarded();
     }
 
     // Puts a value in place without a request (an edit made here, an empty

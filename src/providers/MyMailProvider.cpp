@@ -551,3 +551,8 @@ QString MyMailProvider::resetNotice()
 {
     return QStringLiteral("Mail settings reset to the defaults");
 }
+
+void MyMailProvider::forgetServerData()
+{
+    m_users.discard();
+}

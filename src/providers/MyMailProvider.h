@@ -36,6 +36,11 @@ public:
     // The operator's own mail settings.
     explicit MyMailProvider(UiPrompts *prompts, QObject *parent = nullptr);
     MyMailProvider(UiPrompts *prompts, MailPreferences preferences, QObject *parent = nullptr);
+
+    // The values came from a back end no longer in use: they go, and a load
+    // still running for it is dropped; the operator's choices stay.
+    void forgetServerData();
+
     ~MyMailProvider() override;
 
     const QList<UserDetailsPtr> &users() const { return m_users.value(); }

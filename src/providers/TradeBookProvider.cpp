@@ -273,3 +273,8 @@ double TradeBookProvider::roi(double totalPL)
 {
     return (startingBalance + totalPL - startingBalance) / startingBalance * 100.0;
 }
+
+void TradeBookProvider::forgetServerData()
+{
+    m_trades.discard();
+}

@@ -34,6 +34,10 @@ public:
 
     explicit TradeBookProvider(UiPrompts *prompts, QObject *parent = nullptr);
 
+    // The values came from a back end no longer in use: they go, and a load
+    // still running for it is dropped; the operator's choices stay.
+    void forgetServerData();
+
     // What a report was asked for: its trades belong to it, and figures per
     // day count the days of this range, not of the fields edited since.
     struct Query

@@ -235,3 +235,9 @@ TradeProvider::WindowTaken TradeProvider::selectTrade(int index)
     updateToDate(indianWallClock(*exit));
     return {.from = true, .to = true};
 }
+
+void TradeProvider::forgetServerData()
+{
+    m_days.discard();
+    m_prices.discard();
+}

@@ -37,6 +37,10 @@ public:
 
     explicit TradeProvider(UiPrompts *prompts, QObject *parent = nullptr);
 
+    // The values came from a back end no longer in use: they go, and a load
+    // still running for it is dropped; the operator's choices stay.
+    void forgetServerData();
+
     // What a price load asked for: the prices belong to one instrument and window.
     struct PriceQuery
     {

@@ -117,3 +117,8 @@ QCoro::Task<bool> UserDirectory::updateIsLocal(qint64 userId, int location)
 {
     return api_services::updateTradeLocation(userId, location);
 }
+
+void UserDirectory::forgetServerData()
+{
+    m_users.discard();
+}

@@ -25,6 +25,10 @@ class UserDirectory : public QObject
 public:
     explicit UserDirectory(UiPrompts *prompts, QObject *parent = nullptr);
 
+    // The values came from a back end no longer in use: they go, and a load
+    // still running for it is dropped; the operator's choices stay.
+    void forgetServerData();
+
     // Every user of the last successful fetch, in the back end's order.
     const QList<UserDetailsPtr> &allUserDetailsList() const { return m_users.value(); }
     // The users shown: all of them, or the last search's result.

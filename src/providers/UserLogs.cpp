@@ -255,3 +255,8 @@ QCoro::Task<void> UserLogs::downloadLines(QString lines)
     QString name = m_fileName.value_or(QString()) + QStringLiteral("_filtered.txt");
     co_await saveWithNotice(std::move(name), std::move(lines));
 }
+
+void UserLogs::forgetServerData()
+{
+    m_log.discard();
+}

@@ -25,6 +25,10 @@ class UserLogs : public QObject
 public:
     UserLogs(UserDirectory &directory, UiPrompts *prompts, QObject *parent = nullptr);
 
+    // The values came from a back end no longer in use: they go, and a load
+    // still running for it is dropped; the operator's choices stay.
+    void forgetServerData();
+
     QString selectedSectionType() const { return m_selectedSectionType; }
     std::optional<QString> selectedLogUser() const { return m_selectedLogUser; }
     std::optional<QString> logUserPrefix() const { return m_logUserPrefix; }

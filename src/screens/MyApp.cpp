@@ -194,6 +194,7 @@ QCoro::Task<void> MyApp::useProfile(QString name)
     if (!self || m_settings.activeProfile() != name)
         co_return;
     ApiConfig::setCurrent(loaded.config);
+    forgetServerData();
     showProfileInWindow();
     if (m_window)
         m_window->reloadPage();
@@ -202,6 +203,21 @@ QCoro::Task<void> MyApp::useProfile(QString name)
         const QString text = settingsProblems(missing, loaded.credentialError, loaded.refusedSettings);
         m_prompts->notice({text, Severity::Error, NoticeKind::Replace, {NoticeAction::Kind::ConnectionSettings, {}}});
     }
+}
+
+void MyApp::forgetServerData()
+{
+    // Only holders made so far hold anything.
+    if (m_dashboardProvider)
+        m_dashboardProvider->forgetServerData();
+    if (m_tradeProvider)
+        m_tradeProvider->forgetServerData();
+    if (m_tradeBookProvider)
+        m_tradeBookProvider->forgetServerData();
+    if (m_myMailProvider)
+        m_myMailProvider->forgetServerData();
+    if (m_configurationProvider)
+        m_configurationProvider->forgetServerData();
 }
 
 void MyApp::showProfileInWindow()

@@ -76,6 +76,8 @@ public Q_SLOTS:
 private:
     void openWindow();
     void showProfileInWindow();
+    // After a switch of back end, no page shows or computes with the other's lists.
+    void forgetServerData();
     void openProfileSettings(bool switchWhenSaved);
 
     DeploymentSettings &m_settings;

@@ -9,6 +9,7 @@
 #include <QFutureWatcher>
 #include <QPointer>
 
+#include <atomic>
 #include <coroutine>
 #include <memory>
 
@@ -39,7 +40,23 @@ struct Transferred
     HttpResult await_resume() { return future.takeResult(); }
 };
 
+std::atomic<int> s_waiting{0};
+
+// Counts one request from its start until its answer is handed over.
+struct WaitingExchange
+{
+    WaitingExchange() { ++s_waiting; }
+    ~WaitingExchange() { --s_waiting; }
+    WaitingExchange(const WaitingExchange &) = delete;
+    WaitingExchange &operator=(const WaitingExchange &) = delete;
+};
+
 } // namespace
+
+int httpExchangesWaiting()
+{
+    return s_waiting.load();
+}
 
 QString HttpResult::describe() const
 {
@@ -80,6 +97,7 @@ QCoro::Task<HttpResult> httpExchange(QByteArray method, QByteArray encodedUrl, H
             wakeTransfers();
         });
 
+    const WaitingExchange waiting;
     QFuture<HttpResult> running = startTransfer(std::move(request));
     // Named first: g++ 12 destroys an aggregate's members twice inside co_await
     // (tests/toolchain/coawait_aggregates.cpp).

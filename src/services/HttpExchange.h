@@ -55,3 +55,8 @@ QCoro::Task<HttpResult> httpExchange(QByteArray method, QUrl url, HeaderList hea
 // sent unchanged ("%2E" stays "%2E", which a QUrl would write as ".").
 QCoro::Task<HttpResult> httpExchange(QByteArray method, QByteArray encodedUrl, HeaderList headers,
                                      std::optional<QByteArray> body);
+
+// Requests of this process whose answer has not yet been handed to their
+// caller. The caller resumes right after the count falls, so when it is 0
+// between two events every answer has been taken in.
+int httpExchangesWaiting();

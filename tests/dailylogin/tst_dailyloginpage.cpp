@@ -1,3 +1,4 @@
+#include "Requests.h"
 #include "LoginFixtures.h"
 #include "RunTask.h"
 #include "ScriptedPrompts.h"
@@ -132,7 +133,7 @@ void TestDailyLoginPage::pageShowsItsParts()
     chooseUser(0);
     pressSearch();
     QCOMPARE(hint()->text(), "Pick the From Date and the To Date, then press Search.");
-    QTest::qWait(100);
+    QVERIFY(Requests::noneWaiting());
     QCOMPARE(m_server.requests().size(), 0);
 }
 
@@ -205,7 +206,7 @@ void TestDailyLoginPage::noRequestWithoutAUser()
     chooseUser(2); // a user without LoginId names nobody either
     QCOMPARE(logins().selectedLoginId(), std::optional<QString>(""));
     pressSearch();
-    QTest::qWait(100);
+    QVERIFY(Requests::noneWaiting());
     QCOMPARE(m_server.requests().size(), 0);
     QVERIFY(hint()->isVisible());
 
@@ -243,7 +244,7 @@ void TestDailyLoginPage::comingBackKeepsRowsAndRangeButNotTheUser()
     QCOMPARE(logins().selectedLoginId(), std::nullopt);
     QCOMPARE(m_page->userPicker()->shownLoginId(), std::nullopt);
     QCOMPARE(m_page->userPicker()->currentText(), QString());
-    QTest::qWait(100);
+    QVERIFY(Requests::noneWaiting());
     QCOMPARE(m_server.requests().size(), 1); // opening again asked for nothing
 }
 

@@ -58,6 +58,7 @@ UserDetailsPtr sparseUser()
     auto user = std::make_shared<UserDetailsModel>();
     user->margin = 1500;
     user->SubscriptionDate = QStringLiteral("2025-01-10T14:04:09"); // a minute before the export
+    user->LastLogin = QStringLiteral("2025-01-10 09:00:00"); // the afternoon in India: a 12-hour clock with PM
     return user;
 }
 
@@ -85,8 +86,8 @@ QStringList fullSheetRow(const QString &number)
 
 QStringList sparseSheetRow(const QString &number)
 {
-    return {number, "", "", "0.0", "1500.0", "", "", "10-Jan-2025", "INACTIVE", "", "OFF", "OFF", "OFF", "OFF",
-            "OFF", "", "", "", "", "", ""};
+    return {number, "", "", "0.0", "1500.0", "", "", "10-Jan-2025", "INACTIVE", "10-Jan-2025 02:30:00 PM", "OFF",
+            "OFF", "OFF", "OFF", "OFF", "", "", "", "", "", ""};
 }
 
 QStringList unreadableSheetRow(const QString &number)
@@ -332,7 +333,8 @@ private Q_SLOTS:
 
         const QString text = pdfText(result.filePath);
         for (const char *expected : {"User Report", "10 Jan-2025 14:05:09 PM", "Ramesh Kumar", "BrokerOne",
-                                        "1235", "1500", "AB-12", "11-Jan-2025 01:30:00 AM", "ACTIVE", "Sita & <Zoë>"})
+                                        "1235", "1500", "AB-12", "11-Jan-2025 01:30:00 AM",
+                                        "10-Jan-2025 02:30:00 PM", "ACTIVE", "Sita & <Zoë>"})
             QVERIFY2(text.contains(expected), qPrintable(QString::fromUtf8(expected) + " missing from: " + text));
         QVERIFY(!text.contains("1234.5"));
         QVERIFY(!text.contains("0.0"));

@@ -1,3 +1,4 @@
+#include "Requests.h"
 #include "RunTask.h"
 #include "ScriptedPrompts.h"
 #include "TradeFixtures.h"
@@ -180,7 +181,7 @@ void TestPriceTrackerPage::generateRule()
         QTRY_COMPARE(priceBodies(), QList<QByteArray>{sent});
         QTRY_VERIFY(m_page->chartCard()->isVisible());
     }
-    QTest::qWait(50); // a request that should not be sent would have left by now
+    QVERIFY(Requests::allAnswered()); // a request that should not be sent is in by now
     QCOMPARE(priceBodies().size(), sent.isEmpty() ? 0 : 1);
     QCOMPARE(m_prompts.confirmations.size(), errorDialog ? 1 : 0);
     if (errorDialog) {

@@ -20,6 +20,8 @@
 #include "services/ServerAddress.h"
 #include "services/TrustStore.h"
 #include "services/api_services.h"
+#include "services/BoundWork.h"
+#include "providers/DashboardProvider.h"
 
 #include <QFile>
 #include <QCheckBox>
@@ -36,6 +38,16 @@
 #include <QUuid>
 
 namespace {
+
+// Fetches the users and says when the fetch has ended, whatever its end.
+QCoro::Task<void> fetchUsers(UserDirectory *users, bool *ended)
+{
+    try {
+        co_await users->getUserDetailsListnew();
+    } catch (...) {
+    }
+    *ended = true;
+}
 
 TrustStore::Pending startTrust()
 {
@@ -76,6 +88,22 @@ private:
     }
 
     // Nothing reached the observer, however the request would have gone.
+    // "Demo" on `demo` and "Second" on `second`, each with its own token and cookie.
+    void writeProfiles(const TestHttpsServer &demo, const TestHttpsServer &second)
+    {
+        auto file = settings();
+        for (const auto &[name, server] : {std::pair{u"Demo"_qs, &demo}, std::pair{u"Second"_qs, &second}}) {
+            file->selectProfile(name);
+            QVERIFY(file->setValue(QStringLiteral("apiBaseUrl"), server->baseUrl()));
+            QVERIFY(file->setValue(QStringLiteral("logServerBaseUrl"), server->baseUrl()));
+            QVERIFY(file->setValue(QStringLiteral("colour"), name == u"Demo" ? u"#00796b"_qs : u"#6a1b9a"_qs));
+            const CredentialStore secrets = file->credentialsFor(m_console);
+            runTask(secrets.write(QStringLiteral("apiToken"), name + QStringLiteral("-token")));
+            runTask(secrets.write(QStringLiteral("sessionCookie"), name + QStringLiteral("-cookie")));
+        }
+        QVERIFY(file->sync());
+    }
+
     void verifyNothingSent()
     {
         QVERIFY(!m_observer.waitForNewConnection(300));
@@ -229,17 +257,7 @@ private Q_SLOTS:
         second.trustInThisProcess();
         first.setReply({.body = R"({"data":[]})"});
         second.setReply({.body = R"({"data":[]})"});
-        auto file = settings();
-        for (const auto &[name, server] : {std::pair{u"Demo"_qs, &first}, std::pair{u"Second"_qs, &second}}) {
-            file->selectProfile(name);
-            QVERIFY(file->setValue(QStringLiteral("apiBaseUrl"), server->baseUrl()));
-            QVERIFY(file->setValue(QStringLiteral("logServerBaseUrl"), server->baseUrl()));
-            QVERIFY(file->setValue(QStringLiteral("colour"), name == u"Demo" ? u"#00796b"_qs : u"#6a1b9a"_qs));
-            const CredentialStore secrets = file->credentialsFor(m_console);
-            runTask(secrets.write(QStringLiteral("apiToken"), name + QStringLiteral("-token")));
-            runTask(secrets.write(QStringLiteral("sessionCookie"), name + QStringLiteral("-cookie")));
-        }
-        QVERIFY(file->sync());
+        writeProfiles(first, second);
 
         auto appSettings = settings();
         ScriptedPrompts prompts;
@@ -269,6 +287,52 @@ private Q_SLOTS:
         runTask(api_services::getUserDetailsList());
         QCOMPARE(second.requests().size(), 2);
         QCOMPARE(first.requests().size(), 1);
+    }
+
+    // After a switch no page shows the other back end's lists: they go at
+    // once, and an answer the other back end gives late is dropped.
+    void switchingForgetsTheOtherBackEndsLists()
+    {
+        TestHttpsServer first;
+        TestHttpsServer second;
+        first.trustInThisProcess();
+        second.trustInThisProcess();
+        first.setReply({.body = R"({"data":[{"Id":1,"LoginId":"FIRST01"}]})"});
+        second.setReply({.body = R"({"data":[{"Id":2,"LoginId":"SECOND01"}]})", .held = true});
+        writeProfiles(first, second);
+
+        auto appSettings = settings();
+        ScriptedPrompts prompts;
+        MyApp app(*appSettings, m_console, &prompts);
+        runTask(app.start(startTrust()));
+        UserDirectory &users = app.dashboardProvider().userDirectory();
+        const auto loginIds = [&users] {
+            QStringList ids;
+            for (const UserDetailsPtr &user : users.allUserDetailsList())
+                ids << user->LoginId.value_or(QString());
+            return ids;
+        };
+        QTRY_COMPARE(loginIds(), QStringList{u"FIRST01"_qs});
+        QStringList seen; // every list the pages were told of from here on
+        QObject::connect(&users, &UserDirectory::changed, &users, [&] { seen << loginIds(); });
+
+        // A fetch from the first back end is still on its way when the operator switches.
+        first.setReply({.body = R"({"data":[{"Id":1,"LoginId":"LATE01"}]})", .held = true});
+        bool lateEnded = false;
+        startBound(&users, [&users, &lateEnded] { return fetchUsers(&users, &lateEnded); });
+        QTRY_COMPARE(first.heldCount(), 1);
+        app.switchProfile(QStringLiteral("Second"));
+        QTRY_COMPARE(second.heldCount(), 1);
+        QVERIFY(loginIds().isEmpty());
+        QVERIFY(!users.fetches().hasValue());
+
+        first.releaseHeld(0);
+        second.releaseHeld(0);
+        QTRY_COMPARE(loginIds(), QStringList{u"SECOND01"_qs});
+        QTRY_VERIFY(lateEnded);
+        QTRY_VERIFY(!users.fetches().busy());
+        QCOMPARE(loginIds(), QStringList{u"SECOND01"_qs});
+        QVERIFY2(!seen.contains(u"FIRST01"_qs) && !seen.contains(u"LATE01"_qs), qPrintable(seen.join(u',')));
     }
 
     // A settings file written by hand with a plain http URL to another

@@ -166,7 +166,14 @@ private Q_SLOTS:
                            Severity::Error, NoticeKind::Replace, {NoticeAction::Kind::ConnectionSettings, {}}});
         SnackBar *bar = host->current();
         QCOMPARE(bar->colour(), ColorManager::red());
-        QTest::qWait(200); // four times the notices' time: an error is still there
+        // A passing notice shown after the error in another window has had its
+        // time and gone: the error is still there.
+        QWidget other;
+        SnackBarHost *otherHost = SnackBarHost::of(&other);
+        otherHost->setDuration(std::chrono::milliseconds(50));
+        otherHost->replaceCurrent(u"Passing"_qs, ColorManager::green());
+        QVERIFY(otherHost->current());
+        QTRY_VERIFY(!otherHost->current());
         QCOMPARE(host->current(), bar);
         QVERIFY(bar->actionButton());
         QTest::mouseClick(bar->actionButton(), Qt::LeftButton);

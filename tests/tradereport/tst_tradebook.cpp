@@ -1,3 +1,4 @@
+#include "Requests.h"
 #include "ApiFailure.h"
 #include "RunTask.h"
 #include "ScriptedPrompts.h"
@@ -169,7 +170,7 @@ void TestTradeBook::radioChoicesStoreWithoutFetching()
     QCOMPARE(m_book->reportType(), "fixlot");
     QCOMPARE(m_book->reportView(), "trend");
     QCOMPARE(m_book->selectedSectionType(), "NIFTY");
-    QTest::qWait(50);
+    QVERIFY(Requests::noneWaiting());
     QCOMPARE(m_server.requests().size(), 0);
     // updateIsLoading notifies only on a change.
     changed.clear();

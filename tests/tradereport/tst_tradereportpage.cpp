@@ -1,3 +1,4 @@
+#include "Requests.h"
 #include "RunTask.h"
 #include "ScriptedPrompts.h"
 #include "TradeFixtures.h"
@@ -150,7 +151,7 @@ void TestTradeReportPage::opensOnTodayAndFetchesTheSelectedChip()
     QCOMPARE(m_page->dateFields()->toField()->text(), "15-03-2025");
     QCOMPARE(m_page->selectedDays(), 1);
     if (path.isEmpty()) {
-        QTest::qWait(100);
+        QVERIFY(Requests::noneWaiting());
         QCOMPARE(m_server.requests().size(), 0);
         QCOMPARE(m_page->shownContent(), "none");
         return;
@@ -190,7 +191,7 @@ void TestTradeReportPage::kindWaitsForSearchAndViewsNeedNoRequest()
     openAndLoad();
     click(QStringLiteral("kind_fixlot"));
     QCOMPARE(m_book->reportType(), "fixlot");
-    QTest::qWait(100);
+    QVERIFY(Requests::noneWaiting());
     QCOMPARE(m_server.requests().size(), 0);
     QCOMPARE(m_page->shownContent(), "report");
     QCOMPARE(m_page->listModel()->rowCount(), 3);
@@ -206,7 +207,7 @@ void TestTradeReportPage::kindWaitsForSearchAndViewsNeedNoRequest()
     click(QStringLiteral("view_report"));
     QCOMPARE(m_page->shownContent(), "report");
     QVERIFY(m_page->totalsCard()->isVisible());
-    QTest::qWait(100);
+    QVERIFY(Requests::noneWaiting());
     QCOMPARE(m_server.requests().size(), 0);
 
     // The next search carries the new kind.
@@ -249,7 +250,7 @@ void TestTradeReportPage::dateRuleAndDayCount()
     }
     QTRY_VERIFY(m_prompts.dateAnswers.isEmpty());
     QTEST(m_page->dateFields()->toField()->text(), "toField");
-    QTest::qWait(50);
+    QVERIFY(Requests::noneWaiting());
     QCOMPARE(m_server.requests().size(), 0); // picking does not fetch
 
     pressSearch();
@@ -281,7 +282,7 @@ void TestTradeReportPage::equityAndChipsWithoutReport()
         QCOMPARE(m_page->shownContent(), "none");
         QVERIFY(m_page->findChild<QLabel *>(QStringLiteral("noDataAvailable"))->isVisible());
     }
-    QTest::qWait(100);
+    QVERIFY(Requests::noneWaiting());
     QCOMPARE(m_server.requests().size(), 0);
     // Back on BANKNIFTY: fetched again, with the dates shown; the trend as chosen.
     tapChip(QStringLiteral("BANKNIFTY"));

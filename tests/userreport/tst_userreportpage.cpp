@@ -1,3 +1,4 @@
+#include "Requests.h"
 #include "ScriptedPrompts.h"
 #include "UserFixtures.h"
 #include "providers/DashboardProvider.h"
@@ -233,7 +234,7 @@ void TestUserReportPage::overlappingRefreshesShowTheNewestAnswer()
     QTRY_COMPARE(count->text(), "Total Users : 2");
     m_server.releaseHeld(0); // the older answer arrives last and changes nothing
     QTRY_VERIFY(!page()->findChild<BusyBar *>()->isVisible());
-    QTest::qWait(50);
+    QVERIFY(Requests::allAnswered());
     QCOMPARE(count->text(), "Total Users : 2");
     QCOMPARE(*page()->listModel()->userAt(0)->Name, "B");
 }
@@ -302,9 +303,9 @@ void TestUserReportPage::pageDeletedWhileChangePendingAbortsQuietly()
     click(dialog, QStringLiteral("updateButton"));
     QTRY_COMPARE(m_server.heldCount(), 1);
     delete m_page;
-    QTest::qWait(100);
+    QVERIFY(Requests::allAnswered()); // the change was stopped before its answer came
     m_server.releaseHeld(0);
-    QTest::qWait(100);
+    QVERIFY(Requests::allAnswered());
     QVERIFY(m_prompts.notices.isEmpty());
     QCOMPARE(countRequests(m_server, "GET", usersPath()), 0); // no reload for a page that is gone
 }
