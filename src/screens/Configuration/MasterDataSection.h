@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ConfigurationFields.h"
+#include "services/ChangeJournal.h"
+#include "services/MasterDataRows.h"
+#include "widgets/forms/Form.h"
+
+#include <QObject>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class CardListView;
+class ConfigurationProvider;
+class LoadState;
+class MasterDataTile;
+class UiPrompts;
+template<class Record> class RecordListModel;
+
+// One section of CONFIGURATION: one kind of master data as a list of cards
+// (a MasterDataTile paints them) and the forms that change it. A section
+// says what its body shows for the selected instrument (its list, or a
+// message), fetches its records and opens its forms over the page.
+class MasterDataSection : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What every section works with; the page outlives its sections.
+    struct Context
+    {
+        ConfigurationProvider &provider;
+        UiPrompts &prompts;
+        ConfigurationFields &fields;
+        QWidget *page;
+    };
+
+    explicit MasterDataSection(Context context);
+
+    CardListView *view() const { return m_view; }
+    // Fetches the records the section shows for `instrument`.
+    virtual void fetch(const QString &instrument) = 0;
+    // Whether the section already holds the records of `instrument`.
+    virtual bool holds(const QString &instrument) const = 0;
+    virtual const LoadState &fetches() const = 0;
+    // What the body says instead of the list; empty while the list shows.
+    virtual QString message(const QString &instrument) const = 0;
+
+protected:
+    // Builds the section's list over `rows`, painted by `card`; a card's
+    // action opens what `act` opens for it.
+    void buildList(const QString &name, const QString &accessibleName, MasterDataTile *card,
+                   std::function<const QList<MasterDataRow> &()> rows, std::function<void(int action, int row)> act);
+    MasterDataRow rowAt(int row) const;
+    void follow();
+    // Runs a fetch of the page's (it ends with the page).
+    void start(std::function<QCoro::Task<void>()> fetch);
+    FormDialog::DatePicker datePicker() const;
+    // The findings line of a date dialog, redrawn as the lists held change.
+    FormWarning dateWarning(std::function<QStringList()> find) const;
+
+    // The text of a list that has not arrived: loading, failed or not yet asked.
+    static QString notLoadedText(const LoadState &fetches);
+    // What the journal keeps of a change of the page.
+    static ChangeRecord configurationChange(QString operation, QString target, JournalValues sent,
+                                            JournalValues before = {});
+    static QString idText(const std::optional<qint64> &id);
+
+    ConfigurationProvider &m_provider;
+    UiPrompts &m_prompts;
+    ConfigurationFields &m_fields;
+    QWidget *m_page;
+
+private:
+    CardListView *m_view = nullptr;
+    RecordListModel<MasterDataRow> *m_model = nullptr;
+};
