@@ -37,13 +37,9 @@ MasterDataTile::MasterDataTile(Buttons buttons, QObject *parent)
 {
     const CardAction edit{Edit, QStringLiteral("Edit"), {Qt::Key_Return, Qt::Key_Enter, Qt::Key_E},
                           QStringLiteral("edit"), [](const QRect &item, const QModelIndex &) { return editButton(item); }};
-    if (buttons == EditOnly)
-        return setActions({edit});
-    setActions({
-        {Delete, QStringLiteral("Delete"), {Qt::Key_Delete}, QStringLiteral("delete"),
-         [](const QRect &item, const QModelIndex &) { return deleteButton(item); }},
-        edit,
-    });
+    const CardAction remove{Delete, QStringLiteral("Delete"), {Qt::Key_Delete}, QStringLiteral("delete"),
+                            [](const QRect &item, const QModelIndex &) { return deleteButton(item); }};
+    setActions(buttons == EditOnly ? QList<CardAction>{edit} : QList<CardAction>{remove, edit});
 }
 
 QColor MasterDataTile::markColour()

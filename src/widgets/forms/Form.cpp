@@ -51,7 +51,7 @@ void repeatFindings(Change &change, const std::optional<FormWarning> &warning)
         change.question->text = ChangeRules::saveAnywayText(findings);
 }
 
-QCoro::Task<void> askRefusal(QPointer<QDialog> dialog, UiPrompts &prompts, Question question, FieldKeeping keeping)
+QCoro::Task<void> askRefusal(QPointer<QObject> dialog, UiPrompts &prompts, Question question, FieldKeeping keeping)
 {
     QCoro::Task<bool> answer = prompts.confirm(std::move(question));
     co_await whileAlive(dialog, std::move(answer));
