@@ -4,7 +4,14 @@
 #include "widgets/MasterDataTile.h"
 #include "widgets/OptionDropDown.h"
 
-ExpirySection::ExpirySection(Context context) : MasterDataSection(context)
+ExpirySection::ExpirySection(Context context)
+    : MasterDataSection(context, {[&provider = context.provider](QString instrument) {
+                                      return provider.getExpiryList(instrument);
+                                  },
+                                  [&provider = context.provider](const QString &instrument) {
+                                      return provider.hasExpiryDatesOf(instrument);
+                                  },
+                                  context.provider.expiryFetches()})
 {
     buildList(QStringLiteral("expiryList"), QStringLiteral("Expiry dates"), new MasterDataTile(this),
               [&provider = m_provider]() -> const QList<MasterDataRow> & { return provider.expiryRows(); },
@@ -17,21 +24,6 @@ const QStringList &ExpirySection::instruments()
                                     QStringLiteral("FINNIFTY"),  QStringLiteral("MIDCPNIFTY"),
                                     QStringLiteral("STOCK"),     QStringLiteral("EQUITY")};
     return values;
-}
-
-void ExpirySection::fetch(const QString &instrument)
-{
-    start([&provider = m_provider, instrument] { return provider.getExpiryList(instrument); });
-}
-
-bool ExpirySection::holds(const QString &instrument) const
-{
-    return m_provider.hasExpiryDatesOf(instrument);
-}
-
-const LoadState &ExpirySection::fetches() const
-{
-    return m_provider.expiryFetches();
 }
 
 QString ExpirySection::message(const QString &instrument) const

@@ -19,9 +19,6 @@ public:
     // The instrument chips' values, in order.
     static const QStringList &instruments();
 
-    void fetch(const QString &instrument) override;
-    bool holds(const QString &instrument) const override;
-    const LoadState &fetches() const override;
     QString message(const QString &instrument) const override;
 
     FormDialog *openInsert();

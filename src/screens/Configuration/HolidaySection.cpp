@@ -4,26 +4,14 @@
 #include "services/ChangeRules.h"
 #include "widgets/MasterDataTile.h"
 
-HolidaySection::HolidaySection(Context context) : MasterDataSection(context)
+HolidaySection::HolidaySection(Context context)
+    : MasterDataSection(context, {[&provider = context.provider](QString) { return provider.getHiolidayList(); },
+                                  [](const QString &) { return false; },
+                                  context.provider.holidayFetches()})
 {
     buildList(QStringLiteral("holidayList"), QStringLiteral("Holidays"), new MasterDataTile(this),
               [&provider = m_provider]() -> const QList<MasterDataRow> & { return provider.holidayRows(); },
               [this](int action, int row) { action == MasterDataTile::Delete ? openDelete(row) : openEdit(row); });
-}
-
-void HolidaySection::fetch(const QString &)
-{
-    start([&provider = m_provider] { return provider.getHiolidayList(); });
-}
-
-bool HolidaySection::holds(const QString &) const
-{
-    return false; // a tap on the chip always fetches the holidays again
-}
-
-const LoadState &HolidaySection::fetches() const
-{
-    return m_provider.holidayFetches();
 }
 
 QString HolidaySection::message(const QString &) const

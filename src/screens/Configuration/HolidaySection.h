@@ -13,9 +13,6 @@ class HolidaySection : public MasterDataSection
 public:
     explicit HolidaySection(Context context);
 
-    void fetch(const QString &instrument) override;
-    bool holds(const QString &instrument) const override;
-    const LoadState &fetches() const override;
     QString message(const QString &instrument) const override;
 
     FormDialog *openInsert();

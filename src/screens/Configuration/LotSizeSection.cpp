@@ -15,7 +15,14 @@ bool showsLotSize(const QString &instrument)
 
 } // namespace
 
-LotSizeSection::LotSizeSection(Context context) : MasterDataSection(context)
+LotSizeSection::LotSizeSection(Context context)
+    : MasterDataSection(context, {[&provider = context.provider](QString instrument) {
+                                      return provider.getLotSizeData(instrument);
+                                  },
+                                  [&provider = context.provider](const QString &instrument) {
+                                      return provider.hasLotSizeOf(instrument);
+                                  },
+                                  context.provider.lotSizeFetches()})
 {
     // The card follows the record before the list repaints.
     connect(&m_provider, &ConfigurationProvider::changed, this, &LotSizeSection::takeRecord);
@@ -34,21 +41,6 @@ void LotSizeSection::takeRecord()
     }
     m_rows = {{lot->id, MasterDataRows::lotSizeTitle(*lot), lot->Instrument.value_or(QString()),
                MasterDataRows::lotSizeMark(lot->Qty, lot->MaxQty)}};
-}
-
-void LotSizeSection::fetch(const QString &instrument)
-{
-    start([&provider = m_provider, instrument] { return provider.getLotSizeData(instrument); });
-}
-
-bool LotSizeSection::holds(const QString &instrument) const
-{
-    return m_provider.hasLotSizeOf(instrument);
-}
-
-const LoadState &LotSizeSection::fetches() const
-{
-    return m_provider.lotSizeFetches();
 }
 
 QString LotSizeSection::message(const QString &instrument) const

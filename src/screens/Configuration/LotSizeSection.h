@@ -15,9 +15,6 @@ class LotSizeSection : public MasterDataSection
 public:
     explicit LotSizeSection(Context context);
 
-    void fetch(const QString &instrument) override;
-    bool holds(const QString &instrument) const override;
-    const LoadState &fetches() const override;
     QString message(const QString &instrument) const override;
 
     // nullptr while the selected instrument's record has not arrived.

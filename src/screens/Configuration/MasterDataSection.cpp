@@ -6,10 +6,16 @@
 #include "widgets/MasterDataTile.h"
 #include "widgets/RecordListModel.h"
 
-MasterDataSection::MasterDataSection(Context context)
+MasterDataSection::MasterDataSection(Context context, Source source)
     : QObject(context.page), m_provider(context.provider), m_prompts(context.prompts), m_fields(context.fields),
-      m_page(context.page)
+      m_page(context.page), m_source(std::move(source))
 {
+}
+
+// A fetch of the page's: it ends with the page.
+void MasterDataSection::fetch(const QString &instrument)
+{
+    startBound(m_page, [fetch = m_source.fetch, instrument] { return fetch(instrument); });
 }
 
 void MasterDataSection::buildList(const QString &name, const QString &accessibleName, MasterDataTile *card,
@@ -40,11 +46,6 @@ MasterDataRow MasterDataSection::rowAt(int row) const
 void MasterDataSection::follow()
 {
     m_model->follow();
-}
-
-void MasterDataSection::start(std::function<QCoro::Task<void>()> fetch)
-{
-    startBound(m_page, std::move(fetch));
 }
 
 FormDialog::DatePicker MasterDataSection::datePicker() const

@@ -36,14 +36,22 @@ public:
         QWidget *page;
     };
 
-    explicit MasterDataSection(Context context);
+    // Where a section's records come from.
+    struct Source
+    {
+        // Fetches the records the section shows for an instrument.
+        std::function<QCoro::Task<void>(QString instrument)> fetch;
+        // Whether the holder already has the records of an instrument.
+        std::function<bool(const QString &instrument)> holds;
+        const LoadState &fetches;
+    };
+
+    MasterDataSection(Context context, Source source);
 
     CardListView *view() const { return m_view; }
-    // Fetches the records the section shows for `instrument`.
-    virtual void fetch(const QString &instrument) = 0;
-    // Whether the section already holds the records of `instrument`.
-    virtual bool holds(const QString &instrument) const = 0;
-    virtual const LoadState &fetches() const = 0;
+    void fetch(const QString &instrument);
+    bool holds(const QString &instrument) const { return m_source.holds(instrument); }
+    const LoadState &fetches() const { return m_source.fetches; }
     // What the body says instead of the list; empty while the list shows.
     virtual QString message(const QString &instrument) const = 0;
 
@@ -54,8 +62,6 @@ protected:
                    std::function<const QList<MasterDataRow> &()> rows, std::function<void(int action, int row)> act);
     MasterDataRow rowAt(int row) const;
     void follow();
-    // Runs a fetch of the page's (it ends with the page).
-    void start(std::function<QCoro::Task<void>()> fetch);
     FormDialog::DatePicker datePicker() const;
     // The findings line of a date dialog, redrawn as the lists held change.
     FormWarning dateWarning(std::function<QStringList()> find) const;
@@ -73,6 +79,7 @@ protected:
     QWidget *m_page;
 
 private:
+    Source m_source;
     CardListView *m_view = nullptr;
     RecordListModel<MasterDataRow> *m_model = nullptr;
 };
