@@ -88,13 +88,6 @@ AutoTradeDialog::AutoTradeDialog(AutoTradeDraft &draft, UserDirectory &directory
     const QWidget *window = parent ? parent->window() : nullptr;
     scroll->setMinimumWidth(std::max(380, window ? window->width() * 40 / 100 : 0));
 
-    QPushButton *cancel = dialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), this);
-    m_updateButton = dialogButton(QStringLiteral("Update"), QStringLiteral("updateButton"), this);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    makeDefault(m_updateButton);
-    // A declined production question leaves the dialog open with its values.
-    bindAction(this, m_updateButton, m_prompts, [this] { return submission(); }, {.declineCloses = false});
-
     auto *layout = dialogLayout(this);
     layout->addLayout(userDialogHeader(QStringLiteral("Update User Details"), *m_user, this));
     layout->addWidget(scroll, 1);
@@ -105,7 +98,8 @@ AutoTradeDialog::AutoTradeDialog(AutoTradeDraft &draft, UserDirectory &directory
     m_refusals->setStyleSheet(QStringLiteral("QLabel { color: #c62828; }"));
     reserveLine(m_refusals);
     layout->addWidget(m_refusals);
-    layout->addLayout(dialogButtonRow({cancel, m_updateButton}));
+    layout->addLayout(cancelAndSendRow(
+        this, m_prompts, {QStringLiteral("Update"), QStringLiteral("updateButton"), [this] { return submission(); }}));
 
     connect(&m_draft, &AutoTradeDraft::changed, this, &AutoTradeDialog::showPendingSwitches);
     updateAllocation();

@@ -61,7 +61,6 @@ private:
     UserDetailsPtr m_user;
     std::array<QLineEdit *, kRows> m_percentFields{};
     std::array<ToggleSwitch *, kRows> m_switches{};
-    QPushButton *m_updateButton = nullptr;
     QLabel *m_refusals = nullptr;
     IsAutoModel m_before; // the record's values when the dialog opened, for the journal
 };

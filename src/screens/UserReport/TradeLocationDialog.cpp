@@ -37,18 +37,12 @@ TradeLocationDialog::TradeLocationDialog(UserDirectory &directory, UiPrompts &pr
     choiceRow->addWidget(server);
     choiceRow->addStretch();
 
-    QPushButton *cancel = dialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), this);
-    m_updateButton = dialogButton(QStringLiteral("Update"), QStringLiteral("updateButton"), this);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    makeDefault(m_updateButton);
-    // A declined production question leaves the dialog open with the choice.
-    bindAction(this, m_updateButton, m_prompts, [this] { return submission(); }, {.declineCloses = false});
-
     auto *layout = dialogLayout(this);
     layout->addLayout(userDialogHeader(QStringLiteral("Update Trade Location"), *m_user, this));
     layout->addLayout(choiceRow);
     layout->addSpacing(8);
-    layout->addLayout(dialogButtonRow({cancel, m_updateButton}));
+    layout->addLayout(cancelAndSendRow(
+        this, m_prompts, {QStringLiteral("Update"), QStringLiteral("updateButton"), [this] { return submission(); }}));
 }
 
 void TradeLocationDialog::setSelectedLocation(int location)

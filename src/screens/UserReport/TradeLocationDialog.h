@@ -34,5 +34,4 @@ private:
     UserDetailsPtr m_user;
     int m_selectedLocation;
     QButtonGroup *m_choices;
-    QPushButton *m_updateButton = nullptr;
 };

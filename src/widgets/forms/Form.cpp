@@ -99,6 +99,16 @@ void bindAction(QDialog *dialog, QPushButton *button, UiPrompts &prompts, std::f
     });
 }
 
+QHBoxLayout *cancelAndSendRow(QDialog *dialog, UiPrompts &prompts, FormAction action)
+{
+    QPushButton *cancel = dialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), dialog);
+    QPushButton *send = dialogButton(action.label, action.objectName, dialog);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    makeDefault(send);
+    bindAction(dialog, send, prompts, std::move(action.submit), {.declineCloses = false});
+    return dialogButtonRow({cancel, send});
+}
+
 FormDialog *openForm(Form form, QWidget *parent, UiPrompts &prompts)
 {
     auto *dialog = new FormDialog(form.title, form.objectName, parent);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <variant>
 
+class QHBoxLayout;
 class QPushButton;
 
 // A form of the console is declared, not wired: its fields bound to the
@@ -79,6 +80,11 @@ struct Form
 
 // Builds the form's dialog over `parent`, opens it and returns it.
 FormDialog *openForm(Form form, QWidget *parent, UiPrompts &prompts);
+
+// The button row of a dialog that lays out its own body: "Cancel", which
+// closes it and sends nothing, then the action's button, the default (Enter),
+// bound as bindAction binds it. A declined question leaves the dialog open.
+QHBoxLayout *cancelAndSendRow(QDialog *dialog, UiPrompts &prompts, FormAction action);
 
 // Makes `button` of a dialog send the action's change through the form flow.
 void bindAction(QDialog *dialog, QPushButton *button, UiPrompts &prompts, std::function<Submission()> submit,
