@@ -1,4 +1,3 @@
-#include "ChangeOutcomes.h"
 #include "ScriptedPrompts.h"
 #include "UserFixtures.h"
 #include "providers/DashboardProvider.h"
@@ -8,6 +7,7 @@
 #include "widgets/LoadStatusView.h"
 #include "widgets/CardListView.h"
 #include "widgets/ChangeFlow.h"
+#include "ChangeOutcomes.h"
 #include "screens/UserReport/AutoTradeDialog.h"
 #include "screens/UserReport/MessageDialog.h"
 #include "screens/UserReport/TradeLocationDialog.h"
