@@ -97,11 +97,6 @@ void FormDialog::showFindings(QLabel *label, const QStringList &findings)
     label->setVisible(!findings.isEmpty());
 }
 
-void FormDialog::addButtons(std::initializer_list<QPushButton *> buttons)
-{
-    static_cast<QVBoxLayout *>(layout())->addLayout(dialogButtonRow(buttons));
-}
-
 QPushButton *FormDialog::button(const QString &label, const QString &objectName)
 {
     return dialogButton(label, objectName, this);

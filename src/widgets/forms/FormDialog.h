@@ -8,7 +8,6 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
-#include <initializer_list>
 #include <optional>
 
 class CustomTextField;
@@ -43,8 +42,6 @@ public:
     // hidden, so the fields and buttons stay put as findings come and go.
     QLabel *addFindings(const QString &objectName);
     static void showFindings(QLabel *label, const QStringList &findings);
-    // The button row, in the order given.
-    void addButtons(std::initializer_list<QPushButton *> buttons);
     QPushButton *button(const QString &label, const QString &objectName);
 
 private:
