@@ -51,6 +51,20 @@ QPushButton *dialogButton(const QString &label, const QString &objectName, QWidg
     return button;
 }
 
+void makeDefault(QPushButton *button)
+{
+    button->setAutoDefault(true);
+    button->setDefault(true);
+}
+
+void reserveLine(QLabel *label)
+{
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
+    label->setMinimumHeight(label->fontMetrics().lineSpacing());
+}
+
 QCoro::Task<bool> waitAccepted(QDialog *dialog)
 {
     dialog->open();

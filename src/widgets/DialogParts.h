@@ -29,6 +29,13 @@ QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons);
 // A button of a dialog's button row; Enter does not press it.
 QPushButton *dialogButton(const QString &label, const QString &objectName, QWidget *parent);
 
+// Makes the button the one Enter presses (Escape still cancels the dialog).
+void makeDefault(QPushButton *button);
+
+// Keeps one line of the label's height while it is hidden or empty, so a
+// warning that comes and goes moves nothing under it.
+void reserveLine(QLabel *label);
+
 // Opens the dialog window-modal and waits until it closes; true when it was
 // accepted. The caller keeps the dialog alive until the answer is read.
 QCoro::Task<bool> waitAccepted(QDialog *dialog);

@@ -30,17 +30,16 @@ void drawLine(QPainter &painter, const QRect &area, const QString &text, const Q
 
 } // namespace
 
-MasterDataTile::MasterDataTile(QObject *parent)
+MasterDataTile::MasterDataTile(Buttons buttons, QObject *parent)
     : CardDelegate(parent), m_titleFont(fontOf(15, true)), m_lineFont(fontOf(13, false)),
       m_deleteIcon(svgIcon(QStringLiteral(":/assets/images/deleteicon.svg"), QColor(Qt::gray))),
-      m_editIcon(svgIcon(QStringLiteral(":/assets/images/moreicon.svg"), QColor(Qt::gray)))
+      m_editIcon(svgIcon(QStringLiteral(":/assets/images/moreicon.svg"), QColor(Qt::gray))), m_buttons(buttons)
 {
-    setActions({
-        {Delete, QStringLiteral("Delete"), {Qt::Key_Delete}, QStringLiteral("delete"),
-         [](const QRect &item, const QModelIndex &) { return deleteButton(item); }},
-        {Edit, QStringLiteral("Edit"), {Qt::Key_Return, Qt::Key_Enter, Qt::Key_E}, QStringLiteral("edit"),
-         [](const QRect &item, const QModelIndex &) { return editButton(item); }},
-    });
+    const CardAction edit{Edit, QStringLiteral("Edit"), {Qt::Key_Return, Qt::Key_Enter, Qt::Key_E},
+                          QStringLiteral("edit"), [](const QRect &item, const QModelIndex &) { return editButton(item); }};
+    const CardAction remove{Delete, QStringLiteral("Delete"), {Qt::Key_Delete}, QStringLiteral("delete"),
+                            [](const QRect &item, const QModelIndex &) { return deleteButton(item); }};
+    setActions(buttons == EditOnly ? QList<CardAction>{edit} : QList<CardAction>{remove, edit});
 }
 
 QColor MasterDataTile::markColour()
@@ -81,7 +80,7 @@ void MasterDataTile::paint(QPainter *painter, const QStyleOptionViewItem &option
     painter->save();
     paintCardFace(*painter, card, option.state & QStyle::State_HasFocus);
 
-    const int textRight = deleteButton(option.rect).left() - 8;
+    const int textRight = (m_buttons == EditOnly ? editButton(option.rect) : deleteButton(option.rect)).left() - 8;
     const QRect text(card.left() + kPadding, card.top() + 8, textRight - card.left() - kPadding, card.height() - 16);
     drawLine(*painter, QRect(text.left(), text.top(), text.width(), 24), row.title, m_titleFont, Qt::white);
     drawLine(*painter, QRect(text.left(), text.top() + 24, text.width(), 20), row.subtitle, m_lineFont,
@@ -91,8 +90,9 @@ void MasterDataTile::paint(QPainter *painter, const QStyleOptionViewItem &option
                  m_lineFont, markColour());
 
     const int iconSize = 22;
-    for (const auto &[area, icon] : {std::pair(deleteButton(option.rect), &m_deleteIcon),
-                                     std::pair(editButton(option.rect), &m_editIcon)}) {
+    for (const CardAction &action : actions()) {
+        const QRect area = action.hitArea(option.rect, index);
+        const QIcon *icon = action.id == Delete ? &m_deleteIcon : &m_editIcon;
         const QRect iconRect(area.center().x() - iconSize / 2 + 1, area.center().y() - iconSize / 2 + 1, iconSize,
                              iconSize);
         icon->paint(painter, iconRect);

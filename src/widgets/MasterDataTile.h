@@ -5,11 +5,12 @@
 #include <QFont>
 #include <QIcon>
 
-// Paints one expiry date or holiday of the CONFIGURATION page (a
-// MasterDataRow) as a dark list tile: the date in white, the instrument or
-// holiday name under it, the cross-checks' finding in amber when there is
-// one, and at the right a grey delete button, then a grey three-dot button.
-// Delete (key Delete) and Edit (Enter or E) are its actions.
+// Paints one record of the CONFIGURATION page (a MasterDataRow: an expiry
+// date, a holiday, a lot size) as a dark list tile: the title in white, the
+// instrument or holiday name under it, the cross-checks' finding in amber
+// when there is one, and at the right a grey delete button (unless the card
+// is EditOnly), then a grey three-dot button. Delete (key Delete) and Edit
+// (Enter or E) are its actions.
 class MasterDataTile : public CardDelegate
 {
     Q_OBJECT
@@ -20,8 +21,10 @@ public:
     static constexpr int kButtonSize = 36;
 
     enum Action { Delete, Edit };
+    enum Buttons { DeleteAndEdit, EditOnly };
 
-    explicit MasterDataTile(QObject *parent = nullptr);
+    explicit MasterDataTile(QObject *parent = nullptr) : MasterDataTile(DeleteAndEdit, parent) {}
+    MasterDataTile(Buttons buttons, QObject *parent);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -37,4 +40,5 @@ private:
     QFont m_lineFont;
     QIcon m_deleteIcon;
     QIcon m_editIcon;
+    Buttons m_buttons;
 };

@@ -21,7 +21,7 @@
 #include "services/api_services.h"
 #include "widgets/CardListView.h"
 #include "widgets/ChipRow.h"
-#include "widgets/FormDialog.h"
+#include "widgets/forms/FormDialog.h"
 
 #include <QApplication>
 #include <QDir>

@@ -12,7 +12,7 @@
 #include "services/ChangeJournalTable.h"
 #include "services/ReportsFolder.h"
 #include "widgets/CustomTextField.h"
-#include "widgets/FormDialog.h"
+#include "widgets/forms/FormDialog.h"
 
 #include <QApplication>
 #include <QComboBox>

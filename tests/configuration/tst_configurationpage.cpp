@@ -1,15 +1,18 @@
 // CONFIGURATION against a real local HTTPS back end: what the page fetches
 // and shows for each chip, the dialogs of each section and the record they
 // act on, the notices, and the cross-check marks.
+#include "ChangeOutcomes.h"
 #include "MasterDataFixtures.h"
 #include "PageDriver.h"
 #include "providers/ConfigurationProvider.h"
 #include "screens/Configuration/ConfigurationScreen.h"
 #include "services/Clock.h"
+#include "services/MasterDataRows.h"
 #include "widgets/CardListView.h"
 #include "widgets/ChangeFlow.h"
 #include "widgets/CustomTextField.h"
-#include "widgets/FormDialog.h"
+#include "widgets/MasterDataTile.h"
+#include "widgets/forms/FormDialog.h"
 #include "widgets/OptionDropDown.h"
 
 #include <QLabel>
@@ -52,6 +55,8 @@ private Q_SLOTS:
 private:
     void openPage();
     QString rowText(CardListView *view, int row) const;
+    MasterDataRow lotCard() const;
+    void clickLotEdit();
     void pickDate(QWidget *dialog, const QString &field, QDate day);
     QByteArray lastChange() const;
 
@@ -106,6 +111,19 @@ void TestConfigurationPage::openPage()
 QString TestConfigurationPage::rowText(CardListView *view, int row) const
 {
     return view->model()->index(row, 0).data().toString();
+}
+
+// The record the lot-size card paints.
+MasterDataRow TestConfigurationPage::lotCard() const
+{
+    return m_page->lotSizeView()->model()->index(0, 0).data(RecordRole).value<MasterDataRow>();
+}
+
+void TestConfigurationPage::clickLotEdit()
+{
+    CardListView *view = m_page->lotSizeView();
+    const QRect item = view->visualRect(view->model()->index(0, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, MasterDataTile::editButton(item).center());
 }
 
 void TestConfigurationPage::pickDate(QWidget *dialog, const QString &field, QDate day)
@@ -169,9 +187,9 @@ void TestConfigurationPage::chipsFetchAndShowTheirSection()
 
     // LOT-SIZE held BANKNIFTY's record: NIFTY's is fetched, not BANKNIFTY's shown.
     tapChip(m_page->sectionChips(), "LOT-SIZE");
-    QTRY_COMPARE(m_page->findChild<QLabel *>("lotSizeTitle")->text(), "Lot-Size: 25 | MAX Qty : 1800");
+    QTRY_COMPARE(lotCard().title, "Lot-Size: 25 | MAX Qty : 1800");
     QCOMPARE(m_page->shownBody()->objectName(), "lotSizeTile");
-    QCOMPARE(m_page->findChild<QLabel *>("lotSizeSubtitle")->text(), "NIFTY");
+    QCOMPARE(lotCard().subtitle, "NIFTY");
     tapChip(m_page->instrumentChips(), "FINNIFTY");
     QCOMPARE(m_page->shownBody(), message);
     QCOMPARE(message->text(), "No Data Available");
@@ -270,15 +288,7 @@ void TestConfigurationPage::expiryInsertFlow()
 
 void TestConfigurationPage::changeOutcomes_data()
 {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("notice");
-    QTest::addColumn<bool>("closed");
-    QTest::addColumn<QString>("fieldAfter");
-    QTest::newRow("200: stored") << 200 << "update successfully!" << true << "";
-    QTest::newRow("201: not confirmed, the dialog stays") << 201 << notSavedText() << false << "2024-02-01";
-    QTest::newRow("500: not stored, the dialog stays")
-        << 500 << "Not saved: The back end refused the change (HTTP 500 Internal Server Error)" << false
-        << "2024-02-01";
+    ChangeOutcomes::addRows(QStringLiteral("update successfully!"));
 }
 
 void TestConfigurationPage::changeOutcomes()
@@ -286,7 +296,7 @@ void TestConfigurationPage::changeOutcomes()
     QFETCH(int, status);
     QFETCH(QString, notice);
     QFETCH(bool, closed);
-    QFETCH(QString, fieldAfter);
+    const QString fieldAfter = closed ? QString() : QStringLiteral("2024-02-01"); // emptied only once stored
     openPage();
     tapChip(m_page->sectionChips(), "EXPIRY");
     m_server.setReply({.status = status, .body = R"({"message":"x"})"});
@@ -327,7 +337,7 @@ void TestConfigurationPage::lotSizeDialogIsNotRefilledByALateFetch()
 {
     openPage();
     tapChip(m_page->sectionChips(), "LOT-SIZE");
-    click(m_page, "lotEditButton");
+    clickLotEdit();
     QPointer<FormDialog> dialog = openDialog<FormDialog>(m_page, "lotSizeDialog");
     QVERIFY(dialog);
     QCOMPARE(dialog->findChild<QLabel *>("lotInstrument")->text(), "BANKNIFTY");
@@ -390,9 +400,8 @@ void TestConfigurationPage::marksShowOnRowsTileAndDialog()
     QCOMPARE(rowText(m_page->expiryView(), 1), "Fri 26-Jan-2024, BANKNIFTY, Falls on a holiday: Republic Day");
 
     tapChip(m_page->sectionChips(), "LOT-SIZE");
-    auto *mark = m_page->findChild<QLabel *>("lotSizeMark");
-    QVERIFY(mark->isVisible());
-    QCOMPARE(mark->text(), "⚠ Max-Qty 1810 is not a multiple of the Lot-Size 25");
+    QCOMPARE(m_page->shownBody(), m_page->lotSizeView());
+    QCOMPARE(lotCard().mark, "Max-Qty 1810 is not a multiple of the Lot-Size 25"); // painted after "⚠ "
 
     // The dialog says so while the numbers are typed, and refuses to send them.
     QPointer<FormDialog> dialog = m_page->_loteditcard();

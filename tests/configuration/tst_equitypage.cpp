@@ -7,7 +7,7 @@
 #include "screens/EquityAchiver/EquityAchiverScreen.h"
 #include "widgets/CardListView.h"
 #include "widgets/CompanyTile.h"
-#include "widgets/FormDialog.h"
+#include "widgets/forms/FormDialog.h"
 #include "widgets/OptionDropDown.h"
 
 #include <QLineEdit>

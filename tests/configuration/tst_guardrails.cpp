@@ -15,7 +15,7 @@
 #include "NoPrinter.h"
 #include "UserFixtures.h"
 #include "widgets/CustomTextField.h"
-#include "widgets/FormDialog.h"
+#include "widgets/forms/FormDialog.h"
 #include "widgets/OptionDropDown.h"
 
 #include <QLabel>

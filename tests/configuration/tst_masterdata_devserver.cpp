@@ -12,9 +12,11 @@
 #include "services/ApiConfig.h"
 #include "services/Clock.h"
 #include "services/TrustStore.h"
+#include "services/MasterDataRows.h"
+#include "widgets/CardDelegate.h"
 #include "widgets/CardListView.h"
 #include "widgets/CustomTextField.h"
-#include "widgets/FormDialog.h"
+#include "widgets/forms/FormDialog.h"
 #include "widgets/OptionDropDown.h"
 
 #include <QLabel>
@@ -192,15 +194,17 @@ void TestMasterDataOnDevServer::lotSizeUpdate()
     openConfiguration(QStringLiteral("LOT-SIZE"));
     ConfigurationScreen *page = configuration();
     tapChip(page->instrumentChips(), QStringLiteral("NIFTY"));
-    auto *title = page->findChild<QLabel *>("lotSizeTitle");
-    QTRY_COMPARE(title->text(), "Lot-Size: 25 | MAX Qty : 1800");
+    const auto card = [page] {
+        return page->lotSizeView()->model()->index(0, 0).data(RecordRole).value<MasterDataRow>();
+    };
+    QTRY_COMPARE(card().title, "Lot-Size: 25 | MAX Qty : 1800");
     for (const auto &[lot, most] : {std::pair("75", "1800"), std::pair("25", "1800")}) {
         QPointer<FormDialog> dialog = page->_loteditcard();
         type(dialog, "lotSizeField", lot);
         type(dialog, "maxQtyField", most);
         confirm(dialog, "updateButton");
-        QTRY_COMPARE(title->text(), QStringLiteral("Lot-Size: %1 | MAX Qty : %2").arg(lot, most));
-        QVERIFY(!page->findChild<QLabel *>("lotSizeMark")->isVisible());
+        QTRY_COMPARE(card().title, QStringLiteral("Lot-Size: %1 | MAX Qty : %2").arg(lot, most));
+        QVERIFY(card().mark.isEmpty());
     }
 }
 

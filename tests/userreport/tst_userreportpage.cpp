@@ -8,6 +8,7 @@
 #include "widgets/LoadStatusView.h"
 #include "widgets/CardListView.h"
 #include "widgets/ChangeFlow.h"
+#include "ChangeOutcomes.h"
 #include "screens/UserReport/AutoTradeDialog.h"
 #include "screens/UserReport/MessageDialog.h"
 #include "screens/UserReport/TradeLocationDialog.h"
@@ -526,14 +527,7 @@ void TestUserReportPage::autoTradeReloadFailureKeepsDialogOpen()
 // failed request keeps the dialog open for another try.
 void TestUserReportPage::tradeLocation_data()
 {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("notice");
-    QTest::addColumn<bool>("closed");
-    QTest::newRow("200 stored") << 200 << "Updated Succesfully" << true;
-    QTest::newRow("204 not confirmed") << 204 << notSavedText() << false;
-    QTest::newRow("500 failed") << 500
-                                << "Not saved: The back end refused the change (HTTP 500 Internal Server Error)"
-                                << false;
+    ChangeOutcomes::addRows(QStringLiteral("Updated Succesfully"));
 }
 
 void TestUserReportPage::tradeLocation()
@@ -573,13 +567,7 @@ void TestUserReportPage::tradeLocation()
 
 void TestUserReportPage::userMessage_data()
 {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("notice");
-    QTest::addColumn<bool>("closed");
-    QTest::newRow("200 stored") << 200 << "update successfully!" << true;
-    QTest::newRow("204 not confirmed") << 204 << notSavedText() << false;
-    QTest::newRow("failure keeps the dialog")
-        << 500 << "Not saved: The back end refused the change (HTTP 500 Internal Server Error)" << false;
+    ChangeOutcomes::addRows(QStringLiteral("update successfully!"));
 }
 
 void TestUserReportPage::userMessage()

@@ -11,8 +11,6 @@
 #include "widgets/CompanyTile.h"
 #include "widgets/FloatingButton.h"
 #include "widgets/FocusNote.h"
-#include "widgets/FormChange.h"
-#include "widgets/FormDialog.h"
 #include "widgets/OptionDropDown.h"
 #include "widgets/PageParts.h"
 #include "widgets/RecordListModel.h"
@@ -141,26 +139,22 @@ void EquityAchiverScreen::clearFields()
     m_companyName.clear();
 }
 
-std::optional<EquityAchiverScreen::Form> EquityAchiverScreen::checkedForm(std::optional<qint64> editedId)
+Submission EquityAchiverScreen::submission(std::optional<qint64> editedId,
+                                           const std::function<Change(const Entry &)> &make)
 {
     const std::optional<QString> symbol = ChangeRules::requiredText(m_symbol);
     const std::optional<QString> name = ChangeRules::requiredText(m_companyName);
     if (!symbol || !name) {
         consolePrint(QStringLiteral("NO CompanyName"));
-        m_prompts.notice({QStringLiteral("Enter the symbol and the company first."), Severity::Error});
-        return std::nullopt;
+        return Refusal{QStringLiteral("Enter the symbol and the company first.")};
     }
-    if (!m_companies.selectedExchange()) {
-        m_prompts.notice({QStringLiteral("Choose the exchange first."), Severity::Error});
-        return std::nullopt;
-    }
+    if (!m_companies.selectedExchange())
+        return Refusal{QStringLiteral("Choose the exchange first.")};
     const QString duplicate =
         ChangeRules::duplicateCompanyRefusal(knownCompanies(), *symbol, *m_companies.selectedExchange(), editedId);
-    if (!duplicate.isEmpty()) {
-        m_prompts.notice({QStringLiteral("Not sent: ") + duplicate + u'.', Severity::Error});
-        return std::nullopt;
-    }
-    return Form{*symbol, *m_companies.selectedExchange(), *name};
+    if (!duplicate.isEmpty())
+        return Refusal{QStringLiteral("Not sent: ") + duplicate + u'.'};
+    return make(Entry{*symbol, *m_companies.selectedExchange(), *name});
 }
 
 const QList<CompanyMasterModel> &EquityAchiverScreen::knownCompanies() const
@@ -186,10 +180,8 @@ Question EquityAchiverScreen::deletionQuestion(const CompanyMasterModel &company
     return question;
 }
 
-void EquityAchiverScreen::addCompanyForm(FormDialog *dialog)
+QWidget *EquityAchiverScreen::exchangeDropDown(QWidget *dialog)
 {
-    dialog->addTextField(QStringLiteral("Symbol"), QStringLiteral("symbolField"), m_symbol);
-    dialog->form()->addSpacing(10);
     auto *exchange = new OptionDropDown(QStringLiteral("Exchange"), m_companies.exchangeList(), dialog);
     exchange->setObjectName(QStringLiteral("exchangeDropDown"));
     exchange->showValue(m_companies.selectedExchange());
@@ -197,9 +189,14 @@ void EquityAchiverScreen::addCompanyForm(FormDialog *dialog)
             [&companies = m_companies](const QString &value) { companies.updateselectedItem(value); });
     connect(&m_companies, &CompanyDirectory::changed, exchange,
             [this, exchange] { exchange->showValue(m_companies.selectedExchange()); });
-    dialog->form()->addWidget(exchange);
-    dialog->form()->addSpacing(10);
-    dialog->addTextField(QStringLiteral("Company"), QStringLiteral("companyField"), m_companyName);
+    return exchange;
+}
+
+QList<FormField> EquityAchiverScreen::companyFields()
+{
+    return {FormField::text(QStringLiteral("Symbol"), QStringLiteral("symbolField"), m_symbol), FormField::gap(),
+            FormField::widget([this](QWidget *dialog) { return exchangeDropDown(dialog); }), FormField::gap(),
+            FormField::text(QStringLiteral("Company"), QStringLiteral("companyField"), m_companyName)};
 }
 
 FormDialog *EquityAchiverScreen::_editcard(int row)
@@ -209,83 +206,80 @@ FormDialog *EquityAchiverScreen::_editcard(int row)
     m_companyName = company.CompanyName.value_or(QString());
     m_companies.updateselectedItem(company.exchange);
 
-    auto *dialog = new FormDialog(QStringLiteral("Edit Compnay Data"), QStringLiteral("companyEditDialog"), this);
-    dialog->addRecordName(QStringLiteral("Changing ") + ChangeRules::companyText(company));
-    addCompanyForm(dialog);
-    QPushButton *update = dialog->button(QStringLiteral("Update"), QStringLiteral("updateButton"));
-    QPushButton *remove = dialog->button(QStringLiteral("Delete"), QStringLiteral("deleteButton"));
-    QPushButton *cancel = dialog->button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
-    dialog->addButtons({update, remove, cancel});
-    connect(cancel, &QPushButton::clicked, dialog, [this, dialog] {
-        clearFields();
-        dialog->reject();
-    });
-    connect(update, &QPushButton::clicked, dialog, [this, dialog, update, company, id = company.id] {
-        if (const std::optional<Form> form = checkedForm(id))
-            send(confirmedChange(dialog, update, updateQuestion(), QStringLiteral("update successfully!")),
-                 companyChange(QStringLiteral("update company"), ChangeRules::companyText(company), form->values(),
-                               Form::of(company).values()),
-                 [&companies = m_companies, id, form = *form] {
-                     return companies.updateSelectedCompanyData(id, form.symbol, form.exchange, form.name);
-                 });
-    });
-    connect(remove, &QPushButton::clicked, dialog, [this, dialog, remove, company] {
-        send(confirmedChange(dialog, remove, deletionQuestion(company), QStringLiteral("Record Deleted successfully!")),
-             companyChange(QStringLiteral("delete company"), ChangeRules::companyText(company),
-                           {{QStringLiteral("symbol"), company.symbol.value_or(QString())},
-                            {QStringLiteral("exchange"), company.exchange.value_or(QString())}},
-                           Form::of(company).values()),
-             [&companies = m_companies, company] { return companies.deleteCompany(company); });
-    });
-    dialog->open();
-    return dialog;
+    const auto update = [this, company] {
+        return submission(company.id, [this, company](const Entry &form) {
+            return companyChange(updateQuestion(), QStringLiteral("update successfully!"),
+                                 journalRecord(QStringLiteral("update company"), ChangeRules::companyText(company),
+                                               form.values(), Entry::of(company).values()),
+                                 [&companies = m_companies, id = company.id, form] {
+                                     return companies.updateSelectedCompanyData(id, form.symbol, form.exchange,
+                                                                                form.name);
+                                 });
+        });
+    };
+    // Delete removes the row's company by its stored key, whatever the fields hold.
+    const auto remove = [this, company]() -> Submission {
+        return companyChange(deletionQuestion(company), QStringLiteral("Record Deleted successfully!"),
+                             journalRecord(QStringLiteral("delete company"), ChangeRules::companyText(company),
+                                           {{QStringLiteral("symbol"), company.symbol.value_or(QString())},
+                                            {QStringLiteral("exchange"), company.exchange.value_or(QString())}},
+                                           Entry::of(company).values()),
+                             [&companies = m_companies, company] { return companies.deleteCompany(company); });
+    };
+    return openForm({.title = QStringLiteral("Edit Compnay Data"),
+                     .objectName = QStringLiteral("companyEditDialog"),
+                     .recordName = QStringLiteral("Changing ") + ChangeRules::companyText(company),
+                     .fields = companyFields(),
+                     .actions = {{QStringLiteral("Update"), QStringLiteral("updateButton"), update},
+                                 {QStringLiteral("Delete"), QStringLiteral("deleteButton"), remove}},
+                     .keeping = {[this] { clearFields(); }}},
+                    this, m_prompts);
 }
 
 FormDialog *EquityAchiverScreen::_insertcard()
 {
-    auto *dialog = new FormDialog(QStringLiteral("Insert Compnay Data"), QStringLiteral("companyInsertDialog"), this);
-    addCompanyForm(dialog);
-    QPushButton *insert = dialog->button(QStringLiteral("Insert"), QStringLiteral("insertButton"));
-    QPushButton *cancel = dialog->button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
-    dialog->addButtons({insert, cancel});
-    connect(cancel, &QPushButton::clicked, dialog, [this, dialog] {
-        clearFields();
-        dialog->reject();
-    });
-    connect(insert, &QPushButton::clicked, dialog, [this, dialog, insert] {
-        if (const std::optional<Form> form = checkedForm(std::nullopt))
-            send(confirmedChange(dialog, insert, insertQuestion(), QStringLiteral("Inserted successfully!")),
-                 companyChange(QStringLiteral("insert company"),
-                               QStringLiteral("company %1 on %2").arg(form->symbol, form->exchange), form->values()),
-                 [&companies = m_companies, form = *form] {
-                     return companies.insertCompany(form.symbol, form.exchange, form.name);
-                 });
-    });
-    dialog->open();
-    return dialog;
+    const auto insert = [this] {
+        return submission(std::nullopt, [this](const Entry &form) {
+            return companyChange(insertQuestion(), QStringLiteral("Inserted successfully!"),
+                                 journalRecord(QStringLiteral("insert company"),
+                                               QStringLiteral("company %1 on %2").arg(form.symbol, form.exchange),
+                                               form.values()),
+                                 [&companies = m_companies, form] {
+                                     return companies.insertCompany(form.symbol, form.exchange, form.name);
+                                 });
+        });
+    };
+    return openForm({.title = QStringLiteral("Insert Compnay Data"),
+                     .objectName = QStringLiteral("companyInsertDialog"),
+                     .fields = companyFields(),
+                     .actions = {{QStringLiteral("Insert"), QStringLiteral("insertButton"), insert}},
+                     .keeping = {[this] { clearFields(); }}},
+                    this, m_prompts);
 }
 
-EquityAchiverScreen::Form EquityAchiverScreen::Form::of(const CompanyMasterModel &company)
+EquityAchiverScreen::Entry EquityAchiverScreen::Entry::of(const CompanyMasterModel &company)
 {
     return {company.symbol.value_or(QString()), company.exchange.value_or(QString()),
             company.CompanyName.value_or(QString())};
 }
 
-JournalValues EquityAchiverScreen::Form::values() const
+JournalValues EquityAchiverScreen::Entry::values() const
 {
     return {{QStringLiteral("symbol"), symbol}, {QStringLiteral("exchange"), exchange}, {QStringLiteral("name"), name}};
 }
 
-ChangeRecord EquityAchiverScreen::companyChange(QString operation, QString target, JournalValues sent,
+ChangeRecord EquityAchiverScreen::journalRecord(QString operation, QString target, JournalValues sent,
                                                 JournalValues before)
 {
     return {QStringLiteral("ZEROZO DARARUD"), std::move(operation), std::move(target), std::move(sent), std::move(before)};
 }
 
-void EquityAchiverScreen::send(Change change, ChangeRecord record, std::function<QCoro::Task<bool>()> call)
+Change EquityAchiverScreen::companyChange(Question question, QString doneText, ChangeRecord record,
+                                          std::function<QCoro::Task<bool>()> call)
 {
-    change.record = std::move(record);
-    change.call = std::move(call);
-    change.reload = [&companies = m_companies] { return companies.getCompanyList(); };
-    startFormChange(m_prompts, std::move(change), [this] { clearFields(); });
+    return {.question = std::move(question),
+            .call = std::move(call),
+            .doneText = std::move(doneText),
+            .reload = [&companies = m_companies] { return companies.getCompanyList(); },
+            .record = std::move(record)};
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/CompanyMasterModel.h"
-#include "widgets/ChangeFlow.h"
+#include "widgets/forms/Form.h"
 
 #include <QString>
 #include <QWidget>
@@ -61,31 +61,33 @@ protected:
 private:
     QWidget *buildSearchRow();
     void buildList();
-    void addCompanyForm(FormDialog *dialog);
+    QList<FormField> companyFields();
+    QWidget *exchangeDropDown(QWidget *dialog);
     void clearFields();
-    // The form as it is sent: trimmed texts and the chosen exchange.
-    struct Form
+    // The company as it is sent: trimmed texts and the chosen exchange.
+    struct Entry
     {
         QString symbol;
         QString exchange;
         QString name;
 
-        static Form of(const CompanyMasterModel &company);
+        static Entry of(const CompanyMasterModel &company);
         JournalValues values() const;
     };
-    // The form when it can be sent; otherwise tells the operator why not: a
-    // blank text, no exchange, or another company (any but `editedId`) with
-    // the same symbol and exchange.
-    std::optional<Form> checkedForm(std::optional<qint64> editedId);
+    // The change `make` makes of the form, or why it is not sent: a blank
+    // text, no exchange, or another company (any but `editedId`) with the
+    // same symbol and exchange.
+    Submission submission(std::optional<qint64> editedId, const std::function<Change(const Entry &)> &make);
     // The companies checked against: the full list of the last fetch.
     const QList<CompanyMasterModel> &knownCompanies() const;
     // "Are you sure", or, when the back end would delete several rows with
     // this company's symbol and exchange, a question that lists them.
     Question deletionQuestion(const CompanyMasterModel &company) const;
 
-    // Sends a change of the dialog, journalled as `record`; then every company is fetched again.
-    void send(Change change, ChangeRecord record, std::function<QCoro::Task<bool>()> call);
-    static ChangeRecord companyChange(QString operation, QString target, JournalValues sent, JournalValues before = {});
+    // A change journalled as `record`, after which every company is fetched again.
+    Change companyChange(Question question, QString doneText, ChangeRecord record,
+                         std::function<QCoro::Task<bool>()> call);
+    static ChangeRecord journalRecord(QString operation, QString target, JournalValues sent, JournalValues before = {});
 
     CompanyDirectory &m_companies;
     UiPrompts &m_prompts;

@@ -139,11 +139,12 @@ QCoro::Task<void> MySettingPage::showUpdateDialog(QString label, SharedPrefKeys 
     auto *problem = new QLabel(dialog.get());
     problem->setObjectName(QStringLiteral("updateProblem"));
     problem->setStyleSheet(QStringLiteral("color: %1;").arg(ColorManager::red().name()));
+    reserveLine(problem);
     problem->hide();
     layout->addWidget(problem);
     QPushButton *yes = dialogButton(QStringLiteral("Yes"), QStringLiteral("yesButton"), dialog.get());
     QPushButton *no = dialogButton(QStringLiteral("No"), QStringLiteral("noButton"), dialog.get());
-    yes->setDefault(true);
+    makeDefault(yes);
     layout->addLayout(dialogButtonRow({yes, no}));
     connect(no, &QPushButton::clicked, dialog.get(), &QDialog::reject);
     connect(field, &QLineEdit::returnPressed, yes, &QPushButton::click);

@@ -4,10 +4,9 @@
 #include "providers/AutoTradeDraft.h"
 #include "providers/UserDirectory.h"
 #include "resources/ColorManager.h"
-#include "services/BoundWork.h"
 #include "services/ChangeRules.h"
-#include "widgets/ChangeFlow.h"
 #include "widgets/DialogParts.h"
+#include "widgets/forms/Form.h"
 #include "widgets/ToggleSwitch.h"
 
 #include <QFrame>
@@ -89,11 +88,6 @@ AutoTradeDialog::AutoTradeDialog(AutoTradeDraft &draft, UserDirectory &directory
     const QWidget *window = parent ? parent->window() : nullptr;
     scroll->setMinimumWidth(std::max(380, window ? window->width() * 40 / 100 : 0));
 
-    QPushButton *cancel = dialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), this);
-    m_updateButton = dialogButton(QStringLiteral("Update"), QStringLiteral("updateButton"), this);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_updateButton, &QPushButton::clicked, this, [this] { startBound(this, [this] { return submit(); }); });
-
     auto *layout = dialogLayout(this);
     layout->addLayout(userDialogHeader(QStringLiteral("Update User Details"), *m_user, this));
     layout->addWidget(scroll, 1);
@@ -102,8 +96,10 @@ AutoTradeDialog::AutoTradeDialog(AutoTradeDraft &draft, UserDirectory &directory
     m_refusals->setTextFormat(Qt::PlainText);
     m_refusals->setWordWrap(true);
     m_refusals->setStyleSheet(QStringLiteral("QLabel { color: #c62828; }"));
+    reserveLine(m_refusals);
     layout->addWidget(m_refusals);
-    layout->addLayout(dialogButtonRow({cancel, m_updateButton}));
+    layout->addLayout(cancelAndSendRow(
+        this, m_prompts, {QStringLiteral("Update"), QStringLiteral("updateButton"), [this] { return submission(); }}));
 
     connect(&m_draft, &AutoTradeDraft::changed, this, &AutoTradeDialog::showPendingSwitches);
     updateAllocation();
@@ -220,20 +216,14 @@ void AutoTradeDialog::showPendingSwitches()
     }
 }
 
-QCoro::Task<void> AutoTradeDialog::submit()
+Submission AutoTradeDialog::submission()
 {
-    if (const QStringList refusals = allocationRefusals(); !refusals.isEmpty()) {
-        m_prompts.notice({QStringLiteral("Not sent: ") + refusals.join(QStringLiteral("; ")) + u'.', Severity::Error});
-        co_return;
-    }
-    Change change;
-    change.dialog = this;
-    change.button = m_updateButton;
-    change.record = ChangeRecord{QStringLiteral("USER REPORT"), QStringLiteral("update auto-trade"),
-                                 userTarget(*m_user), journalValues(m_draft.isAutoModel()), journalValues(m_before)};
-    change.call = [&draft = m_draft] { return draft.sendIsAuto(draft.isAutoModel()); };
-    change.doneText = QStringLiteral("update successfully!");
-    change.reload = [&directory = m_directory] { return directory.getUserDetailsListnew(); };
-    QCoro::Task<ChangeOutcome> changing = runChange(m_prompts, std::move(change));
-    co_await changing;
+    if (const QStringList refusals = allocationRefusals(); !refusals.isEmpty())
+        return Refusal{QStringLiteral("Not sent: ") + refusals.join(QStringLiteral("; ")) + u'.'};
+    return Change{.call = [&draft = m_draft] { return draft.sendIsAuto(draft.isAutoModel()); },
+                  .doneText = QStringLiteral("update successfully!"),
+                  .reload = [&directory = m_directory] { return directory.getUserDetailsListnew(); },
+                  .record = ChangeRecord{QStringLiteral("USER REPORT"), QStringLiteral("update auto-trade"),
+                                         userTarget(*m_user), journalValues(m_draft.isAutoModel()),
+                                         journalValues(m_before)}};
 }

@@ -2,6 +2,7 @@
 
 #include "models/IsAutoModel.h"
 #include "models/UserDetailsModel.h"
+#include "widgets/forms/Form.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -23,7 +24,7 @@ class UserDirectory;
 // percentage edit changes the user's record in place (both user lists see
 // it) and the pending record. "Update" sends the pending record as a
 // confirmed change (ChangeFlow: notice, reload, close); "Cancel" closes and
-// sends nothing.
+// sends nothing. Update is the default button (Enter).
 class AutoTradeDialog : public QDialog
 {
     Q_OBJECT
@@ -51,7 +52,8 @@ private:
     // included); "Update" sends nothing while there are any.
     QStringList allocationRefusals() const;
     void showRefusals();
-    QCoro::Task<void> submit();
+    // The pending record as a change to send, or why it is not sent.
+    Submission submission();
 
     AutoTradeDraft &m_draft;
     UserDirectory &m_directory;
@@ -59,7 +61,6 @@ private:
     UserDetailsPtr m_user;
     std::array<QLineEdit *, kRows> m_percentFields{};
     std::array<ToggleSwitch *, kRows> m_switches{};
-    QPushButton *m_updateButton = nullptr;
     QLabel *m_refusals = nullptr;
     IsAutoModel m_before; // the record's values when the dialog opened, for the journal
 };

@@ -1,11 +1,10 @@
 #include "MessageDialog.h"
 
 #include "resources/ColorManager.h"
-#include "services/BoundWork.h"
 #include "services/ChangeRules.h"
 #include "services/UiPrompts.h"
-#include "widgets/ChangeFlow.h"
 #include "widgets/DialogParts.h"
+#include "widgets/forms/Form.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +29,8 @@ MessageDialog::MessageDialog(const QString &title, const QString &recordName, co
     connect(m_field, &QLineEdit::textChanged, this, &MessageDialog::messageChanged);
 
     QPushButton *cancel = dialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), this);
-    connect(m_updateButton, &QPushButton::clicked, this, &MessageDialog::onUpdate);
+    makeDefault(m_updateButton);
+    bindAction(this, m_updateButton, m_prompts, [this] { return submission(); }, {[this] { clearMessage(); }});
     connect(cancel, &QPushButton::clicked, this, [this] {
         clearMessage();
         reject();
@@ -61,48 +61,18 @@ void MessageDialog::clearMessage()
     m_field->clear();
 }
 
-void MessageDialog::onUpdate()
+Submission MessageDialog::submission()
 {
-    if (!ChangeRules::requiredText(m_field->text()))
-        startBound(this, [this] { return refuseBlank(); });
-    else
-        startBound(this, [this] { return send(); });
-}
-
-QCoro::Task<void> MessageDialog::refuseBlank()
-{
-    Question refusal{QStringLiteral("Update"), QStringLiteral("Blank message can not be updated"), QString(),
-                     QStringLiteral("Cancel")};
-    QCoro::Task<bool> answer = m_prompts.confirm(std::move(refusal));
-    co_await whileAlive(this, std::move(answer));
-    clearMessage();
-}
-
-QCoro::Task<void> MessageDialog::send()
-{
-    Change change;
-    change.dialog = this;
-    change.button = m_updateButton;
-    change.question = Question{QStringLiteral("Update"), QStringLiteral("Are you sure"), QStringLiteral("Sure"),
-                               QStringLiteral("Cancel")};
-    const QString text = m_field->text().trimmed();
-    change.record = m_journal;
-    change.record->sent = {{QStringLiteral("message"), text}};
-    change.call = [this, text] { return m_sender(text); };
-    change.doneText = QStringLiteral("update successfully!");
-    change.reload = m_reload;
-    change.waitForReload = false;
-    QCoro::Task<ChangeOutcome> changing = runChange(m_prompts, std::move(change));
-    switch (co_await changing) {
-    case ChangeOutcome::Declined: // "Cancel" on the question empties the field and closes
-        clearMessage();
-        reject();
-        break;
-    case ChangeOutcome::Done: // a message that went out leaves the field empty for the next one
-        clearMessage();
-        break;
-    case ChangeOutcome::Failed:
-    case ChangeOutcome::Unconfirmed: // the text stays for another try
-        break;
-    }
+    const std::optional<QString> text = ChangeRules::requiredText(m_field->text());
+    if (!text)
+        return Refusal{{}, Question{QStringLiteral("Update"), QStringLiteral("Blank message can not be updated"),
+                                    QString(), QStringLiteral("Cancel")}};
+    ChangeRecord record = m_journal;
+    record.sent = {{QStringLiteral("message"), *text}};
+    return Change{.question = updateQuestion(),
+                  .call = [this, text = *text] { return m_sender(text); },
+                  .doneText = QStringLiteral("update successfully!"),
+                  .reload = m_reload,
+                  .waitForReload = false,
+                  .record = std::move(record)};
 }

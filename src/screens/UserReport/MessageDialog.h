@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/ChangeJournal.h"
+#include "widgets/forms/Form.h"
 
 #include <QDialog>
 
@@ -20,6 +21,7 @@ class UiPrompts;
 // emptied only when the back end stored the text. A failed send keeps the
 // dialog open with the text.
 // "Cancel" empties the field; Escape closes the dialog and keeps the text.
+// Update is the default button (Enter).
 class MessageDialog : public QDialog
 {
     Q_OBJECT
@@ -44,10 +46,8 @@ Q_SIGNALS:
     void messageChanged(const QString &text);
 
 private:
-    void onUpdate();
     void clearMessage();
-    QCoro::Task<void> refuseBlank();
-    QCoro::Task<void> send();
+    Submission submission();
 
     Sender m_sender;
     Reload m_reload;

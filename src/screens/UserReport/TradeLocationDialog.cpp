@@ -2,9 +2,8 @@
 
 #include "UserDialogHeader.h"
 #include "providers/UserDirectory.h"
-#include "services/BoundWork.h"
-#include "widgets/ChangeFlow.h"
 #include "widgets/DialogParts.h"
+#include "widgets/forms/Form.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -38,16 +37,12 @@ TradeLocationDialog::TradeLocationDialog(UserDirectory &directory, UiPrompts &pr
     choiceRow->addWidget(server);
     choiceRow->addStretch();
 
-    QPushButton *cancel = dialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), this);
-    m_updateButton = dialogButton(QStringLiteral("Update"), QStringLiteral("updateButton"), this);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_updateButton, &QPushButton::clicked, this, [this] { startBound(this, [this] { return submit(); }); });
-
     auto *layout = dialogLayout(this);
     layout->addLayout(userDialogHeader(QStringLiteral("Update Trade Location"), *m_user, this));
     layout->addLayout(choiceRow);
     layout->addSpacing(8);
-    layout->addLayout(dialogButtonRow({cancel, m_updateButton}));
+    layout->addLayout(cancelAndSendRow(
+        this, m_prompts, {QStringLiteral("Update"), QStringLiteral("updateButton"), [this] { return submission(); }}));
 }
 
 void TradeLocationDialog::setSelectedLocation(int location)
@@ -63,20 +58,15 @@ void TradeLocationDialog::setSelectedLocation(int location)
     }
 }
 
-QCoro::Task<void> TradeLocationDialog::submit()
+Submission TradeLocationDialog::submission()
 {
-    Change change;
-    change.dialog = this;
-    change.button = m_updateButton;
     // A record without an id is sent for user 0, as the back end expects.
-    change.record = ChangeRecord{QStringLiteral("USER REPORT"), QStringLiteral("update trade location"),
-                                 userTarget(*m_user),
-                                 {{QStringLiteral("location"), QString::number(m_selectedLocation)}},
-                                 {{QStringLiteral("islocal"), QString::number(m_user->islocal.value_or(0))}}};
-    change.call = [this] { return m_directory.updateIsLocal(m_user->userId.value_or(0), m_selectedLocation); };
-    change.doneText = QStringLiteral("Updated Succesfully");
-    change.doneSeverity = Severity::Information;
-    change.reload = [&directory = m_directory] { return directory.getUserDetailsListnew(); };
-    QCoro::Task<ChangeOutcome> changing = runChange(m_prompts, std::move(change));
-    co_await changing;
+    return Change{.call = [this] { return m_directory.updateIsLocal(m_user->userId.value_or(0), m_selectedLocation); },
+                  .doneText = QStringLiteral("Updated Succesfully"),
+                  .doneSeverity = Severity::Information,
+                  .reload = [&directory = m_directory] { return directory.getUserDetailsListnew(); },
+                  .record = ChangeRecord{QStringLiteral("USER REPORT"), QStringLiteral("update trade location"),
+                                         userTarget(*m_user),
+                                         {{QStringLiteral("location"), QString::number(m_selectedLocation)}},
+                                         {{QStringLiteral("islocal"), QString::number(m_user->islocal.value_or(0))}}}};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/UserDetailsModel.h"
+#include "widgets/forms/Form.h"
 
 #include <QDialog>
 
@@ -14,7 +15,7 @@ class UserDirectory;
 // "Update Trade Location": whether the user's engine trades on the user's own
 // machine ("On Local", 1) or on the server ("On Server", 0). "Update" sends the
 // choice as a confirmed change (ChangeFlow: notice, reload, close); "Cancel"
-// closes.
+// closes. Update is the default button (Enter).
 class TradeLocationDialog : public QDialog
 {
     Q_OBJECT
@@ -26,12 +27,11 @@ public:
     void setSelectedLocation(int location);
 
 private:
-    QCoro::Task<void> submit();
+    Submission submission();
 
     UserDirectory &m_directory;
     UiPrompts &m_prompts;
     UserDetailsPtr m_user;
     int m_selectedLocation;
     QButtonGroup *m_choices;
-    QPushButton *m_updateButton = nullptr;
 };

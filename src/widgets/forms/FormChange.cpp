@@ -1,6 +1,6 @@
 #include "FormChange.h"
 
-#include "ConfirmDialog.h"
+#include "widgets/ConfirmDialog.h"
 #include "services/BoundWork.h"
 
 #include <QPushButton>
@@ -22,52 +22,34 @@ Question deleteQuestion()
             QStringLiteral("Sure"), QStringLiteral("Cancel")};
 }
 
-Change confirmedChange(QDialog *dialog, QAbstractButton *button, Question question, QString doneText)
-{
-    Change change;
-    change.dialog = dialog;
-    change.button = button;
-    change.question = std::move(question);
-    change.doneText = std::move(doneText);
-    return change;
-}
-
-QCoro::Task<ChangeOutcome> runFormChange(UiPrompts &prompts, Change change, std::function<void()> clearFields)
+QCoro::Task<ChangeOutcome> runFormChange(UiPrompts &prompts, Change change, FieldKeeping keeping)
 {
     QDialog *dialog = change.dialog;
     QCoro::Task<ChangeOutcome> changing = runChange(prompts, std::move(change));
     const ChangeOutcome outcome = co_await changing;
-    switch (outcome) {
-    case ChangeOutcome::Declined:
-        clearFields();
+    const bool clears = outcome == ChangeOutcome::Done || (outcome == ChangeOutcome::Declined && keeping.declineCloses);
+    if (clears && keeping.clear)
+        keeping.clear();
+    if (outcome == ChangeOutcome::Declined && keeping.declineCloses)
         dialog->reject();
-        break;
-    case ChangeOutcome::Done:
-        clearFields();
-        break;
-    case ChangeOutcome::Unconfirmed:
-    case ChangeOutcome::Uncertain:
-    case ChangeOutcome::Failed:
-        break;
-    }
     co_return outcome;
 }
 
 namespace {
 
-QCoro::Task<void> formChange(UiPrompts &prompts, Change change, std::function<void()> clearFields)
+QCoro::Task<void> formChange(UiPrompts &prompts, Change change, FieldKeeping keeping)
 {
-    QCoro::Task<ChangeOutcome> changing = runFormChange(prompts, std::move(change), std::move(clearFields));
+    QCoro::Task<ChangeOutcome> changing = runFormChange(prompts, std::move(change), std::move(keeping));
     co_await changing;
 }
 
 } // namespace
 
-void startFormChange(UiPrompts &prompts, Change change, std::function<void()> clearFields)
+void startFormChange(UiPrompts &prompts, Change change, FieldKeeping keeping)
 {
     QDialog *dialog = change.dialog;
-    startBound(dialog, [&prompts, change = std::move(change), clearFields = std::move(clearFields)] {
-        return formChange(prompts, change, clearFields);
+    startBound(dialog, [&prompts, change = std::move(change), keeping = std::move(keeping)] {
+        return formChange(prompts, change, keeping);
     });
 }
 
@@ -79,9 +61,10 @@ QCoro::Task<void> sendDeletion(UiPrompts &prompts, QDialog *dialog, ChangeRecord
                                std::function<QCoro::Task<void>()> reload, std::function<void()> done)
 {
     // The question is the dialog itself: nothing more is asked.
-    Change change = confirmedChange(dialog, static_cast<ConfirmDialog *>(dialog)->yesButton(), {},
-                                    QStringLiteral("Record Deleted successfully!"));
-    change.question.reset();
+    Change change;
+    change.dialog = dialog;
+    change.button = static_cast<ConfirmDialog *>(dialog)->yesButton();
+    change.doneText = QStringLiteral("Record Deleted successfully!");
     change.record = std::move(record);
     change.call = std::move(call);
     change.reload = std::move(reload);

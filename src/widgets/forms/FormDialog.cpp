@@ -1,7 +1,7 @@
 #include "FormDialog.h"
 
-#include "CustomTextField.h"
-#include "DialogParts.h"
+#include "widgets/CustomTextField.h"
+#include "widgets/DialogParts.h"
 #include "resources/constants.h"
 #include "services/BoundWork.h"
 
@@ -84,6 +84,7 @@ QLabel *FormDialog::addFindings(const QString &objectName)
     findings->setObjectName(objectName);
     findings->setWordWrap(true);
     findings->setStyleSheet(QStringLiteral("QLabel { color: #e65100; }"));
+    reserveLine(findings);
     findings->hide();
     m_form->addSpacing(6);
     m_form->addWidget(findings);
@@ -94,11 +95,6 @@ void FormDialog::showFindings(QLabel *label, const QStringList &findings)
 {
     label->setText(findings.isEmpty() ? QString() : QStringLiteral("\u26A0 ") + findings.join(QStringLiteral("\n\u26A0 ")));
     label->setVisible(!findings.isEmpty());
-}
-
-void FormDialog::addButtons(std::initializer_list<QPushButton *> buttons)
-{
-    static_cast<QVBoxLayout *>(layout())->addLayout(dialogButtonRow(buttons));
 }
 
 QPushButton *FormDialog::button(const QString &label, const QString &objectName)

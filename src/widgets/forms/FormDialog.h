@@ -8,7 +8,6 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
-#include <initializer_list>
 #include <optional>
 
 class CustomTextField;
@@ -17,10 +16,10 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
-// A white dialog of the master-data pages: a bold title, a column of fields
-// and its buttons at the right. Fields are bound to texts the page owns, so
-// a dialog closed with Escape leaves its text for the next dialog, and a
-// text the flow empties is empty in the next one. Deleted when closed.
+// A white dialog of a declared form (see Form.h): a bold title, a column of
+// fields and its buttons at the right. Fields are bound to texts the page
+// owns, so a dialog closed with Escape leaves its text for the next dialog,
+// and a text the flow empties is empty in the next one. Deleted when closed.
 class FormDialog : public QDialog
 {
     Q_OBJECT
@@ -39,11 +38,10 @@ public:
     CustomTextField *addDateField(const QString &label, const QString &objectName, QString &text, DatePicker pick);
     // A bold line under the title naming the record the dialog changes.
     QLabel *addRecordName(const QString &text);
-    // An amber line for what the checks found, hidden while they found nothing.
+    // An amber line for what the checks found. Its line is kept while it is
+    // hidden, so the fields and buttons stay put as findings come and go.
     QLabel *addFindings(const QString &objectName);
     static void showFindings(QLabel *label, const QStringList &findings);
-    // The button row, in the order given.
-    void addButtons(std::initializer_list<QPushButton *> buttons);
     QPushButton *button(const QString &label, const QString &objectName);
 
 private:
