@@ -10,8 +10,3 @@ MyMailProvider::MyMailProvider(UiPrompts *prompts, MailPreferences preferences, 
       m_sending(prompts, m_settings, m_recipients, m_composer)
 {
 }
-
-void MyMailProvider::forgetServerData()
-{
-    m_users.discard();
-}
