@@ -1,5 +1,5 @@
 // LTP TRACKER with a busy day and a dense window:
-//   bench_ltp_tracker [trades] [prices]     (default 20000 and 3600; QT_QPA_PLATFORM=offscreen)
+//   bench_ltp_tracker [trades] [prices] [picture-folder]   (default 20000 and 3600; QT_QPA_PLATFORM=offscreen)
 // Measures: a day of trades from records to the first painted frame of the
 // page; the day's XLSX export; a window of prices to the first frame of the
 // chart; one zoom step of the chart with its frame. The chart is measured
@@ -112,6 +112,18 @@ void measureChart(const QList<OptionPriceModel> &prices, ChartFigures &figures)
     }
 }
 
+// Both charts of the same prices as PNG files, to compare how they look.
+template <typename Chart>
+void savePicture(const QList<OptionPriceModel> &prices, const QString &file)
+{
+    Chart chart;
+    chart.resize(1250, 405);
+    chart.setPrices(prices);
+    chart.show();
+    QCoreApplication::sendPostedEvents();
+    chart.grab().save(file);
+}
+
 void printChart(QTextStream &out, const char *name, const ChartFigures &figures)
 {
     out << name << ": first frame median " << median(figures.firstFrameMs) << " ms, worst "
@@ -183,6 +195,12 @@ int main(int argc, char **argv)
     for (int round = 0; round < 5; ++round) {
         measureChart<PriceChart>(prices, customPlot);
         measureChart<QtChartsPriceChart>(prices, qtCharts);
+    }
+
+    if (argc > 3) {
+        const QDir folder(QString::fromLocal8Bit(argv[3]));
+        savePicture<PriceChart>(prices, folder.filePath(QStringLiteral("price-chart-qcustomplot.png")));
+        savePicture<QtChartsPriceChart>(prices, folder.filePath(QStringLiteral("price-chart-qtcharts.png")));
     }
 
     out << "trades " << tradeCount << ", prices " << priceCount << '\n';
