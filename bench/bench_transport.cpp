@@ -208,11 +208,7 @@ int main(int argc, char **argv)
     QTemporaryDir data;
     DevServerProcess server(data.path());
     server.start();
-    QElapsedTimer waiting;
-    waiting.start();
-    while (!server.isListening() && !server.hasExited() && waiting.elapsed() < 120000)
-        QTest::qWait(50);
-    if (!server.isListening()) {
+    if (!server.waitUntilListening(120000)) {
         std::printf("the development server did not start\n");
         return 1;
     }

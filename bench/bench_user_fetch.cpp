@@ -83,12 +83,10 @@ int main(int argc, char **argv)
 
     QTemporaryDir data;
     DevServerProcess server(data.path(), {QStringLiteral("--users"), QString::number(users)});
-    server.start();
     QElapsedTimer waiting;
     waiting.start();
-    while (!server.isListening() && !server.hasExited() && waiting.elapsed() < 600000)
-        QTest::qWait(100);
-    if (!server.isListening()) {
+    server.start();
+    if (!server.waitUntilListening(600000)) {
         std::printf("the development server did not start\n");
         return 1;
     }

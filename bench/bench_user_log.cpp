@@ -117,11 +117,7 @@ int main(int argc, char **argv)
     QTemporaryDir data;
     DevServerProcess server(data.path());
     server.start();
-    QElapsedTimer waiting;
-    waiting.start();
-    while (!server.isListening() && !server.hasExited() && waiting.elapsed() < 180000)
-        QTest::qWait(100);
-    if (!server.isListening()) {
+    if (!server.waitUntilListening(180000)) {
         std::printf("the development server did not start\n");
         return 1;
     }

@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -35,19 +37,23 @@ namespace {
 struct Usage
 {
     long residentKiB = 0;
+    double heapInUseMB = 0; // what the program holds of the heap, apart from what the allocator keeps
     int threads = 0;
     int descriptors = 0;
+    qsizetype widgets = 0;
 };
 
 Usage usageNow()
 {
     Usage usage;
     usage.residentKiB = ProcessUsage::residentKiB().current;
+    usage.heapInUseMB = double(mallinfo2().uordblks) / (1024.0 * 1024.0);
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("Threads:", 0) == 0)
             usage.threads = std::atoi(line.c_str() + 8);
     }
+    usage.widgets = QApplication::allWidgets().size();
     usage.descriptors = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
     return usage;
 }
@@ -76,13 +82,21 @@ bool waitForPage(const DashboardManager &window, QStringList &failures)
     }
 }
 
+// The offscreen platform warns on every window it cannot hint; nothing else is dropped.
+void quietPlatformWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(u"This plugin does not support"))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 void printUsage(int round, const Usage &usage, const Usage &afterFirst, int openings)
 {
     const long grown = usage.residentKiB - afterFirst.residentKiB;
-    std::printf("round %5d: resident %7.1f MB (%+7.1f MB since round 1, %+6.2f KB per opening), threads %d, "
-                "descriptors %d\n",
+    std::printf("round %5d: resident %7.1f MB (%+7.1f MB since round 1, %+6.2f KB per opening), heap in use "
+                "%6.1f MB (%+6.1f MB), widgets %lld, threads %d, descriptors %d\n",
                 round, usage.residentKiB / 1024.0, grown / 1024.0, openings > 0 ? double(grown) / openings : 0.0,
-                usage.threads, usage.descriptors);
+                usage.heapInUseMB, usage.heapInUseMB - afterFirst.heapInUseMB, qlonglong(usage.widgets), usage.threads, usage.descriptors);
     std::fflush(stdout);
 }
 
@@ -90,17 +104,14 @@ void printUsage(int round, const Usage &usage, const Usage &afterFirst, int open
 
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(quietPlatformWarnings);
     QApplication application(argc, argv);
     const int rounds = argc > 1 ? std::max(2, std::atoi(argv[1])) : 1000;
 
     QTemporaryDir data;
     DevServerProcess server(data.path());
     server.start();
-    QElapsedTimer starting;
-    starting.start();
-    while (!server.isListening() && !server.hasExited() && starting.elapsed() < 120000)
-        QTest::qWait(50);
-    if (!server.isListening()) {
+    if (!server.waitUntilListening(120000)) {
         std::printf("the development server did not start\n");
         return 1;
     }
@@ -122,15 +133,24 @@ int main(int argc, char **argv)
     MyApp app(settings, CredentialStore(QStringLiteral("kavro-tool-bench-day")));
     DashboardManager &window = app.showMainWindow();
     DashboardProvider &navigation = app.dashboardProvider();
-    const int pages = int(pageList().size());
+    // Pages opened in turn: every page, or those listed in KAVRO_BENCH_PAGES ("0,6").
+    QList<int> pages;
+    for (const QByteArray &index : qgetenv("KAVRO_BENCH_PAGES").split(',')) {
+        if (!index.isEmpty())
+            pages << index.toInt();
+    }
+    if (pages.isEmpty()) {
+        for (int page = 0; page < pageList().size(); ++page)
+            pages << page;
+    }
 
-    std::printf("%d rounds of %d page openings against the development back end\n", rounds, pages);
+    std::printf("%d rounds of %lld page openings against the development back end\n", rounds, qlonglong(pages.size()));
     QStringList failures;
     Usage afterFirst;
     QElapsedTimer wall;
     wall.start();
     for (int round = 1; round <= rounds; ++round) {
-        for (int page = 0; page < pages; ++page) {
+        for (const int page : pages) {
             navigation.updatePageIndex(page);
             if (!waitForPage(window, failures)) {
                 std::printf("page %d still loading after 60 s in round %d\n", page, round);
@@ -141,11 +161,11 @@ int main(int argc, char **argv)
         if (round == 1)
             afterFirst = usage;
         if (round == 1 || round == 2 || round == 10 || round % 100 == 0 || round == rounds)
-            printUsage(round, usage, afterFirst, (round - 1) * pages);
+            printUsage(round, usage, afterFirst, (round - 1) * int(pages.size()));
     }
     const Usage last = usageNow();
-    std::printf("\n%d openings in %.1f s (%.1f ms each); after round 1: memory %+.2f MB, threads %+d, descriptors %+d\n",
-                rounds * pages, wall.elapsed() / 1000.0, double(wall.elapsed()) / (rounds * pages),
+    std::printf("\n%lld openings in %.1f s (%.1f ms each); after round 1: memory %+.2f MB, threads %+d, descriptors %+d\n",
+                rounds * pages.size(), wall.elapsed() / 1000.0, double(wall.elapsed()) / (rounds * pages.size()),
                 (last.residentKiB - afterFirst.residentKiB) / 1024.0, last.threads - afterFirst.threads,
                 last.descriptors - afterFirst.descriptors);
     failures.removeDuplicates();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QPixmapCache>
 #include <QPalette>
 
 namespace {
@@ -26,6 +27,8 @@ bool loadFonts()
         allLoaded = QFontDatabase::addApplicationFont(QString::fromLatin1(file)) >= 0 && allLoaded;
     return allLoaded;
 }
+
+constexpr int kPixmapCacheKiB = 2048;
 
 QPalette palette()
 {
@@ -61,6 +64,11 @@ bool ThemeManager::apply(QApplication &app)
     font.setPointSize(10);
     app.setFont(font);
     app.setStyleSheet(styleSheet());
+    // Styled controls are drawn into shared cached pixmaps keyed by their
+    // palette. Pages are built afresh on every opening, each with palettes of
+    // its own, so those keys never repeat and the cache only lets go at its
+    // limit: a small one keeps a session that lasts all day from growing.
+    QPixmapCache::setCacheLimit(kPixmapCacheKiB);
     return fontsLoaded;
 }
 

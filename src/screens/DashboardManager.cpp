@@ -1,6 +1,6 @@
 #include "DashboardManager.h"
 
-#include "MyApp.h"
+#include "PageContext.h"
 #include "Mydrawer.h"
 #include "providers/DashboardProvider.h"
 
@@ -19,8 +19,8 @@ QStringList labelsOf(const QList<PageEntry> &pages)
 
 } // namespace
 
-DashboardManager::DashboardManager(MyApp &app, QWidget *parent)
-    : QWidget(parent), m_app(app), m_provider(app.dashboardProvider()), m_pages(pageList()),
+DashboardManager::DashboardManager(PageContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context), m_provider(context.dashboardProvider()), m_pages(pageList()),
       m_row(new QHBoxLayout(this))
 {
     setObjectName(QStringLiteral("dashboardManager"));
@@ -33,15 +33,15 @@ DashboardManager::DashboardManager(MyApp &app, QWidget *parent)
     m_row->setSpacing(0);
     m_drawer = new Mydrawer(m_provider, labelsOf(m_pages), this);
     m_row->addWidget(m_drawer, 0);
-    connect(m_drawer, &Mydrawer::connectionSettingsRequested, &m_app, &MyApp::openConnectionSettings);
+    connect(m_drawer, &Mydrawer::connectionSettingsRequested, this, &DashboardManager::connectionSettingsRequested);
     // Notices and pages whose request was refused for the token offer the settings through this.
     auto *openSettings = new QAction(QStringLiteral("Connection settings"), this);
     openSettings->setObjectName(QStringLiteral("openConnectionSettings"));
-    connect(openSettings, &QAction::triggered, &m_app, &MyApp::openConnectionSettings);
-    connect(m_drawer, &Mydrawer::aboutRequested, &m_app, &MyApp::openAbout);
-    connect(m_drawer, &Mydrawer::journalRequested, &m_app, &MyApp::openChangeJournal);
-    connect(m_drawer, &Mydrawer::profileChosen, &m_app, &MyApp::switchProfile);
-    connect(m_drawer, &Mydrawer::newProfileRequested, &m_app, &MyApp::openNewProfile);
+    connect(openSettings, &QAction::triggered, this, &DashboardManager::connectionSettingsRequested);
+    connect(m_drawer, &Mydrawer::aboutRequested, this, &DashboardManager::aboutRequested);
+    connect(m_drawer, &Mydrawer::journalRequested, this, &DashboardManager::journalRequested);
+    connect(m_drawer, &Mydrawer::profileChosen, this, &DashboardManager::profileChosen);
+    connect(m_drawer, &Mydrawer::newProfileRequested, this, &DashboardManager::newProfileRequested);
 
     connect(&m_provider, &DashboardProvider::pageIndexChanged, this, [this](int index) {
         // The button of the page already shown changes nothing: that page keeps its state.
@@ -84,7 +84,7 @@ void DashboardManager::showPage(int index)
         m_page->deleteLater();
     }
     m_shownIndex = index;
-    m_page = m_pages[index].create(m_app, this);
+    m_page = m_pages[index].create(m_context, this);
     if (m_page->accessibleName().isEmpty())
         m_page->setAccessibleName(m_pages[index].label.toUpper());
     m_row->addWidget(m_page, 1);

@@ -6,18 +6,20 @@
 #include <QWidget>
 
 class DashboardProvider;
-class MyApp;
+class PageContext;
 class Mydrawer;
 class QHBoxLayout;
 
 // The main window: the drawer and, beside it, the page at pageIndex. A page
 // is built afresh each time it is shown and dropped when another is chosen.
+// What concerns the whole application (settings, profiles, the journal,
+// About) it asks for through its signals.
 class DashboardManager : public QWidget
 {
     Q_OBJECT
 
 public:
-    DashboardManager(MyApp &app, QWidget *parent = nullptr);
+    explicit DashboardManager(PageContext &context, QWidget *parent = nullptr);
 
     Mydrawer *drawer() const { return m_drawer; }
     QWidget *currentPage() const { return m_page; }
@@ -31,10 +33,18 @@ public:
     // The deployment profile in use, in the title and the drawer.
     void showProfile(const QString &name, const QString &colour, bool production, const QStringList &profiles);
 
+Q_SIGNALS:
+    // From the drawer, or a notice that offers the connection settings.
+    void connectionSettingsRequested();
+    void aboutRequested();
+    void journalRequested();
+    void profileChosen(const QString &name);
+    void newProfileRequested();
+
 private:
     void showPage(int index);
 
-    MyApp &m_app;
+    PageContext &m_context;
     DashboardProvider &m_provider;
     const QList<PageEntry> m_pages;
     QHBoxLayout *m_row;

@@ -90,6 +90,11 @@ void MyApp::openWindow()
 {
     if (!m_window) {
         m_window = std::make_unique<DashboardManager>(*this);
+        connect(m_window.get(), &DashboardManager::connectionSettingsRequested, this, &MyApp::openConnectionSettings);
+        connect(m_window.get(), &DashboardManager::aboutRequested, this, &MyApp::openAbout);
+        connect(m_window.get(), &DashboardManager::journalRequested, this, &MyApp::openChangeJournal);
+        connect(m_window.get(), &DashboardManager::profileChosen, this, &MyApp::switchProfile);
+        connect(m_window.get(), &DashboardManager::newProfileRequested, this, &MyApp::openNewProfile);
         if (m_guiPrompts)
             m_guiPrompts->setWindow(m_window.get());
         if (m_printService)

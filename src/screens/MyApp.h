@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageContext.h"
 #include "services/CredentialStore.h"
 #include "services/TrustStore.h"
 
@@ -23,9 +24,10 @@ class UiPrompts;
 
 // The application root: owns the five shared state holders (each created the
 // first time a screen reads it, kept until exit), the operator prompts, the
-// print service and the main window. Pages get what they use from here
-// explicitly (see PageList), never the root itself.
-class MyApp : public QObject
+// print service and the main window, and answers what the window asks of the
+// whole application (settings, profiles, the journal, About). Pages and the
+// window see it only as their PageContext.
+class MyApp : public QObject, public PageContext
 {
     Q_OBJECT
 
@@ -35,16 +37,16 @@ public:
           QObject *parent = nullptr);
     ~MyApp() override;
 
-    DashboardProvider &dashboardProvider();
-    TradeProvider &tradeProvider();
-    TradeBookProvider &tradeBookProvider();
-    MyMailProvider &myMailProvider();
-    ConfigurationProvider &configurationProvider();
+    DashboardProvider &dashboardProvider() override;
+    TradeProvider &tradeProvider() override;
+    TradeBookProvider &tradeBookProvider() override;
+    MyMailProvider &myMailProvider() override;
+    ConfigurationProvider &configurationProvider() override;
 
-    UiPrompts &prompts() { return *m_prompts; }
+    UiPrompts &prompts() override { return *m_prompts; }
     // Shows the system's print dialog over the main window. Owned here, above
     // the pages, so a print outlives the page that started it.
-    PrintService &printService();
+    PrintService &printService() override;
 
     // Opens the main window at once, then loads the connection values and the
     // trust in the background and shows the first page with them; when values

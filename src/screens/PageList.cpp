@@ -1,6 +1,6 @@
 #include "PageList.h"
 
-#include "MyApp.h"
+#include "PageContext.h"
 #include "Configuration/ConfigurationScreen.h"
 #include "DailyLogin/DailyLoginReportScreen.h"
 #include "Mail/MailSection.h"
@@ -16,58 +16,58 @@
 
 namespace {
 
-QWidget *dailyLoginReport(MyApp &app, QWidget *parent)
+QWidget *dailyLoginReport(PageContext &context, QWidget *parent)
 {
-    DashboardProvider &provider = app.dashboardProvider();
-    return new DailyLoginReportScreen(provider.dailyLogins(), provider.userDirectory(), app.prompts(), parent);
+    DashboardProvider &provider = context.dashboardProvider();
+    return new DailyLoginReportScreen(provider.dailyLogins(), provider.userDirectory(), context.prompts(), parent);
 }
 
-QWidget *tradeReport(MyApp &app, QWidget *parent)
+QWidget *tradeReport(PageContext &context, QWidget *parent)
 {
-    return new TradeReportScreen(app.tradeBookProvider(), app.prompts(), parent);
+    return new TradeReportScreen(context.tradeBookProvider(), context.prompts(), parent);
 }
 
-QWidget *userReport(MyApp &app, QWidget *parent)
+QWidget *userReport(PageContext &context, QWidget *parent)
 {
-    DashboardProvider &provider = app.dashboardProvider();
-    return new UserReportScren(provider.userDirectory(), provider.autoTrade(), app.prompts(), app.printService(),
+    DashboardProvider &provider = context.dashboardProvider();
+    return new UserReportScren(provider.userDirectory(), provider.autoTrade(), context.prompts(), context.printService(),
                                parent);
 }
 
-QWidget *mailSection(MyApp &app, QWidget *parent)
+QWidget *mailSection(PageContext &context, QWidget *parent)
 {
-    return new MailSection(app.myMailProvider(), app.prompts(), parent);
+    return new MailSection(context.myMailProvider(), context.prompts(), parent);
 }
 
-QWidget *priceTracker(MyApp &app, QWidget *parent)
+QWidget *priceTracker(PageContext &context, QWidget *parent)
 {
-    return new PriceTrackerScreen(app.tradeProvider(), app.prompts(), app.printService(), parent);
+    return new PriceTrackerScreen(context.tradeProvider(), context.prompts(), context.printService(), parent);
 }
 
-QWidget *userLogFile(MyApp &app, QWidget *parent)
+QWidget *userLogFile(PageContext &context, QWidget *parent)
 {
-    DashboardProvider &provider = app.dashboardProvider();
+    DashboardProvider &provider = context.dashboardProvider();
     return new UserLogFile(provider.userLogs(), provider.userDirectory(), parent);
 }
 
-QWidget *equityAchiver(MyApp &app, QWidget *parent)
+QWidget *equityAchiver(PageContext &context, QWidget *parent)
 {
-    return new EquityAchiverScreen(app.dashboardProvider().companies(), app.prompts(), parent);
+    return new EquityAchiverScreen(context.dashboardProvider().companies(), context.prompts(), parent);
 }
 
-QWidget *configuration(MyApp &app, QWidget *parent)
+QWidget *configuration(PageContext &context, QWidget *parent)
 {
-    return new ConfigurationScreen(app.configurationProvider(), app.prompts(), parent);
+    return new ConfigurationScreen(context.configurationProvider(), context.prompts(), parent);
 }
 
 // Positions in the drawer, for READINESS's "Open".
 enum PageIndex { UserReportPage = 0, LtpTrackerPage = 3, CompaniesPage = 6, ConfigurationPage = 7 };
 
 // Shows the page that fixes a readiness row, with the row's records in view.
-void openReadinessTarget(MyApp &app, const ReadinessTarget &target, const QString &why)
+void openReadinessTarget(PageContext &context, const ReadinessTarget &target, const QString &why)
 {
-    DashboardProvider &provider = app.dashboardProvider();
-    ConfigurationProvider &configuration = app.configurationProvider();
+    DashboardProvider &provider = context.dashboardProvider();
+    ConfigurationProvider &configuration = context.configurationProvider();
     const auto configure = [&](const char *section) {
         configuration.updateSelectedConfig(QString::fromLatin1(section));
         if (!target.instrument.isEmpty())
@@ -103,13 +103,13 @@ void openReadinessTarget(MyApp &app, const ReadinessTarget &target, const QStrin
     }
 }
 
-QWidget *readiness(MyApp &app, QWidget *parent)
+QWidget *readiness(PageContext &context, QWidget *parent)
 {
-    DashboardProvider &provider = app.dashboardProvider();
-    auto *page = new ReadinessScreen(provider.userDirectory(), app.configurationProvider(), provider.companies(),
-                                     app.prompts(), MailPreferences().preferenceFile(), parent);
+    DashboardProvider &provider = context.dashboardProvider();
+    auto *page = new ReadinessScreen(provider.userDirectory(), context.configurationProvider(), provider.companies(),
+                                     context.prompts(), MailPreferences().preferenceFile(), parent);
     QObject::connect(page, &ReadinessScreen::openRequested, page,
-                     [&app](const ReadinessTarget &target, const QString &why) { openReadinessTarget(app, target, why); });
+                     [&context](const ReadinessTarget &target, const QString &why) { openReadinessTarget(context, target, why); });
     return page;
 }
 

@@ -5,11 +5,11 @@
 
 #include <functional>
 
-class MyApp;
+class PageContext;
 class QWidget;
 
 // Builds a fresh page widget, handing it the holders and services it uses.
-using PageFactory = std::function<QWidget *(MyApp &app, QWidget *parent)>;
+using PageFactory = std::function<QWidget *(PageContext &context, QWidget *parent)>;
 
 struct PageEntry
 {

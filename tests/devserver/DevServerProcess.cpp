@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -51,6 +52,12 @@ bool DevServerProcess::isListening()
     if (m_backEndPort != 0)
         return true;
     return m_output.contains("kavro-devserver: back end") && readFolder();
+}
+
+bool DevServerProcess::waitUntilListening(int timeoutMs)
+{
+    QTest::qWaitFor([this] { return isListening() || hasExited(); }, timeoutMs);
+    return isListening();
 }
 
 bool DevServerProcess::readFolder()

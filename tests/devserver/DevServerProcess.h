@@ -18,6 +18,9 @@ public:
     // True once the server has printed that it listens; reads ports and secrets then.
     bool isListening();
     bool hasExited() const { return m_process.state() == QProcess::NotRunning; }
+    // Runs the event loop until the server listens, exits or `timeoutMs` has
+    // passed; true when it listens.
+    bool waitUntilListening(int timeoutMs);
     void stop();
 
     QString backEndUrl() const { return QStringLiteral("https://127.0.0.1:%1").arg(m_backEndPort); }

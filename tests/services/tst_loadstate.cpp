@@ -132,6 +132,47 @@ private Q_SLOTS:
         QCOMPARE(model.value(), "two");
     }
 
+    // Discarded (its server is no longer the one in use), a holder lets go of
+    // its value and of what it derived from it, and a load still running
+    // then ends without touching it, whether it answers or fails.
+    void discardDropsTheValueAndTheRunningLoad_data()
+    {
+        QTest::addColumn<bool>("runningLoadFails");
+        QTest::newRow("late answer") << false;
+        QTest::newRow("late failure") << true;
+    }
+
+    void discardDropsTheValueAndTheRunningLoad()
+    {
+        QFETCH(bool, runningLoadFails);
+        Model model;
+        QString derived;
+        model.onStored([&](bool) { derived = model.value(); });
+        Pending first;
+        QCoro::Task<bool> loading = model.load(1, "day 1", request(first.future));
+        first.answer("one");
+        runTask(std::move(loading));
+        QCOMPARE(derived, "one");
+
+        Pending late;
+        loading = model.load(2, "day 2", request(late.future));
+        QSignalSpy stored(&model, &LoadState::stored);
+        model.discard();
+        QVERIFY(!model.busy() && !model.hasValue() && !model.valueQuery());
+        QCOMPARE(model.value(), QString());
+        QCOMPARE(derived, QString());
+        QCOMPARE(stored.count(), 1);
+
+        if (runningLoadFails)
+            late.fail();
+        else
+            late.answer("two");
+        QVERIFY(!runTask(std::move(loading)));
+        QVERIFY(!model.hasValue() && !model.failure() && !model.busy());
+        QCOMPARE(derived, QString());
+        QCOMPARE(stored.count(), 1);
+    }
+
     // The holder can go while its request runs: the answer then touches nothing.
     void holderGoneWhileLoading()
     {

@@ -297,8 +297,8 @@ private Q_SLOTS:
         TestHttpsServer second;
         first.trustInThisProcess();
         second.trustInThisProcess();
-        first.setReply({.body = R"({"data":[{"Id":1,"LoginId":"FIRST01"}]})"});
-        second.setReply({.body = R"({"data":[{"Id":2,"LoginId":"SECOND01"}]})", .held = true});
+        first.setReply({.body = R"({"data":[{"userId":1,"LoginId":"FIRST01","margin":0}]})"});
+        second.setReply({.body = R"({"data":[{"userId":2,"LoginId":"SECOND01","margin":0}]})", .held = true});
         writeProfiles(first, second);
 
         auto appSettings = settings();
@@ -317,7 +317,7 @@ private Q_SLOTS:
         QObject::connect(&users, &UserDirectory::changed, &users, [&] { seen << loginIds(); });
 
         // A fetch from the first back end is still on its way when the operator switches.
-        first.setReply({.body = R"({"data":[{"Id":1,"LoginId":"LATE01"}]})", .held = true});
+        first.setReply({.body = R"({"data":[{"userId":1,"LoginId":"LATE01","margin":0}]})", .held = true});
         bool lateEnded = false;
         startBound(&users, [&users, &lateEnded] { return fetchUsers(&users, &lateEnded); });
         QTRY_COMPARE(first.heldCount(), 1);
