@@ -1,9 +1,12 @@
 // LTP TRACKER with a busy day and a dense window:
-//   bench_ltp_tracker [trades] [prices]     (default 20000 and 3600; QT_QPA_PLATFORM=offscreen)
+//   bench_ltp_tracker [trades] [prices] [picture-folder]   (default 20000 and 3600; QT_QPA_PLATFORM=offscreen)
 // Measures: a day of trades from records to the first painted frame of the
 // page; the day's XLSX export; a window of prices to the first frame of the
-// chart; one zoom step of the chart with its frame.
+// chart; one zoom step of the chart with its frame. The chart is measured
+// twice in the same run: the page's QCustomPlot chart and the same chart
+// drawn with Qt Charts (QtChartsPriceChart, kept here only for this).
 #include "NoPrinter.h"
+#include "QtChartsPriceChart.h"
 #include "ProcessUsage.h"
 #include "ScriptedPrompts.h"
 #include "TestHttpsServer.h"
@@ -76,6 +79,59 @@ QList<OptionPriceModel> windowOfPrices(int count)
     return prices;
 }
 
+struct ChartFigures
+{
+    QList<double> firstFrameMs;
+    QList<double> zoomMs;
+};
+
+// A chart made, given the prices, shown and painted once (the first frame),
+// then forty zoom steps about its centre, each with its frame: twenty in,
+// twenty out. Posted work (a queued replot, a layout request) is run before
+// the frame is painted, so the frame shows the step.
+template <typename Chart>
+void measureChart(const QList<OptionPriceModel> &prices, ChartFigures &figures)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Chart chart;
+    chart.resize(1250, 405); // the card's share of a 900-pixel window
+    chart.setPrices(prices);
+    chart.show();
+    QCoreApplication::sendPostedEvents();
+    chart.grab();
+    figures.firstFrameMs.append(millis(timer));
+
+    const QPointF centre = chart.rect().center();
+    for (int step = 0; step < 40; ++step) {
+        timer.restart();
+        chart.zoomAt(step < 20 ? 1.25 : 0.8, centre);
+        QCoreApplication::sendPostedEvents();
+        chart.grab();
+        figures.zoomMs.append(millis(timer));
+    }
+}
+
+// Both charts of the same prices as PNG files, to compare how they look.
+template <typename Chart>
+void savePicture(const QList<OptionPriceModel> &prices, const QString &file)
+{
+    Chart chart;
+    chart.resize(1250, 405);
+    chart.setPrices(prices);
+    chart.show();
+    QCoreApplication::sendPostedEvents();
+    chart.grab().save(file);
+}
+
+void printChart(QTextStream &out, const char *name, const ChartFigures &figures)
+{
+    out << name << ": first frame median " << median(figures.firstFrameMs) << " ms, worst "
+        << *std::max_element(figures.firstFrameMs.cbegin(), figures.firstFrameMs.cend())
+        << " ms (target 100); zoom step median " << median(figures.zoomMs) << " ms, worst "
+        << *std::max_element(figures.zoomMs.cbegin(), figures.zoomMs.cend()) << " ms (target 30)\n";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -131,28 +187,20 @@ int main(int argc, char **argv)
             out << "export failed: " << result.error << '\n';
     }
 
-    // Prices to the first frame of the chart, and zoom steps.
-    PriceChart chart;
-    chart.resize(1250, 405); // the card's share of a 900-pixel window
-    chart.show();
-    chart.grab();
+    // Prices to the first frame of the chart, and zoom steps: both
+    // libraries, alternating, five charts each.
     const QList<OptionPriceModel> prices = windowOfPrices(priceCount);
-    QList<double> chartMs;
+    ChartFigures customPlot;
+    ChartFigures qtCharts;
     for (int round = 0; round < 5; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        chart.setPrices(prices);
-        chart.grab();
-        chartMs.append(millis(timer));
+        measureChart<PriceChart>(prices, customPlot);
+        measureChart<QtChartsPriceChart>(prices, qtCharts);
     }
-    QList<double> zoomMs;
-    const QPointF centre = chart.rect().center();
-    for (int step = 0; step < 40; ++step) {
-        QElapsedTimer timer;
-        timer.start();
-        chart.zoomAt(step < 20 ? 1.25 : 0.8, centre);
-        chart.grab();
-        zoomMs.append(millis(timer));
+
+    if (argc > 3) {
+        const QDir folder(QString::fromLocal8Bit(argv[3]));
+        savePicture<PriceChart>(prices, folder.filePath(QStringLiteral("price-chart-qcustomplot.png")));
+        savePicture<QtChartsPriceChart>(prices, folder.filePath(QStringLiteral("price-chart-qtcharts.png")));
     }
 
     out << "trades " << tradeCount << ", prices " << priceCount << '\n';
@@ -161,10 +209,10 @@ int main(int argc, char **argv)
     out << "XLSX export: best " << *std::min_element(xlsxMs.cbegin(), xlsxMs.cend()) << " ms, median "
         << median(xlsxMs) << " ms, processor median " << median(xlsxCpu) << " ms, " << xlsxBytes
         << " bytes (target 1000)\n";
-    out << "prices to first chart frame: median " << median(chartMs) << " ms, worst "
-        << *std::max_element(chartMs.cbegin(), chartMs.cend()) << " ms (target 100)\n";
-    out << "zoom step with its frame: median " << median(zoomMs) << " ms, worst "
-        << *std::max_element(zoomMs.cbegin(), zoomMs.cend()) << " ms (target 30)\n";
+    printChart(out, "QCustomPlot chart (the page's)", customPlot);
+    printChart(out, "Qt Charts chart", qtCharts);
+    out << "Qt Charts / QCustomPlot: first frame " << median(qtCharts.firstFrameMs) / median(customPlot.firstFrameMs)
+        << "x, zoom step " << median(qtCharts.zoomMs) / median(customPlot.zoomMs) << "x\n";
     out << "peak resident memory " << ProcessUsage::peakRssKiB() / 1024 << " MiB\n";
     return 0;
 }

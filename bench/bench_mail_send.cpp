@@ -71,29 +71,29 @@ int main(int argc, char **argv)
         user->Email = QStringLiteral("user%1@example.test").arg(i);
         users.append(user);
     }
-    mail.updateUserList(users);
-    mail.selectAllUsers();
-    mail.setSubject(QStringLiteral("Margin report — December ₹"));
-    mail.setContent(QStringLiteral("Dear user.FirstName,\n\nYour login user.LoginId has a margin of user.margin.\n"));
-    mail.updateAttachmentFiles({{attachment, QStringLiteral("December report.pdf")}});
+    mail.recipients().updateUserList(users);
+    mail.recipients().selectAllUsers();
+    mail.composer().setSubject(QStringLiteral("Margin report — December ₹"));
+    mail.composer().setContent(QStringLiteral("Dear user.FirstName,\n\nYour login user.LoginId has a margin of user.margin.\n"));
+    mail.composer().updateAttachmentFiles({{attachment, QStringLiteral("December report.pdf")}});
 
     // The memory case first, while the peak is still the start's.
     QString bigContent = QStringLiteral("<p>Dear user.FirstName, your margin is user.margin.</p>");
     while (bigContent.size() < 100 * 1024)
         bigContent += QStringLiteral("<p>Market note for user.LoginId: the session opens at 09:15.</p>");
-    mail.setContent(bigContent);
-    mail.updateContentType(MyMailProvider::ContentType::HTML);
+    mail.composer().setContent(bigContent);
+    mail.composer().updateContentType(MailComposer::ContentType::HTML);
     const long rssBeforeBig = ProcessUsage::peakRssKiB();
     QElapsedTimer bigTimer;
     bigTimer.start();
-    runTask(mail.sendMail());
+    runTask(mail.sending().sendMail());
     const double bigSeconds = double(bigTimer.elapsed()) / 1000.0;
     const long bigGrowthKiB = ProcessUsage::peakRssKiB() - rssBeforeBig;
-    const qsizetype bigFailed = mail.sendLog().failedCount();
+    const qsizetype bigFailed = mail.sending().sendLog().failedCount();
     if (bigFailed > 0)
-        std::printf("memory case, first failure: %s\n", qPrintable(mail.sendLog().entries().at(mail.sendLog().failedRows().at(0)).reason));
-    mail.setContent(QStringLiteral("Dear user.FirstName,\n\nYour login user.LoginId has a margin of user.margin.\n"));
-    mail.updateContentType(MyMailProvider::ContentType::Normal);
+        std::printf("memory case, first failure: %s\n", qPrintable(mail.sending().sendLog().entries().at(mail.sending().sendLog().failedRows().at(0)).reason));
+    mail.composer().setContent(QStringLiteral("Dear user.FirstName,\n\nYour login user.LoginId has a margin of user.margin.\n"));
+    mail.composer().updateContentType(MailComposer::ContentType::Normal);
 
     const double pythonSeconds = smtplibSeconds(server, attachment, count);
 
@@ -103,12 +103,12 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     stalls.start();
-    runTask(mail.sendMail());
+    runTask(mail.sending().sendMail());
     stalls.stop();
     const double seconds = double(timer.elapsed()) / 1000.0;
     const long growthKiB = ProcessUsage::peakRssKiB() - rssBefore;
 
-    const qsizetype failed = mail.sendLog().failedCount();
+    const qsizetype failed = mail.sending().sendLog().failedCount();
     std::printf("messages: %d (%lld failed), attachment 100 KB each, one connection\n", count,
                 static_cast<long long>(failed));
     std::printf("console sender: %.2f s (%.0f messages/s)\n", seconds, count / seconds);

@@ -4,6 +4,9 @@
 //
 //   xvfb-run -a build/bench/bench_start [rounds]
 //
+// KAVRO_BENCH_CONSOLE=<path> times another build of the console instead (an
+// earlier one, to compare before and after a change in the same conditions).
+//
 // Runs itself again inside a session bus of its own, with an unlocked keyring
 // and settings in a throw-away HOME: the console reads its secrets from that
 // keyring as it does on an operator's desktop, and nothing of the caller's is touched.
@@ -79,7 +82,7 @@ bool provisionConsole(const QString &settingsTool)
 
 int measure(int rounds)
 {
-    const QString console = QStringLiteral(KAVRO_TOOL_PATH);
+    const QString console = qEnvironmentVariable("KAVRO_BENCH_CONSOLE", QStringLiteral(KAVRO_TOOL_PATH));
     const QString bare = QStringLiteral(BARE_WINDOW_PATH);
     if (!run(QStringLiteral("gnome-keyring-daemon"), {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")},
              "bench") || !provisionConsole(QStringLiteral(KAVRO_SETTINGS_PATH))) {

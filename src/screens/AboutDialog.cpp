@@ -19,7 +19,7 @@ struct Licence {
 // libraries it loads and the header libraries compiled in), with their licences.
 constexpr Licence licences[] = {
     {"Poppins font (bundled)", "SIL Open Font License 1.1"},
-    {"Qt 6", "GNU LGPL v3 (Qt Charts: GNU GPL v3)"},
+    {"Qt 6", "GNU LGPL v3"},
     {"QCoro", "MIT"},
     {"simdjson", "Apache License 2.0"},
     {"nlohmann/json", "MIT"},

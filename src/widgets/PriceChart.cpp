@@ -3,15 +3,12 @@
 #include "resources/ColorManager.h"
 #include "services/PriceChartData.h"
 
-#include <QCategoryAxis>
 #include <QGestureEvent>
 #include <QLabel>
-#include <QLineSeries>
 #include <QLocale>
 #include <QNativeGestureEvent>
 #include <QPinchGesture>
 #include <QTimer>
-#include <QValueAxis>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -21,44 +18,82 @@ namespace {
 
 constexpr double kWheelStep = 1.25; // zoom of one wheel notch
 constexpr double kDoubleClickZoom = 2.0;
-constexpr int kLabelSpacingPx = 90;  // room for one time text under the axis
+constexpr int kLabelSpacingPx = 90; // room for one time text under the axis
 constexpr qreal kDragThreshold = 4;
 
-void styleAxis(QAbstractAxis *axis)
+// Ticks on whole positions only, as many as the axis has room for, each
+// labelled with the time text of its price.
+class TimeTicker : public QCPAxisTicker
 {
-    axis->setLabelsColor(Qt::white);
-    axis->setLinePenColor(QColor(255, 255, 255, 90));
-    axis->setGridLineColor(QColor(255, 255, 255, 30));
-    QFont font = axis->labelsFont();
+public:
+    explicit TimeTicker(const QCPAxis *axis) : m_axis(axis) {}
+
+    QStringList categories;
+
+protected:
+    double getTickStep(const QCPRange &range) override
+    {
+        const int room = std::max(1, m_axis->axisRect()->width() / kLabelSpacingPx);
+        return std::max(1.0, std::ceil((range.size() + 1) / room));
+    }
+
+    int getSubTickCount(double) override { return 0; }
+
+    QString getTickLabel(double tick, const QLocale &, QChar, int) override
+    {
+        const qsizetype index = std::llround(tick);
+        return index >= 0 && index < categories.size() ? categories.at(index) : QString();
+    }
+
+private:
+    const QCPAxis *m_axis;
+};
+
+void styleAxis(QCPAxis *axis)
+{
+    const QPen line(QColor(255, 255, 255, 90));
+    axis->setBasePen(line);
+    axis->setTickPen(line);
+    axis->setSubTickPen(line);
+    axis->setTickLabelColor(Qt::white);
+    QFont font = axis->tickLabelFont();
     font.setPixelSize(11);
-    axis->setLabelsFont(font);
+    axis->setTickLabelFont(font);
+    axis->grid()->setPen(QPen(QColor(255, 255, 255, 30)));
+    axis->grid()->setZeroLinePen(Qt::NoPen);
+}
+
+// `range` moved inside `full`, its width kept (at most all of `full`).
+QCPRange inside(QCPRange range, const QCPRange &full)
+{
+    const double width = std::min(range.size(), full.size());
+    const double lower = std::clamp(range.lower, full.lower, full.upper - width);
+    return {lower, lower + width};
 }
 
 } // namespace
 
 PriceChart::PriceChart(QWidget *parent)
-    : QChartView(new QChart, parent), m_x(new QCategoryAxis), m_y(new QValueAxis),
-      m_tooltip(new QLabel(this)), m_tooltipTimer(new QTimer(this))
+    : QCustomPlot(parent), m_tooltip(new QLabel(this)), m_tooltipTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("priceChart"));
     setAccessibleName(QStringLiteral("Option prices"));
-    setRenderHint(QPainter::Antialiasing);
-    setRubberBand(QChartView::NoRubberBand);
-    setStyleSheet(QStringLiteral("background: transparent;"));
-    viewport()->grabGesture(Qt::PinchGesture);
+    setBackground(ColorManager::balck255()); // the colour of the card it sits on
+    setAntialiasedElements(QCP::aePlottables);
+    // A 2-pixel line of thousands of points: segments drawn one by one, without
+    // computing a join at every point (which made the first frame 3x slower).
+    setPlottingHint(QCP::phFastPolylines, true);
+    setNoAntialiasingOnDrag(true);
+    grabGesture(Qt::PinchGesture);
 
-    QChart *c = chart();
-    c->setBackgroundVisible(false);
-    c->setPlotAreaBackgroundVisible(false);
-    c->legend()->hide();
-    c->setMargins({4, 4, 4, 4});
-    m_x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_x->setGridLineVisible(false);
-    m_y->setLabelFormat(QStringLiteral("%.2f"));
-    styleAxis(m_x);
-    styleAxis(m_y);
-    c->addAxis(m_x, Qt::AlignBottom);
-    c->addAxis(m_y, Qt::AlignLeft);
+    axisRect()->setBackground(Qt::NoBrush);
+    xAxis->setTicker(QSharedPointer<TimeTicker>::create(xAxis));
+    xAxis->grid()->setVisible(false);
+    yAxis->setNumberFormat(QStringLiteral("f"));
+    yAxis->setNumberPrecision(2);
+    yAxis->setSubTicks(false);
+    styleAxis(xAxis);
+    styleAxis(yAxis);
 
     m_tooltip->setObjectName(QStringLiteral("priceTooltip"));
     m_tooltip->setStyleSheet(QStringLiteral(
@@ -75,108 +110,88 @@ void PriceChart::setPrices(const QList<OptionPriceModel> &prices)
 {
     const PriceChartData data = PriceChartData::of(prices);
     m_categories = data.categories;
+    static_cast<TimeTicker *>(xAxis->ticker().data())->categories = m_categories;
     m_prices.clear();
     m_prices.reserve(prices.size());
     for (const OptionPriceModel &price : prices)
         m_prices.append(price.TradePrice);
 
-    QChart *c = chart();
-    c->removeAllSeries();
+    // One graph per run of one colour: usually a single one.
+    clearGraphs();
     for (const PriceChartData::Run &run : data.runs) {
-        auto *series = new QLineSeries;
-        series->setPen(QPen(run.red ? ColorManager::red() : ColorManager::green(), 2));
-        series->replace(run.points);
-        c->addSeries(series);
-        series->attachAxis(m_x);
-        series->attachAxis(m_y);
+        QVector<QCPGraphData> points;
+        points.reserve(run.points.size());
+        for (const QPointF &point : run.points)
+            points.append({point.x(), point.y()});
+        QCPGraph *graph = addGraph();
+        graph->setPen(QPen(run.red ? ColorManager::red() : ColorManager::green(), 2));
+        graph->data()->set(points, true);
     }
     m_fullX = {0, std::max(1.0, double(prices.size() - 1))};
     m_fullY = {data.yMin, data.yMax};
-    m_shownX = m_fullX;
-    m_shownY = m_fullY;
     m_tooltip->hide();
-    applyRanges();
+    showRanges(m_fullX, m_fullY);
+    replot();
 }
 
-void PriceChart::applyRanges()
+void PriceChart::showRanges(QCPRange x, QCPRange y)
 {
-    m_x->setRange(m_shownX.low, m_shownX.high);
-    m_y->setRange(m_shownY.low, m_shownY.high);
-    relabel();
+    xAxis->setRange(x);
+    yAxis->setRange(y);
 }
 
-// A few evenly spread positions of the shown range get their time text.
-void PriceChart::relabel()
+QStringList PriceChart::timeLabels() const
 {
-    for (const QString &label : m_x->categoriesLabels())
-        m_x->remove(label);
-    if (m_categories.isEmpty())
-        return;
-    const int first = std::max(0, int(std::ceil(m_shownX.low)));
-    const int last = std::min(int(m_categories.size()) - 1, int(std::floor(m_shownX.high)));
-    if (last < first)
-        return;
-    const int room = std::max(1, int(chart()->plotArea().width()) / kLabelSpacingPx);
-    const int step = std::max(1, int(std::ceil(double(last - first + 1) / room)));
-    m_x->setStartValue(m_shownX.low);
-    for (int i = first; i <= last; i += step) {
-        const QString &label = m_categories.at(i);
-        if (!label.isEmpty() && !m_x->categoriesLabels().contains(label)) // labels must be distinct
-            m_x->append(label, i);
+    QVector<double> ticks;
+    QVector<QString> labels;
+    xAxis->ticker()->generate(xAxis->range(), locale(), QLatin1Char('g'), 6, ticks, nullptr, &labels);
+    QStringList shown;
+    for (const QString &label : std::as_const(labels)) {
+        if (!label.isEmpty())
+            shown.append(label);
     }
-}
-
-QPointF PriceChart::valueAt(QPointF viewPoint) const
-{
-    const QRectF plot = chart()->plotArea();
-    const QPointF scene = mapToScene(viewPoint.toPoint());
-    const double fx = plot.width() > 0 ? (scene.x() - plot.left()) / plot.width() : 0.5;
-    const double fy = plot.height() > 0 ? (plot.bottom() - scene.y()) / plot.height() : 0.5;
-    return {m_shownX.low + fx * (m_shownX.high - m_shownX.low), m_shownY.low + fy * (m_shownY.high - m_shownY.low)};
+    return shown;
 }
 
 void PriceChart::zoomAt(double factor, QPointF viewPoint)
 {
     if (factor <= 0)
         return;
-    const QPointF centre = valueAt(viewPoint);
-    const auto zoomSpan = [factor](Span shown, Span full, double at) {
-        const double fullWidth = full.high - full.low;
-        const double width = std::clamp((shown.high - shown.low) / factor, fullWidth * kDeepestZoom, fullWidth);
-        const double share = shown.high > shown.low ? (at - shown.low) / (shown.high - shown.low) : 0.5;
-        double low = at - share * width;
-        low = std::clamp(low, full.low, full.high - width);
-        return Span{low, low + width};
+    const auto zoomed = [factor](const QCPRange &shown, const QCPRange &full, double at) {
+        const double width = std::clamp(shown.size() / factor, full.size() * kDeepestZoom, full.size());
+        const double share = shown.size() > 0 ? (at - shown.lower) / shown.size() : 0.5;
+        const double lower = at - share * width;
+        return inside({lower, lower + width}, full);
     };
-    m_shownX = zoomSpan(m_shownX, m_fullX, centre.x());
-    m_shownY = zoomSpan(m_shownY, m_fullY, centre.y());
-    applyRanges();
+    showRanges(zoomed(xAxis->range(), m_fullX, xAxis->pixelToCoord(viewPoint.x())),
+               zoomed(yAxis->range(), m_fullY, yAxis->pixelToCoord(viewPoint.y())));
+    replot(rpQueuedReplot);
 }
 
 void PriceChart::panBy(QPointF pixels)
 {
-    const QRectF plot = chart()->plotArea();
+    const QRect plot = axisRect()->rect();
     if (plot.width() <= 0 || plot.height() <= 0)
         return;
-    const auto move = [](Span shown, Span full, double by) {
-        const double width = shown.high - shown.low;
-        const double low = std::clamp(shown.low + by, full.low, full.high - width);
-        return Span{low, low + width};
+    const auto moved = [](const QCPRange &shown, const QCPRange &full, double by) {
+        return inside({shown.lower + by, shown.upper + by}, full);
     };
-    m_shownX = move(m_shownX, m_fullX, -pixels.x() / plot.width() * (m_shownX.high - m_shownX.low));
-    m_shownY = move(m_shownY, m_fullY, pixels.y() / plot.height() * (m_shownY.high - m_shownY.low));
-    applyRanges();
+    showRanges(moved(xAxis->range(), m_fullX, -pixels.x() / plot.width() * xAxis->range().size()),
+               moved(yAxis->range(), m_fullY, pixels.y() / plot.height() * yAxis->range().size()));
+    replot(rpQueuedReplot);
 }
 
 bool PriceChart::showTooltipAt(QPointF viewPoint)
 {
     if (m_prices.isEmpty())
         return false;
-    const qsizetype index = std::clamp<qsizetype>(qRound(valueAt(viewPoint).x()), 0, m_prices.size() - 1);
-    m_tooltip->setText(m_categories.at(index) + u'\n' + QLocale::c().toString(m_prices.at(index), 'f', 2));
+    const qsizetype index =
+        std::clamp<qsizetype>(std::llround(xAxis->pixelToCoord(viewPoint.x())), 0, m_prices.size() - 1);
+    const double price = m_prices.at(index);
+    m_tooltip->setText(m_categories.at(index) + u'\n' + QLocale::c().toString(price, 'f', 2));
     m_tooltip->adjustSize();
-    const QPointF at = mapFromScene(chart()->mapToPosition({double(index), m_prices.at(index)}));
-    QPoint corner = at.toPoint() + QPoint(10, -m_tooltip->height() - 10);
+    const QPoint at(int(xAxis->coordToPixel(double(index))), int(yAxis->coordToPixel(price)));
+    QPoint corner = at + QPoint(10, -m_tooltip->height() - 10);
     corner.setX(std::clamp(corner.x(), 0, std::max(0, width() - m_tooltip->width())));
     corner.setY(std::clamp(corner.y(), 0, std::max(0, height() - m_tooltip->height())));
     m_tooltip->move(corner);
@@ -186,13 +201,13 @@ bool PriceChart::showTooltipAt(QPointF viewPoint)
     return true;
 }
 
-bool PriceChart::viewportEvent(QEvent *event)
+bool PriceChart::event(QEvent *event)
 {
     if (event->type() == QEvent::Gesture) {
         auto *gestures = static_cast<QGestureEvent *>(event);
         if (auto *pinch = static_cast<QPinchGesture *>(gestures->gesture(Qt::PinchGesture))) {
             if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)
-                zoomAt(pinch->scaleFactor(), viewport()->mapFromGlobal(pinch->centerPoint().toPoint()));
+                zoomAt(pinch->scaleFactor(), mapFromGlobal(pinch->centerPoint().toPoint()));
             return true;
         }
     }
@@ -203,7 +218,7 @@ bool PriceChart::viewportEvent(QEvent *event)
             return true;
         }
     }
-    return QChartView::viewportEvent(event);
+    return QCustomPlot::event(event);
 }
 
 void PriceChart::wheelEvent(QWheelEvent *event)
@@ -231,7 +246,7 @@ void PriceChart::mousePressEvent(QMouseEvent *event)
 void PriceChart::mouseMoveEvent(QMouseEvent *event)
 {
     if (!(event->buttons() & Qt::LeftButton))
-        return QChartView::mouseMoveEvent(event);
+        return QCustomPlot::mouseMoveEvent(event);
     if (!m_dragged && (event->position() - m_pressedAt).manhattanLength() < kDragThreshold)
         return;
     m_dragged = true;
@@ -245,10 +260,4 @@ void PriceChart::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && !m_dragged)
         showTooltipAt(event->position());
     event->accept();
-}
-
-void PriceChart::resizeEvent(QResizeEvent *event)
-{
-    QChartView::resizeEvent(event);
-    relabel(); // as many time texts as the new width holds
 }

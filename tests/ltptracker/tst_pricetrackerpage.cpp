@@ -14,17 +14,14 @@
 #include "widgets/DayTradeListModel.h"
 #include "widgets/TreadDetailTile.h"
 
-#include <QCategoryAxis>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QValueAxis>
 
 using namespace TradeFixtures;
 
@@ -63,6 +60,8 @@ private Q_SLOTS:
     void amberDotStaysOnItsPositionWhenAnotherDayLoads();
     void emptyAnswerShowsAnEmptyChart();
     void chartZoomStopsAtOnePercentAndTooltipGoes();
+    void chartShowsTheWholeWindow_data();
+    void chartShowsTheWholeWindow();
     void returningShowsTheKeptWindow();
     void excelBoxWritesTheShownDay();
 
@@ -217,12 +216,11 @@ void TestPriceTrackerPage::tileTapFillsTheWindowAndGenerateDrawsIt()
     m_server.releaseHeld(0);
     QTRY_VERIFY(m_page->chartCard()->isVisible());
     QVERIFY(!m_page->progress()->isVisible());
-    QCOMPARE(m_page->chart()->yAxis()->min(), 88.5);
-    QCOMPARE(m_page->chart()->yAxis()->max(), 141.0);
-    const QList<QAbstractSeries *> series = m_page->chart()->chart()->series();
-    QCOMPARE(series.size(), 1);
-    QCOMPARE(static_cast<QLineSeries *>(series.constFirst())->count(), 4);
-    QVERIFY(m_page->chart()->xAxis()->categoriesLabels().contains("09:20:00"));
+    QCOMPARE(m_page->chart()->yAxis->range().lower, 88.5);
+    QCOMPARE(m_page->chart()->yAxis->range().upper, 141.0);
+    QCOMPARE(m_page->chart()->graphCount(), 1);
+    QCOMPARE(m_page->chart()->graph(0)->dataCount(), 4);
+    QVERIFY(m_page->chart()->timeLabels().contains("09:20:00"));
 }
 
 void TestPriceTrackerPage::tileTapOnAnOpenTradeKeepsTheToField()
@@ -268,9 +266,9 @@ void TestPriceTrackerPage::emptyAnswerShowsAnEmptyChart()
     m_page->takeTrade(0);
     m_page->generate();
     QTRY_VERIFY(m_page->chartCard()->isVisible());
-    QCOMPARE(m_page->chart()->yAxis()->min(), 0.0);
-    QCOMPARE(m_page->chart()->yAxis()->max(), 100.0);
-    QVERIFY(m_page->chart()->chart()->series().isEmpty());
+    QCOMPARE(m_page->chart()->yAxis->range().lower, 0.0);
+    QCOMPARE(m_page->chart()->yAxis->range().upper, 100.0);
+    QCOMPARE(m_page->chart()->graphCount(), 0);
 }
 
 void TestPriceTrackerPage::chartZoomStopsAtOnePercentAndTooltipGoes()
@@ -289,18 +287,78 @@ void TestPriceTrackerPage::chartZoomStopsAtOnePercentAndTooltipGoes()
     chart.setPrices(prices);
     const QPointF centre = chart.rect().center();
     chart.zoomAt(1e6, centre);
-    QCOMPARE(chart.xAxis()->max() - chart.xAxis()->min(), 3599 * PriceChart::kDeepestZoom);
-    QVERIFY(qAbs(chart.yAxis()->max() - chart.yAxis()->min() - 69 * PriceChart::kDeepestZoom) < 1e-9);
+    QCOMPARE(chart.xAxis->range().upper - chart.xAxis->range().lower, 3599 * PriceChart::kDeepestZoom);
+    QVERIFY(qAbs(chart.yAxis->range().upper - chart.yAxis->range().lower - 69 * PriceChart::kDeepestZoom) < 1e-9);
     chart.panBy({-1e6, 0}); // dragged far left: the right end of the data
-    QCOMPARE(chart.xAxis()->max(), 3599.0);
+    QCOMPARE(chart.xAxis->range().upper, 3599.0);
     chart.zoomAt(1e-6, centre);
-    QCOMPARE(chart.xAxis()->min(), 0.0);
-    QCOMPARE(chart.xAxis()->max(), 3599.0);
+    QCOMPARE(chart.xAxis->range().lower, 0.0);
+    QCOMPARE(chart.xAxis->range().upper, 3599.0);
 
     QVERIFY(chart.showTooltipAt(centre));
     QVERIFY(chart.tooltip()->isVisible());
     QVERIFY(chart.tooltip()->text().contains(QRegularExpression("^09:\\d\\d:\\d\\d\\n1\\d\\d\\.00$")));
     QTRY_VERIFY_WITH_TIMEOUT(!chart.tooltip()->isVisible(), PriceChart::kTooltipMs + 2000);
+}
+
+void TestPriceTrackerPage::chartShowsTheWholeWindow_data()
+{
+    QTest::addColumn<QList<double>>("prices");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+
+    QTest::newRow("no price") << QList<double>{} << 0.0 << 100.0;
+    QTest::newRow("one price") << QList<double>{120} << 110.0 << 130.0;
+    QTest::newRow("tiny and huge") << QList<double>{0.0001, 300000} << -9.9999 << 300010.0;
+    QList<double> hour;
+    for (int i = 0; i < 3540; ++i)
+        hour.append(100 + (i % 97) * 0.5);
+    QTest::newRow("09:20:00 to 10:18:59") << hour << 90.0 << 158.0;
+}
+
+// Each price at its position from the window's first second to its last,
+// labelled with time texts of the window only; the last price's tooltip.
+void TestPriceTrackerPage::chartShowsTheWholeWindow()
+{
+    QFETCH(QList<double>, prices);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    PriceChart chart;
+    chart.resize(900, 400);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QList<OptionPriceModel> window;
+    for (qsizetype i = 0; i < prices.size(); ++i) {
+        OptionPriceModel price;
+        price.time = QTime(9, 20).addSecs(int(i)).toString("HH:mm:ss");
+        price.TradePrice = prices.at(i);
+        window.append(price);
+    }
+    chart.setPrices(window);
+
+    QCOMPARE(chart.yAxis->range().lower, low);
+    QCOMPARE(chart.yAxis->range().upper, high);
+    QCOMPARE(chart.xAxis->range().lower, 0.0);
+    QCOMPARE(chart.xAxis->range().upper, std::max(1.0, double(prices.size() - 1)));
+    const QStringList labels = chart.timeLabels();
+    if (window.isEmpty()) {
+        QCOMPARE(chart.graphCount(), 0);
+        QVERIFY(labels.isEmpty());
+        QVERIFY(!chart.showTooltipAt(chart.rect().center()));
+        return;
+    }
+    QCOMPARE(chart.graphCount(), 1);
+    QCOMPARE(chart.graph(0)->dataCount(), prices.size());
+    const QString first = *window.constFirst().time;
+    const QString last = *window.constLast().time;
+    QCOMPARE(labels.constFirst(), first);
+    QVERIFY2(labels.size() <= 900 / 60, qPrintable(labels.join(' '))); // readable, not one per price
+    for (const QString &label : labels)
+        QVERIFY2(label >= first && label <= last, qPrintable(label));
+
+    const QPointF end(chart.xAxis->coordToPixel(double(prices.size() - 1)), chart.yAxis->coordToPixel(prices.last()));
+    QVERIFY(chart.showTooltipAt(end));
+    QCOMPARE(chart.tooltip()->text(), last + '\n' + QLocale::c().toString(prices.last(), 'f', 2));
 }
 
 // The window, the instrument and the highlighted tile stay in the holder;

@@ -63,7 +63,7 @@ int main(int argc, char **argv)
 
     ScriptedPrompts prompts;
     MyMailProvider settings(&prompts);
-    if (!runTask(settings.storeSharePreference(SharedPrefKeys::adminPassword, server.password())))
+    if (!runTask(settings.settings().storeSharePreference(SharedPrefKeys::adminPassword, server.password())))
         qFatal("no keyring");
 
     QWidget window;
@@ -72,9 +72,9 @@ int main(int argc, char **argv)
     page.resize(window.size());
     window.show();
     MyMailProvider &mail = page.mail();
-    mail.updateUserList(demoUsers());
+    mail.recipients().updateUserList(demoUsers());
     for (qint64 id : {1, 3, 2})
-        mail.addSelectedUser(id);
+        mail.recipients().addSelectedUser(id);
     HomePage *home = page.homePage();
     type(home->toField()->editor(), QStringLiteral("desk@example.test"), Qt::Key_Space);
     type(home->toField()->editor(), QStringLiteral("ops@example.test"), Qt::Key_Return);
@@ -88,7 +88,7 @@ int main(int argc, char **argv)
     report.open(QIODevice::WriteOnly);
     report.write(QByteArray(100 * 1024, 'x'));
     report.close();
-    mail.updateAttachmentFiles({{report.fileName(), QStringLiteral("December report.pdf")},
+    mail.composer().updateAttachmentFiles({{report.fileName(), QStringLiteral("December report.pdf")},
                                 {report.fileName(), QStringLiteral("margins.xlsx")}});
     QTest::qWait(50);
     window.grab().save(folder + "/mail-composer.png");
@@ -100,14 +100,14 @@ int main(int argc, char **argv)
     preview->close();
 
     home->contentField()->setPlainText(QStringLiteral("Dear user.FirstName,\n\nYour margin is user.margin."));
-    QSignalSpy done(&mail, &MyMailProvider::sendingChanged);
+    QSignalSpy done(&mail.sending(), &MailSending::runningChanged);
     home->send();
-    while (mail.sending() || done.isEmpty())
+    while (mail.sending().running() || done.isEmpty())
         QTest::qWait(20);
     QTest::qWait(50);
     window.grab().save(folder + "/mail-sendlog.png");
 
-    MySettingPage *settingsPage = MySettingPage::openOver(&window, settings, prompts);
+    MySettingPage *settingsPage = MySettingPage::openOver(&window, settings.settings(), prompts);
     QTest::qWait(50);
     window.grab().save(folder + "/mail-settings.png");
     settingsPage->close();

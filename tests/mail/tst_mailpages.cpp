@@ -76,7 +76,7 @@ void TestMailPages::selectAllFollowsTheTicks()
     MyMailProvider settings(&m_prompts, m_settings->preferences());
     MailSection page(settings, m_prompts);
     QVERIFY(!page.selectAllBox()->isChecked()); // no users yet: nobody to have all ticked
-    page.mail().updateUserList(threeUsers());
+    page.mail().recipients().updateUserList(threeUsers());
     QVERIFY(!page.selectAllBox()->isChecked());
 
     tick(page.userList(), 1, true);
@@ -85,12 +85,12 @@ void TestMailPages::selectAllFollowsTheTicks()
     tick(page.userList(), 2, true);
     tick(page.userList(), 0, true);
     QVERIFY(page.selectAllBox()->isChecked());
-    QCOMPARE(page.mail().selectedUsers().at(0)->userId, 2); // ticking order
+    QCOMPARE(page.mail().recipients().selectedUsers().at(0)->userId, 2); // ticking order
 
     page.selectAllBox()->click(); // clears every tick
-    QVERIFY(page.mail().selectedUsers().isEmpty());
+    QVERIFY(page.mail().recipients().selectedUsers().isEmpty());
     page.selectAllBox()->click();
-    QCOMPARE(page.mail().selectedUsers().size(), 3);
+    QCOMPARE(page.mail().recipients().selectedUsers().size(), 3);
 }
 
 void TestMailPages::addressChips_data()
@@ -130,11 +130,11 @@ void TestMailPages::deletedChipIsNoLongerARecipient()
     QTest::keyClick(to->editor(), Qt::Key_Space);
     QTest::keyClicks(to->editor(), QStringLiteral("two@example.test"));
     QTest::keyClick(to->editor(), Qt::Key_Return);
-    QCOMPARE(page.mail().customEmails(), QStringLiteral("one@example.test,two@example.test,"));
+    QCOMPARE(page.mail().recipients().customEmails(), QStringLiteral("one@example.test,two@example.test,"));
 
     QTest::keyClick(to->editor(), Qt::Key_Backspace); // empty field: the last chip goes
     QCOMPARE(to->chips(), QStringList{QStringLiteral("one@example.test")});
-    QCOMPARE(page.mail().customEmails(), QStringLiteral("one@example.test,"));
+    QCOMPARE(page.mail().recipients().customEmails(), QStringLiteral("one@example.test,"));
 }
 
 void TestMailPages::sendMailUsesTickedUsersElseTypedAddresses()
@@ -142,8 +142,8 @@ void TestMailPages::sendMailUsesTickedUsersElseTypedAddresses()
     MyMailProvider settings(&m_prompts, m_settings->preferences());
     MailSection page(settings, m_prompts);
     MyMailProvider &mail = page.mail();
-    mail.updateUserList(threeUsers());
-    QSignalSpy sending(&mail, &MyMailProvider::sendingChanged);
+    mail.recipients().updateUserList(threeUsers());
+    QSignalSpy sending(&mail.sending(), &MailSending::runningChanged);
     QLabel *plan = page.homePage()->planLabel();
 
     // No recipient: the page says so, asks nothing and sends nothing.
@@ -160,20 +160,20 @@ void TestMailPages::sendMailUsesTickedUsersElseTypedAddresses()
     QCOMPARE(m_prompts.confirmations.at(0).text, QStringLiteral("Send one message to 1 typed address?"));
     QCOMPARE(plan->text(), QStringLiteral("One message to 1 typed address"));
     QTRY_COMPARE(sending.count(), 2); // started and ended (no server: it fails)
-    QCOMPARE(mail.sendLog().entries().at(0).recipient, QStringLiteral("solo@example.in"));
-    QCOMPARE(mail.sendLog().entries().at(0).state, SendLog::State::Failed);
+    QCOMPARE(mail.sending().sendLog().entries().at(0).recipient, QStringLiteral("solo@example.in"));
+    QCOMPARE(mail.sending().sendLog().entries().at(0).state, SendLog::State::Failed);
 
     tick(page.userList(), 2, true);
     QCOMPARE(plan->text(), QStringLiteral("Personalised: 1 ticked user (the addresses in To are not used)"));
     m_prompts.confirmAnswers.enqueue(true);
     page.homePage()->sendButton()->click();
     QTRY_COMPARE(sending.count(), 4);
-    QCOMPARE(mail.sendLog().total(), 1);
-    QCOMPARE(mail.sendLog().entries().at(0).recipient, QStringLiteral("u3@example.test"));
+    QCOMPARE(mail.sending().sendLog().total(), 1);
+    QCOMPARE(mail.sending().sendLog().entries().at(0).recipient, QStringLiteral("u3@example.test"));
     QVERIFY(page.homePage()->sendButton()->isEnabled());
 
     // Text in To that is no address stops the sending before the question.
-    mail.unSelectedAllUsers();
+    mail.recipients().unSelectedAllUsers();
     QTest::keyClicks(page.homePage()->toField()->editor(), QStringLiteral("abc"));
     page.homePage()->sendButton()->click();
     QCOMPARE(m_prompts.confirmations.size(), 2);
@@ -186,11 +186,11 @@ void TestMailPages::userListSearchesNameEmailAndBroker()
     MailSection page(settings, m_prompts);
     QList<UserDetailsPtr> users = threeUsers();
     users[1]->Broker = QStringLiteral("Upstox");
-    page.mail().updateUserList(users);
+    page.mail().recipients().updateUserList(users);
     page.userSearch()->setText(QStringLiteral("U3@EXAMPLE"));
     QCOMPARE(page.userList()->model()->rowCount(), 1);
     tick(page.userList(), 0, true); // the shown row is user 3
-    QCOMPARE(page.mail().selectedUsers().at(0)->userId, 3);
+    QCOMPARE(page.mail().recipients().selectedUsers().at(0)->userId, 3);
     page.userSearch()->setText(QStringLiteral("upstox"));
     QCOMPARE(page.userList()->model()->rowCount(), 1);
     QCOMPARE(page.userList()->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
@@ -202,16 +202,16 @@ void TestMailPages::userListSearchesNameEmailAndBroker()
 void TestMailPages::previewShowsWhatSendMailSends()
 {
     MyMailProvider mail(&m_prompts, m_settings->preferences());
-    mail.updateUserList(threeUsers());
+    mail.recipients().updateUserList(threeUsers());
     {
         MailPreviewDialog preview(mail);
         QCOMPARE(preview.planLabel()->text(),
                  QStringLiteral("Nothing would be sent. No recipient: tick users in the list or type addresses in To"));
     }
-    mail.addSelectedUser(2);
-    mail.addSelectedUser(1);
-    mail.updateCustomEmails(QStringLiteral("typed@example.test,"));
-    mail.setContent(QStringLiteral("Dear user.Fristname, login user.LoginId"));
+    mail.recipients().addSelectedUser(2);
+    mail.recipients().addSelectedUser(1);
+    mail.recipients().updateCustomEmails(QStringLiteral("typed@example.test,"));
+    mail.composer().setContent(QStringLiteral("Dear user.Fristname, login user.LoginId"));
     {
         MailPreviewDialog preview(mail);
         QCOMPARE(preview.userBox()->count(), 2); // the ticked users only
@@ -220,7 +220,7 @@ void TestMailPages::previewShowsWhatSendMailSends()
         preview.userBox()->setCurrentIndex(1);
         QCOMPARE(preview.body()->toPlainText(), QStringLiteral("Dear user.Fristname, login LOGIN1"));
     }
-    mail.unSelectedAllUsers();
+    mail.recipients().unSelectedAllUsers();
     MailPreviewDialog preview(mail);
     QVERIFY(preview.userBox()->isHidden());
     QCOMPARE(preview.body()->toPlainText(), QStringLiteral("Dear user.Fristname, login user.LoginId"));
@@ -233,7 +233,7 @@ void TestMailPages::settingsPageShowsDefaultsAndSavesAnEdit()
     QWidget window;
     window.resize(900, 600);
     window.show();
-    MySettingPage *page = MySettingPage::openOver(&window, mail, m_prompts);
+    MySettingPage *page = MySettingPage::openOver(&window, mail.settings(), m_prompts);
     QCOMPARE(page->hostValue()->text(), QStringLiteral("smtp.kavro.test"));
     QCOMPARE(page->emailValue()->text(), QStringLiteral("ops@kavro.test"));
     QTRY_COMPARE(page->passwordValue()->text(), MySettingPage::notSet());
@@ -259,7 +259,7 @@ void TestMailPages::settingsPageShowsDefaultsAndSavesAnEdit()
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("updateProblem"))->text(),
              QStringLiteral("The host is not a valid host[:port]"));
     QVERIFY(dialog->isVisible());
-    QCOMPARE(mail.getHost(), QStringLiteral("smtp.kavro.test"));
+    QCOMPARE(mail.settings().getHost(), QStringLiteral("smtp.kavro.test"));
     dialog->findChild<QPushButton *>(QStringLiteral("noButton"))->click();
     QTRY_VERIFY(!page->findChild<QDialog *>(QStringLiteral("updateDialog")));
 
@@ -277,11 +277,11 @@ void TestMailPages::settingsPageShowsDefaultsAndSavesAnEdit()
     m_prompts.confirmAnswers << false << true;
     runTask(page->reset());
     QCOMPARE(page->emailValue()->text(), QStringLiteral("desk@kavro.test"));
-    QCOMPARE(runTask(mail.getAdminPassword()), QStringLiteral("s3cret"));
+    QCOMPARE(runTask(mail.settings().getAdminPassword()), QStringLiteral("s3cret"));
     runTask(page->reset());
     QCOMPARE(m_prompts.confirmations.size(), 2);
     QCOMPARE(page->emailValue()->text(), QStringLiteral("ops@kavro.test"));
-    QCOMPARE(m_prompts.notices.last().text, MyMailProvider::resetNotice());
+    QCOMPARE(m_prompts.notices.last().text, MailSettings::resetNotice());
     QTRY_COMPARE(page->passwordValue()->text(), MySettingPage::notSet());
 }
 

@@ -101,22 +101,22 @@ void TestMailSending::personalisedMailToThreeUsers()
                                       mailUser(2, QStringLiteral("Bhavin"), QStringLiteral("bhavin@example.test")),
                                       mailUser(3, QStringLiteral("Chitra"), QStringLiteral("chitra@example.test"))};
     users[2]->FirstName.reset();
-    mail.updateUserList(users);
+    mail.recipients().updateUserList(users);
     for (qint64 id : {3, 1, 2})
-        mail.addSelectedUser(id);
-    mail.setSubject(QStringLiteral("Grüße — margin report ₹"));
-    mail.setContent(QStringLiteral("<p>Dear user.FirstName, login user.LoginId, margin user.margin,"
+        mail.recipients().addSelectedUser(id);
+    mail.composer().setSubject(QStringLiteral("Grüße — margin report ₹"));
+    mail.composer().setContent(QStringLiteral("<p>Dear user.FirstName, login user.LoginId, margin user.margin,"
                                    " NIFTYFIN user.NIFTYFIN % and NIFTY user.NIFTY %. User.Name stays.</p>"));
-    mail.updateContentType(MyMailProvider::ContentType::HTML);
-    mail.updateAttachmentFiles({{pdfPath, QStringLiteral("Rapport d'été ₹.pdf")},
+    mail.composer().updateContentType(MailComposer::ContentType::HTML);
+    mail.composer().updateAttachmentFiles({{pdfPath, QStringLiteral("Rapport d'été ₹.pdf")},
                                 {csvPath, QStringLiteral("margins.csv")}});
 
-    runTask(mail.sendMail());
+    runTask(mail.sending().sendMail());
 
     QCOMPARE(noticeTexts(m_prompts), (QStringList{QStringLiteral("Email send to chitra@example.test"),
                                                   QStringLiteral("Email send to asha@example.test"),
                                                   QStringLiteral("Email send to bhavin@example.test")}));
-    QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Sent, Sent, Sent}));
+    QCOMPARE(states(mail.sending().sendLog()), (QList<SendLog::State>{Sent, Sent, Sent}));
     const QJsonArray stored = server.messages();
     QCOMPARE(stored.size(), 3);
     QCOMPARE(server.journal().count(QStringLiteral("connect")), 1);
@@ -152,12 +152,12 @@ void TestMailSending::typedAddressesGetOneMessage()
 {
     MailServerProcess server;
     MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
-    mail.updateCustomEmails(QStringLiteral("one@example.test,,two@example.test,"));
-    mail.setSubject(QStringLiteral("Holiday notice"));
+    mail.recipients().updateCustomEmails(QStringLiteral("one@example.test,,two@example.test,"));
+    mail.composer().setSubject(QStringLiteral("Holiday notice"));
     const QString content = QStringLiteral("Markets closed on Friday.\n.\nuser.Name is not filled here.\n");
-    mail.setContent(content);
+    mail.composer().setContent(content);
 
-    runTask(mail.sendMailUsingCustomEmails());
+    runTask(mail.sending().sendMailUsingCustomEmails());
 
     QCOMPARE(noticeTexts(m_prompts), QStringList{QStringLiteral("Email sent successfully")});
     const QJsonArray stored = server.messages();
@@ -168,7 +168,7 @@ void TestMailSending::typedAddressesGetOneMessage()
     QCOMPARE(texts(message[u"to"].toArray()), both);
     QCOMPARE(texts(message[u"text"].toArray()), QStringList{content});
     QVERIFY(message[u"html"].toArray().isEmpty());
-    QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Sent, Sent}));
+    QCOMPARE(states(mail.sending().sendLog()), (QList<SendLog::State>{Sent, Sent}));
 }
 
 void TestMailSending::longLinesArriveWhole_data()
@@ -186,13 +186,13 @@ void TestMailSending::longLinesArriveWhole()
     QFETCH(QString, content);
     MailServerProcess server;
     MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
-    mail.updateCustomEmails(QStringLiteral("one@example.test,"));
-    mail.setContent(content);
-    mail.updateContentType(html ? MyMailProvider::ContentType::HTML : MyMailProvider::ContentType::Normal);
+    mail.recipients().updateCustomEmails(QStringLiteral("one@example.test,"));
+    mail.composer().setContent(content);
+    mail.composer().updateContentType(html ? MailComposer::ContentType::HTML : MailComposer::ContentType::Normal);
 
-    runTask(mail.sendMailUsingCustomEmails());
+    runTask(mail.sending().sendMailUsingCustomEmails());
 
-    QCOMPARE(states(mail.sendLog()), QList<SendLog::State>{Sent});
+    QCOMPARE(states(mail.sending().sendLog()), QList<SendLog::State>{Sent});
     const QJsonArray stored = server.messages();
     QCOMPARE(stored.size(), 1);
     QString body = texts(stored[0][html ? u"html" : u"text"].toArray()).value(0);
@@ -205,25 +205,25 @@ void TestMailSending::wrongPasswordFailsEveryMessageWithTheServersReason()
 {
     MailServerProcess server;
     MyMailProvider mail(&m_prompts, m_settings.forServer(server, QStringLiteral("not-the-password")));
-    mail.updateUserList(QList<UserDetailsPtr>{mailUser(1, QStringLiteral("A"), QStringLiteral("a@example.test")),
+    mail.recipients().updateUserList(QList<UserDetailsPtr>{mailUser(1, QStringLiteral("A"), QStringLiteral("a@example.test")),
                                               mailUser(2, QStringLiteral("B"), QStringLiteral("b@example.test"))});
-    mail.selectAllUsers();
-    mail.setContent(QStringLiteral("Hello"));
+    mail.recipients().selectAllUsers();
+    mail.composer().setContent(QStringLiteral("Hello"));
 
-    runTask(mail.sendMail());
+    runTask(mail.sending().sendMail());
 
     const QStringList notices = noticeTexts(m_prompts);
     QCOMPARE(notices.size(), 2);
     for (const QString &notice : notices)
         QVERIFY2(notice.startsWith(QStringLiteral("Error ouccured The mail server refused the login (535")),
                  qPrintable(notice));
-    QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Failed, Failed}));
+    QCOMPARE(states(mail.sending().sendLog()), (QList<SendLog::State>{Failed, Failed}));
     QVERIFY(server.messages().isEmpty());
 
     // The right password, then Retry failed: each message arrives once.
-    QVERIFY(runTask(mail.storeSharePreference(SharedPrefKeys::adminPassword, server.password())));
-    runTask(mail.retryFailed());
-    QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Sent, Sent}));
+    QVERIFY(runTask(mail.settings().storeSharePreference(SharedPrefKeys::adminPassword, server.password())));
+    runTask(mail.sending().retryFailed());
+    QCOMPARE(states(mail.sending().sendLog()), (QList<SendLog::State>{Sent, Sent}));
     const QJsonArray stored = server.messages();
     QCOMPARE(stored.size(), 2);
     QCOMPARE(texts(stored[0][u"envelopeTo"].toArray()), QStringList{QStringLiteral("a@example.test")});
@@ -240,17 +240,17 @@ void TestMailSending::refusedRecipientFailsAloneOnTheSameConnection()
     options.deferRecipients = QStringList{QStringLiteral("d@example.test")};
     MailServerProcess server(options);
     MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
-    mail.updateUserList(QList<UserDetailsPtr>{mailUser(1, QStringLiteral("A"), QStringLiteral("a@example.test")),
+    mail.recipients().updateUserList(QList<UserDetailsPtr>{mailUser(1, QStringLiteral("A"), QStringLiteral("a@example.test")),
                                               mailUser(2, QStringLiteral("B"), QStringLiteral("b@example.test")),
                                               mailUser(3, QStringLiteral("C"), QStringLiteral("c@example.test")),
                                               mailUser(4, QStringLiteral("D"), QStringLiteral("d@example.test"))});
-    mail.selectAllUsers();
-    mail.setContent(QStringLiteral("Hello user.FirstName"));
+    mail.recipients().selectAllUsers();
+    mail.composer().setContent(QStringLiteral("Hello user.FirstName"));
 
-    runTask(mail.sendMail());
+    runTask(mail.sending().sendMail());
 
-    QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Sent, Failed, Sent, Failed}));
-    const auto &entries = mail.sendLog().entries();
+    QCOMPARE(states(mail.sending().sendLog()), (QList<SendLog::State>{Sent, Failed, Sent, Failed}));
+    const auto &entries = mail.sending().sendLog().entries();
     QCOMPARE(entries[1].reason, QStringLiteral("550 5.1.1 <b@example.test>: recipient refused"));
     QVERIFY(entries[1].permanent);
     QCOMPARE(entries[3].reason, QStringLiteral("451 4.3.0 <d@example.test>: try again later"));
@@ -267,11 +267,11 @@ void TestMailSending::refusedRecipientFailsAloneOnTheSameConnection()
 
     // Retry sends only to the deferred one; the refused one is not asked again.
     m_prompts.notices.clear();
-    runTask(mail.retryFailed());
+    runTask(mail.sending().retryFailed());
     QCOMPARE(noticeTexts(m_prompts), QStringList{QStringLiteral("Error ouccured 451 4.3.0 <d@example.test>: try again later")});
-    QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Sent, Failed, Sent, Failed}));
-    QCOMPARE(mail.sendLog().done(), 4);
-    QCOMPARE(mail.sendLog().progressText(), QStringLiteral("4 of 4 \u00b7 2 failed"));
+    QCOMPARE(states(mail.sending().sendLog()), (QList<SendLog::State>{Sent, Failed, Sent, Failed}));
+    QCOMPARE(mail.sending().sendLog().done(), 4);
+    QCOMPARE(mail.sending().sendLog().progressText(), QStringLiteral("4 of 4 \u00b7 2 failed"));
     journal = server.journal().mid(journal.size());
     QCOMPARE(journal.count(QStringLiteral("RCPT")), 1);
     QCOMPARE(server.messages().size(), 2);
@@ -283,13 +283,13 @@ void TestMailSending::typedAddressesWithOneRefusedReachTheOthers()
     options.refuseRecipients = QStringList{QStringLiteral("refuse@example.test")};
     MailServerProcess server(options);
     MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
-    mail.updateCustomEmails(QStringLiteral("good@example.test,refuse@example.test,other@example.test,"));
-    mail.setContent(QStringLiteral("Markets closed"));
+    mail.recipients().updateCustomEmails(QStringLiteral("good@example.test,refuse@example.test,other@example.test,"));
+    mail.composer().setContent(QStringLiteral("Markets closed"));
 
-    runTask(mail.sendMailUsingCustomEmails());
+    runTask(mail.sending().sendMailUsingCustomEmails());
 
-    QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Sent, Failed, Sent}));
-    QCOMPARE(mail.sendLog().entries()[1].reason, QStringLiteral("550 5.1.1 <refuse@example.test>: recipient refused"));
+    QCOMPARE(states(mail.sending().sendLog()), (QList<SendLog::State>{Sent, Failed, Sent}));
+    QCOMPARE(mail.sending().sendLog().entries()[1].reason, QStringLiteral("550 5.1.1 <refuse@example.test>: recipient refused"));
     QCOMPARE(noticeTexts(m_prompts), (QStringList{QStringLiteral("Error ouccured 550 5.1.1 <refuse@example.test>: recipient refused"),
                                                  QStringLiteral("Email sent to 2 of 3 addresses")}));
     const QJsonArray stored = server.messages();
@@ -321,12 +321,12 @@ void TestMailSending::unsafeServerGetsNoLoginAndNoMessage()
     options.certifiedForOtherHost = otherHost;
     MailServerProcess server(options);
     MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
-    mail.updateCustomEmails(QStringLiteral("one@example.test,two@example.test,"));
+    mail.recipients().updateCustomEmails(QStringLiteral("one@example.test,two@example.test,"));
 
-    runTask(mail.sendMailUsingCustomEmails());
+    runTask(mail.sending().sendMailUsingCustomEmails());
 
-    QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Failed, Failed}));
-    QVERIFY2(mail.sendLog().entries()[0].reason.contains(reason), qPrintable(mail.sendLog().entries()[0].reason));
+    QCOMPARE(states(mail.sending().sendLog()), (QList<SendLog::State>{Failed, Failed}));
+    QVERIFY2(mail.sending().sendLog().entries()[0].reason.contains(reason), qPrintable(mail.sending().sendLog().entries()[0].reason));
     QVERIFY2(noticeTexts(m_prompts).at(0).contains(reason), qPrintable(noticeTexts(m_prompts).at(0)));
     const QStringList journal = server.journal();
     QVERIFY2(!journal.contains(QStringLiteral("AUTH")) && !journal.contains(QStringLiteral("MAIL")),
@@ -340,10 +340,10 @@ void TestMailSending::nothingIsSentWithoutARecipient()
     MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
     auto noAddress = mailUser(1, QStringLiteral("Asha"), QString());
     noAddress->Email.reset();
-    mail.updateUserList(QList<UserDetailsPtr>{noAddress});
+    mail.recipients().updateUserList(QList<UserDetailsPtr>{noAddress});
 
     // Nothing ticked, nothing typed: no question, no connection.
-    runTask(mail.sendChosen());
+    runTask(mail.sending().sendChosen());
     QVERIFY(m_prompts.confirmations.isEmpty());
     QCOMPARE(noticeTexts(m_prompts),
              QStringList{QStringLiteral("Nothing was sent: No recipient: tick users in the list or type addresses in To")});
@@ -351,13 +351,13 @@ void TestMailSending::nothingIsSentWithoutARecipient()
 
     // A ticked user without an address is skipped, never "sent".
     m_prompts.notices.clear();
-    mail.selectAllUsers();
-    QCOMPARE(mail.sendingPlan().description,
+    mail.recipients().selectAllUsers();
+    QCOMPARE(mail.recipients().sendingPlan().description,
              QStringLiteral("Personalised: 1 ticked user, 1 without an e-mail address (skipped)"));
-    runTask(mail.sendChosen());
+    runTask(mail.sending().sendChosen());
     QVERIFY(m_prompts.confirmations.isEmpty()); // nothing to ask about
-    QCOMPARE(states(mail.sendLog()), QList<SendLog::State>{SendLog::State::Skipped});
-    QCOMPARE(SendLog::lineText(mail.sendLog().entries()[0]), QStringLiteral("Asha Rao \u2014 skipped: no e-mail address"));
+    QCOMPARE(states(mail.sending().sendLog()), QList<SendLog::State>{SendLog::State::Skipped});
+    QCOMPARE(SendLog::lineText(mail.sending().sendLog().entries()[0]), QStringLiteral("Asha Rao \u2014 skipped: no e-mail address"));
     QCOMPARE(noticeTexts(m_prompts), QStringList{QStringLiteral("Not sent to Asha Rao: no e-mail address")});
     QVERIFY(server.journal().isEmpty());
 }
@@ -389,20 +389,20 @@ void TestMailSending::sendMailAsksWithTheCount()
     QFETCH(int, messages);
     MailServerProcess server;
     MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
-    mail.updateUserList(QList<UserDetailsPtr>{mailUser(1, QStringLiteral("A"), QStringLiteral("a@example.test")),
+    mail.recipients().updateUserList(QList<UserDetailsPtr>{mailUser(1, QStringLiteral("A"), QStringLiteral("a@example.test")),
                                               mailUser(2, QStringLiteral("B"), QStringLiteral("b@example.test")),
                                               mailUser(3, QStringLiteral("C"), QStringLiteral("c@example.test")),
                                               mailUser(4, QStringLiteral("D"), QStringLiteral(" "))});
     for (int id = 1; id <= ticked; ++id)
-        mail.addSelectedUser(id);
-    mail.updateCustomEmails(typed);
-    QCOMPARE(mail.sendingPlan().description, plan);
+        mail.recipients().addSelectedUser(id);
+    mail.recipients().updateCustomEmails(typed);
+    QCOMPARE(mail.recipients().sendingPlan().description, plan);
 
     // "No" sends nothing; "Yes" sends what was asked.
     m_prompts.confirmAnswers << false << true;
-    runTask(mail.sendChosen());
+    runTask(mail.sending().sendChosen());
     QVERIFY(server.journal().isEmpty());
-    runTask(mail.sendChosen());
+    runTask(mail.sending().sendChosen());
     QCOMPARE(m_prompts.confirmations.size(), 2);
     QCOMPARE(m_prompts.confirmations.at(1).text, question);
     QCOMPARE(server.messages().size(), messages);
@@ -414,20 +414,20 @@ void TestMailSending::previewIsWhatGoesOut()
     MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
     auto asha = mailUser(1, QStringLiteral("Asha <&>"), QStringLiteral("asha@example.test"));
     asha->margin = 300000;
-    mail.updateUserList(QList<UserDetailsPtr>{asha});
-    mail.setSubject(QStringLiteral("Margin"));
-    mail.setContent(QStringLiteral("<p>Dear user.FirstName, margin user.margin</p>"));
-    mail.updateContentType(MyMailProvider::ContentType::HTML);
-    mail.addSelectedUser(1);
-    const MailMessage personal = mail.preview(*asha).message;
+    mail.recipients().updateUserList(QList<UserDetailsPtr>{asha});
+    mail.composer().setSubject(QStringLiteral("Margin"));
+    mail.composer().setContent(QStringLiteral("<p>Dear user.FirstName, margin user.margin</p>"));
+    mail.composer().updateContentType(MailComposer::ContentType::HTML);
+    mail.recipients().addSelectedUser(1);
+    const MailMessage personal = mail.composer().preview(*asha).message;
     QCOMPARE(personal.content, QStringLiteral("<p>Dear Asha &lt;&amp;&gt;, margin 300000.0</p>"));
-    runTask(mail.sendMail());
+    runTask(mail.sending().sendMail());
 
-    mail.unSelectedAllUsers();
-    mail.updateCustomEmails(QStringLiteral("t@example.test,u@example.test,"));
-    mail.updateContentType(MyMailProvider::ContentType::Normal);
-    const MailMessage typed = mail.previewTyped().message;
-    runTask(mail.sendMailUsingCustomEmails());
+    mail.recipients().unSelectedAllUsers();
+    mail.recipients().updateCustomEmails(QStringLiteral("t@example.test,u@example.test,"));
+    mail.composer().updateContentType(MailComposer::ContentType::Normal);
+    const MailMessage typed = mail.composer().previewTyped().message;
+    runTask(mail.sending().sendMailUsingCustomEmails());
 
     const QJsonArray stored = server.messages();
     QCOMPARE(stored.size(), 2);
@@ -447,17 +447,17 @@ void TestMailSending::lineBreakInAnAddressIsRefusedBeforeAnythingIsSent()
 {
     MailServerProcess server;
     MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
-    mail.updateUserList(QList<UserDetailsPtr>{
+    mail.recipients().updateUserList(QList<UserDetailsPtr>{
         mailUser(1, QStringLiteral("A"), QStringLiteral("a@example.test\r\nRCPT TO:<evil@example.test>")),
         mailUser(2, QStringLiteral("B"), QStringLiteral("b@example.test"))});
-    mail.selectAllUsers();
-    mail.setSubject(QStringLiteral("Hi\r\nBcc: evil@example.test"));
-    mail.setContent(QStringLiteral("Hello"));
+    mail.recipients().selectAllUsers();
+    mail.composer().setSubject(QStringLiteral("Hi\r\nBcc: evil@example.test"));
+    mail.composer().setContent(QStringLiteral("Hello"));
 
-    runTask(mail.sendMail());
+    runTask(mail.sending().sendMail());
 
-    QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Failed, Sent}));
-    QCOMPARE(mail.sendLog().entries()[0].reason, QStringLiteral("The address holds a line break and was refused"));
+    QCOMPARE(states(mail.sending().sendLog()), (QList<SendLog::State>{Failed, Sent}));
+    QCOMPARE(mail.sending().sendLog().entries()[0].reason, QStringLiteral("The address holds a line break and was refused"));
     const QJsonArray stored = server.messages();
     QCOMPARE(stored.size(), 1);
     QCOMPARE(texts(stored[0][u"envelopeTo"].toArray()), QStringList{QStringLiteral("b@example.test")});
@@ -467,9 +467,9 @@ void TestMailSending::lineBreakInAnAddressIsRefusedBeforeAnythingIsSent()
 
     // Typed addresses: the one with a line break fails alone, the message goes to the rest.
     m_prompts.notices.clear();
-    mail.updateCustomEmails(QStringLiteral("c@example.test,d@example.test\nDATA,"));
-    runTask(mail.sendMailUsingCustomEmails());
-    QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Sent, Failed}));
+    mail.recipients().updateCustomEmails(QStringLiteral("c@example.test,d@example.test\nDATA,"));
+    runTask(mail.sending().sendMailUsingCustomEmails());
+    QCOMPARE(states(mail.sending().sendLog()), (QList<SendLog::State>{Sent, Failed}));
     QCOMPARE(server.messages().size(), 2);
     QCOMPARE(texts(server.messages()[1][u"envelopeTo"].toArray()), QStringList{QStringLiteral("c@example.test")});
 }
@@ -480,25 +480,25 @@ void TestMailSending::lostConnectionFailsTheRestAndRetrySendsThemOnce()
     options.dropAtRecipients = QStringList{QStringLiteral("b@example.test")};
     MailServerProcess server(options);
     MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
-    mail.updateUserList(QList<UserDetailsPtr>{mailUser(1, QStringLiteral("A"), QStringLiteral("a@example.test")),
+    mail.recipients().updateUserList(QList<UserDetailsPtr>{mailUser(1, QStringLiteral("A"), QStringLiteral("a@example.test")),
                                               mailUser(2, QStringLiteral("B"), QStringLiteral("b@example.test")),
                                               mailUser(3, QStringLiteral("C"), QStringLiteral("c@example.test")),
                                               mailUser(4, QStringLiteral("D"), QStringLiteral("d@example.test"))});
-    mail.selectAllUsers();
-    mail.setContent(QStringLiteral("Hello"));
+    mail.recipients().selectAllUsers();
+    mail.composer().setContent(QStringLiteral("Hello"));
 
-    runTask(mail.sendMail());
+    runTask(mail.sending().sendMail());
 
-    QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Sent, Failed, Failed, Failed}));
-    const auto &entries = mail.sendLog().entries();
+    QCOMPARE(states(mail.sending().sendLog()), (QList<SendLog::State>{Sent, Failed, Failed, Failed}));
+    const auto &entries = mail.sending().sendLog().entries();
     QCOMPARE(entries[2].reason, entries[1].reason); // the rest fail with the connection's end
     QCOMPARE(server.messages().size(), 1);
 
     // Retry goes to the three failed ones only; the dropping one ends that
     // connection again, and A is never sent twice.
-    runTask(mail.retryFailed());
-    QCOMPARE(states(mail.sendLog()), (QList<SendLog::State>{Sent, Failed, Failed, Failed}));
-    QCOMPARE(mail.sendLog().done(), 4); // never "7 of 4"
+    runTask(mail.sending().retryFailed());
+    QCOMPARE(states(mail.sending().sendLog()), (QList<SendLog::State>{Sent, Failed, Failed, Failed}));
+    QCOMPARE(mail.sending().sendLog().done(), 4); // never "7 of 4"
     const QJsonArray stored = server.messages();
     QCOMPARE(stored.size(), 1);
     QCOMPARE(texts(stored[0][u"envelopeTo"].toArray()), QStringList{QStringLiteral("a@example.test")});
@@ -508,12 +508,12 @@ void TestMailSending::unreadableAttachmentFailsTheMessages()
 {
     MailServerProcess server;
     MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
-    mail.updateCustomEmails(QStringLiteral("one@example.test,"));
-    mail.updateAttachmentFiles({{QStringLiteral("/nonexistent/report.pdf"), QStringLiteral("report.pdf")}});
+    mail.recipients().updateCustomEmails(QStringLiteral("one@example.test,"));
+    mail.composer().updateAttachmentFiles({{QStringLiteral("/nonexistent/report.pdf"), QStringLiteral("report.pdf")}});
 
-    runTask(mail.sendMailUsingCustomEmails());
+    runTask(mail.sending().sendMailUsingCustomEmails());
 
-    QCOMPARE(states(mail.sendLog()), QList<SendLog::State>{Failed});
+    QCOMPARE(states(mail.sending().sendLog()), QList<SendLog::State>{Failed});
     QVERIFY2(noticeTexts(m_prompts).at(0).startsWith(QStringLiteral("Error ouccured Cannot read the attachment report.pdf")),
              qPrintable(noticeTexts(m_prompts).at(0)));
     QVERIFY(server.messages().isEmpty());
@@ -525,16 +525,16 @@ void TestMailSending::messageThatMayHaveArrivedIsNotSentAgain()
     options.dropAfterData = true;
     MailServerProcess server(options);
     MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
-    mail.updateCustomEmails(QStringLiteral("one@example.test,"));
+    mail.recipients().updateCustomEmails(QStringLiteral("one@example.test,"));
 
-    runTask(mail.sendMailUsingCustomEmails());
+    runTask(mail.sending().sendMailUsingCustomEmails());
 
-    QCOMPARE(states(mail.sendLog()), QList<SendLog::State>{Failed});
-    QVERIFY(mail.sendLog().entries()[0].permanent);
-    QVERIFY2(mail.sendLog().entries()[0].reason.contains(QStringLiteral("may have been delivered")),
-             qPrintable(mail.sendLog().entries()[0].reason));
+    QCOMPARE(states(mail.sending().sendLog()), QList<SendLog::State>{Failed});
+    QVERIFY(mail.sending().sendLog().entries()[0].permanent);
+    QVERIFY2(mail.sending().sendLog().entries()[0].reason.contains(QStringLiteral("may have been delivered")),
+             qPrintable(mail.sending().sendLog().entries()[0].reason));
     m_prompts.notices.clear();
-    runTask(mail.retryFailed());
+    runTask(mail.sending().retryFailed());
     QCOMPARE(noticeTexts(m_prompts),
              QStringList{QStringLiteral("Nothing to retry: every failure in the log is permanent")});
     QCOMPARE(server.messages().size(), 1);
@@ -544,21 +544,21 @@ void TestMailSending::newSendingWhileOneRunsKeepsBothApart()
 {
     MailServerProcess server;
     MyMailProvider mail(&m_prompts, m_settings.forServer(server, server.password()));
-    mail.updateUserList(QList<UserDetailsPtr>{mailUser(1, QStringLiteral("A"), QStringLiteral("a@example.test")),
+    mail.recipients().updateUserList(QList<UserDetailsPtr>{mailUser(1, QStringLiteral("A"), QStringLiteral("a@example.test")),
                                               mailUser(2, QStringLiteral("B"), QStringLiteral("b@example.test"))});
-    mail.selectAllUsers();
-    mail.updateCustomEmails(QStringLiteral("typed@example.test,"));
+    mail.recipients().selectAllUsers();
+    mail.recipients().updateCustomEmails(QStringLiteral("typed@example.test,"));
 
     // "Send Mail" stays enabled: a second sending starts while the first runs.
-    QCoro::Task<void> first = mail.sendMail();
-    QCoro::Task<void> second = mail.sendMailUsingCustomEmails();
+    QCoro::Task<void> first = mail.sending().sendMail();
+    QCoro::Task<void> second = mail.sending().sendMailUsingCustomEmails();
     runTask(std::move(first));
     runTask(std::move(second));
 
     // The log is the newest sending's; every message of both went out once.
-    QCOMPARE(mail.sendLog().total(), 1);
-    QCOMPARE(mail.sendLog().entries().at(0).recipient, QStringLiteral("typed@example.test"));
-    QCOMPARE(states(mail.sendLog()), QList<SendLog::State>{Sent});
+    QCOMPARE(mail.sending().sendLog().total(), 1);
+    QCOMPARE(mail.sending().sendLog().entries().at(0).recipient, QStringLiteral("typed@example.test"));
+    QCOMPARE(states(mail.sending().sendLog()), QList<SendLog::State>{Sent});
     QCOMPARE(server.messages().size(), 3);
     QCOMPARE(m_prompts.notices.size(), 3);
 }

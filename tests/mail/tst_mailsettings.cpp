@@ -150,18 +150,18 @@ void TestMailSettings::userListIgnoresTheStatus()
     server.setReply(UserFixtures::usersPath(), {.status = status, .body = body});
     ApiConfig::setCurrent({server.baseUrl(), UserFixtures::kToken, UserFixtures::kCookie, server.baseUrl()});
     MyMailProvider mail(&m_prompts, m_settings->preferences());
-    mail.updateUserList(QList<UserDetailsPtr>{std::make_shared<UserDetailsModel>()});
-    mail.selectAllUsers();
+    mail.recipients().updateUserList(QList<UserDetailsPtr>{std::make_shared<UserDetailsModel>()});
+    mail.recipients().selectAllUsers();
 
-    runTask(mail.getAllUser());
+    runTask(mail.recipients().getAllUser());
 
     QFETCH(bool, failed);
-    QCOMPARE(mail.users().size(), users);
+    QCOMPARE(mail.recipients().users().size(), users);
     // A new list keeps the ticks of users still in it (the ticked one has no id, so none is).
-    QCOMPARE(mail.selectedUsers().size(), failed ? 1 : 0);
-    QCOMPARE(mail.userFetches().failure().has_value(), failed);
+    QCOMPARE(mail.recipients().selectedUsers().size(), failed ? 1 : 0);
+    QCOMPARE(mail.recipients().userFetches().failure().has_value(), failed);
     if (failed)
-        QCOMPARE(mail.userFetches().failure()->reason.text, u"The answer was not readable"_qs);
+        QCOMPARE(mail.recipients().userFetches().failure()->reason.text, u"The answer was not readable"_qs);
     QCOMPARE(server.requests().size(), 1);
     QCOMPARE(server.requests().at(0).method, QByteArray("GET"));
 }
@@ -169,32 +169,32 @@ void TestMailSettings::userListIgnoresTheStatus()
 void TestMailSettings::selectionFollowsTickingOrder()
 {
     MyMailProvider mail(&m_prompts, m_settings->preferences());
-    QVERIFY(mail.checkIfAllUsersArePresent()); // both empty
+    QVERIFY(mail.recipients().checkIfAllUsersArePresent()); // both empty
     QList<UserDetailsPtr> users;
     for (qint64 id : {1, 2, 3})
         users.append(std::make_shared<UserDetailsModel>(UserFixtures::user(id, QStringLiteral("U%1").arg(id))));
-    mail.updateUserList(users);
-    mail.addSelectedUser(2);
-    QVERIFY(!mail.checkIfAllUsersArePresent());
-    mail.addSelectedUser(2); // once only
-    mail.addSelectedUser(3);
-    mail.addSelectedUser(1);
-    QCOMPARE(mail.selectedUsers(), (QList<UserDetailsPtr>{users[1], users[2], users[0]}));
-    QVERIFY(mail.checkIfAllUsersArePresent());
-    mail.removeSelectedUser(3);
-    QVERIFY(!mail.checkUserInSelectedList(3));
-    QCOMPARE(mail.selectedUsers(), (QList<UserDetailsPtr>{users[1], users[0]}));
-    mail.unSelectedAllUsers();
-    QVERIFY(mail.selectedUsers().isEmpty());
-    mail.selectAllUsers();
-    QCOMPARE(mail.selectedUsers(), users);
+    mail.recipients().updateUserList(users);
+    mail.recipients().addSelectedUser(2);
+    QVERIFY(!mail.recipients().checkIfAllUsersArePresent());
+    mail.recipients().addSelectedUser(2); // once only
+    mail.recipients().addSelectedUser(3);
+    mail.recipients().addSelectedUser(1);
+    QCOMPARE(mail.recipients().selectedUsers(), (QList<UserDetailsPtr>{users[1], users[2], users[0]}));
+    QVERIFY(mail.recipients().checkIfAllUsersArePresent());
+    mail.recipients().removeSelectedUser(3);
+    QVERIFY(!mail.recipients().checkUserInSelectedList(3));
+    QCOMPARE(mail.recipients().selectedUsers(), (QList<UserDetailsPtr>{users[1], users[0]}));
+    mail.recipients().unSelectedAllUsers();
+    QVERIFY(mail.recipients().selectedUsers().isEmpty());
+    mail.recipients().selectAllUsers();
+    QCOMPARE(mail.recipients().selectedUsers(), users);
 }
 
 void TestMailSettings::customEmailsSplitAtCommas()
 {
     MyMailProvider mail(&m_prompts, m_settings->preferences());
-    mail.updateCustomEmails(QStringLiteral("a@x.test,,b@x.test, c@x.test,"));
-    QCOMPARE(mail.customRecipients(),
+    mail.recipients().updateCustomEmails(QStringLiteral("a@x.test,,b@x.test, c@x.test,"));
+    QCOMPARE(mail.recipients().customRecipients(),
              (QStringList{QStringLiteral("a@x.test"), QStringLiteral("b@x.test"), QStringLiteral(" c@x.test")}));
 }
 
@@ -208,41 +208,41 @@ void TestMailSettings::attachmentChangeIsAsked()
     MyMailProvider mail(&prompts, m_settings->preferences());
     prompts.picks = {{QStringLiteral("/tmp/a.pdf"), QStringLiteral("/data/b c.xlsx")}, {}};
 
-    runTask(mail.checkAttachmentIsEmptyOrNot()); // empty: the picker at once
+    runTask(mail.composer().checkAttachmentIsEmptyOrNot()); // empty: the picker at once
     QVERIFY(prompts.confirmations.isEmpty());
-    QCOMPARE(mail.attachment(), QStringLiteral("a.pdf,b c.xlsx"));
+    QCOMPARE(mail.composer().attachment(), QStringLiteral("a.pdf,b c.xlsx"));
 
     prompts.confirmAnswers.enqueue(false);
-    runTask(mail.checkAttachmentIsEmptyOrNot()); // "No" keeps them
+    runTask(mail.composer().checkAttachmentIsEmptyOrNot()); // "No" keeps them
     QCOMPARE(prompts.confirmations.at(0).text, QStringLiteral("Do You Want to Change Attachment ?"));
-    QCOMPARE(mail.attachmentFiles().size(), 2);
+    QCOMPARE(mail.composer().attachmentFiles().size(), 2);
 
     prompts.confirmAnswers.enqueue(true);
-    runTask(mail.checkAttachmentIsEmptyOrNot()); // "Yes", then the picker is cancelled
-    QVERIFY(mail.attachment().isEmpty());
-    QVERIFY(mail.attachmentFiles().isEmpty());
+    runTask(mail.composer().checkAttachmentIsEmptyOrNot()); // "Yes", then the picker is cancelled
+    QVERIFY(mail.composer().attachment().isEmpty());
+    QVERIFY(mail.composer().attachmentFiles().isEmpty());
 }
 
 void TestMailSettings::freshInstallShowsTheDefaults()
 {
     MyMailProvider mail(&m_prompts, m_settings->preferences());
-    QCOMPARE(mail.getHost(), QStringLiteral("smtp.kavro.test"));
-    QCOMPARE(mail.getAdminEmail(), QStringLiteral("ops@kavro.test"));
-    QCOMPARE(runTask(mail.getAdminPassword()), QString());
-    QCOMPARE(mail.getStringFromSharedPref(SharedPrefKeys::host), std::nullopt);
+    QCOMPARE(mail.settings().getHost(), QStringLiteral("smtp.kavro.test"));
+    QCOMPARE(mail.settings().getAdminEmail(), QStringLiteral("ops@kavro.test"));
+    QCOMPARE(runTask(mail.settings().getAdminPassword()), QString());
+    QCOMPARE(mail.settings().getStringFromSharedPref(SharedPrefKeys::host), std::nullopt);
 }
 
 void TestMailSettings::emptyHostIsStoredAndUsed()
 {
     MyMailProvider mail(&m_prompts, m_settings->preferences());
-    QSignalSpy changed(&mail, &MyMailProvider::changed);
-    QVERIFY(runTask(mail.storeSharePreference(SharedPrefKeys::host, QString())));
+    QSignalSpy changed(&mail.settings(), &MailSettings::changed);
+    QVERIFY(runTask(mail.settings().storeSharePreference(SharedPrefKeys::host, QString())));
     QCOMPARE(changed.size(), 1);
-    QCOMPARE(mail.getHost(), QString());
-    QCOMPARE(mail.getStringFromSharedPref(SharedPrefKeys::host), QString());
+    QCOMPARE(mail.settings().getHost(), QString());
+    QCOMPARE(mail.settings().getStringFromSharedPref(SharedPrefKeys::host), QString());
     // Sending uses it: the failure names no default host.
-    mail.updateCustomEmails(QStringLiteral("a@x.test,"));
-    runTask(mail.sendMailUsingCustomEmails());
+    mail.recipients().updateCustomEmails(QStringLiteral("a@x.test,"));
+    runTask(mail.sending().sendMailUsingCustomEmails());
     QCOMPARE(m_prompts.notices.size(), 1);
     QVERIFY(!m_prompts.notices.at(0).text.contains(QStringLiteral("smtp.kavro.test")));
 }
@@ -250,21 +250,21 @@ void TestMailSettings::emptyHostIsStoredAndUsed()
 void TestMailSettings::resetBringsBackTheDefaultsAndDeletesThePassword()
 {
     MyMailProvider mail(&m_prompts, m_settings->preferences());
-    QVERIFY(runTask(mail.storeSharePreference(SharedPrefKeys::host, QStringLiteral("mail.example.test:2525"))));
-    QVERIFY(runTask(mail.storeSharePreference(SharedPrefKeys::adminEmail, QStringLiteral("me@example.test"))));
-    QVERIFY(runTask(mail.storeSharePreference(SharedPrefKeys::adminPassword, QStringLiteral("s3cret"))));
-    QCOMPARE(mail.getHost(), QStringLiteral("mail.example.test:2525"));
-    QCOMPARE(runTask(mail.getAdminPassword()), QStringLiteral("s3cret"));
+    QVERIFY(runTask(mail.settings().storeSharePreference(SharedPrefKeys::host, QStringLiteral("mail.example.test:2525"))));
+    QVERIFY(runTask(mail.settings().storeSharePreference(SharedPrefKeys::adminEmail, QStringLiteral("me@example.test"))));
+    QVERIFY(runTask(mail.settings().storeSharePreference(SharedPrefKeys::adminPassword, QStringLiteral("s3cret"))));
+    QCOMPARE(mail.settings().getHost(), QStringLiteral("mail.example.test:2525"));
+    QCOMPARE(runTask(mail.settings().getAdminPassword()), QStringLiteral("s3cret"));
     // The password is in the keyring, never in the file.
     QFile file(m_settings->preferenceFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains("s3cret"));
 
-    QSignalSpy changed(&mail, &MyMailProvider::changed);
-    QVERIFY(runTask(mail.clearSharedPrefs()));
+    QSignalSpy changed(&mail.settings(), &MailSettings::changed);
+    QVERIFY(runTask(mail.settings().clearSharedPrefs()));
     QCOMPARE(changed.size(), 1);
-    QCOMPARE(mail.getHost(), QStringLiteral("smtp.kavro.test"));
-    QCOMPARE(mail.getAdminEmail(), QStringLiteral("ops@kavro.test"));
+    QCOMPARE(mail.settings().getHost(), QStringLiteral("smtp.kavro.test"));
+    QCOMPARE(mail.settings().getAdminEmail(), QStringLiteral("ops@kavro.test"));
     QCOMPARE(runTask(m_settings->credentials.read(QStringLiteral("adminPassword"))), std::nullopt);
 }
 
@@ -276,13 +276,13 @@ void TestMailSettings::legacyPlainPasswordMovesIntoTheKeyring()
         legacy.setValue(QStringLiteral("adminPassword"), QStringLiteral("plain-old"));
     }
     MyMailProvider mail(&m_prompts, m_settings->preferences());
-    QCOMPARE(runTask(mail.getAdminPassword()), QStringLiteral("plain-old"));
+    QCOMPARE(runTask(mail.settings().getAdminPassword()), QStringLiteral("plain-old"));
     QCOMPARE(runTask(m_settings->credentials.read(QStringLiteral("adminPassword"))), QStringLiteral("plain-old"));
     const QSettings after(m_settings->preferenceFile(), QSettings::IniFormat);
     QVERIFY(!after.contains(QStringLiteral("adminPassword")));
     QCOMPARE(after.value(QStringLiteral("host")).toString(), QStringLiteral("old.example.test"));
     // Once moved, the keyring's value is the one read.
-    QCOMPARE(runTask(mail.getAdminPassword()), QStringLiteral("plain-old"));
+    QCOMPARE(runTask(mail.settings().getAdminPassword()), QStringLiteral("plain-old"));
 }
 
 QTEST_GUILESS_MAIN(TestMailSettings)

@@ -39,13 +39,13 @@ HomePage::HomePage(MyMailProvider &mail, QWidget *parent) : QWidget(parent), m_m
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#homePage { background: white; } #homePage QRadioButton { color: black; }"));
     m_to = new EmailChipsField(this);
-    connect(m_to, &EmailChipsField::reported, &m_mail, &MyMailProvider::updateCustomEmails);
+    connect(m_to, &EmailChipsField::reported, &m_mail.recipients(), &MailRecipients::updateCustomEmails);
 
     m_subject = new QLineEdit(this);
     m_subject->setObjectName(QStringLiteral("subjectField"));
     m_subject->setAccessibleName(QStringLiteral("Subject"));
     m_subject->setPlaceholderText(QStringLiteral("Subject"));
-    connect(m_subject, &QLineEdit::textChanged, this, [this](const QString &text) { m_mail.setSubject(text); });
+    connect(m_subject, &QLineEdit::textChanged, this, [this](const QString &text) { m_mail.composer().setSubject(text); });
 
     m_normal = new QRadioButton(QStringLiteral("Normal"), this);
     m_normal->setObjectName(QStringLiteral("normalButton"));
@@ -55,9 +55,9 @@ HomePage::HomePage(MyMailProvider &mail, QWidget *parent) : QWidget(parent), m_m
     kinds->addButton(m_normal);
     kinds->addButton(m_html);
     connect(m_normal, &QRadioButton::clicked, this,
-            [this] { m_mail.updateContentType(MyMailProvider::ContentType::Normal); });
+            [this] { m_mail.composer().updateContentType(MailComposer::ContentType::Normal); });
     connect(m_html, &QRadioButton::clicked, this,
-            [this] { m_mail.updateContentType(MyMailProvider::ContentType::HTML); });
+            [this] { m_mail.composer().updateContentType(MailComposer::ContentType::HTML); });
     auto *kindRow = new QHBoxLayout;
     kindRow->addWidget(m_normal);
     kindRow->addWidget(m_html);
@@ -68,7 +68,7 @@ HomePage::HomePage(MyMailProvider &mail, QWidget *parent) : QWidget(parent), m_m
     m_content->setAccessibleName(QStringLiteral("Content"));
     m_content->setPlaceholderText(QStringLiteral("Content (user.FirstName, user.LoginId, … are filled per user)"));
     m_content->setFixedHeight(linesHigh(m_content, 8));
-    connect(m_content, &QPlainTextEdit::textChanged, this, [this] { m_mail.setContent(m_content->toPlainText()); });
+    connect(m_content, &QPlainTextEdit::textChanged, this, [this] { m_mail.composer().setContent(m_content->toPlainText()); });
     // Enter in Subject moves on to the content.
     connect(m_subject, &QLineEdit::returnPressed, m_content, [this] { m_content->setFocus(); });
 
@@ -96,7 +96,7 @@ HomePage::HomePage(MyMailProvider &mail, QWidget *parent) : QWidget(parent), m_m
     m_plan->setWordWrap(true);
     m_plan->setAccessibleName(QStringLiteral("What Send Mail does"));
 
-    m_log = new SendLogPanel(m_mail, this);
+    m_log = new SendLogPanel(m_mail.sending(), this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 10, 20, 20);
@@ -121,18 +121,21 @@ HomePage::HomePage(MyMailProvider &mail, QWidget *parent) : QWidget(parent), m_m
     layout->addWidget(m_log);
     layout->addStretch(1);
 
-    connect(&m_mail, &MyMailProvider::changed, this, &HomePage::sync);
+    // The plan line follows the recipients; the kind and the attachment the composer.
+    connect(&m_mail.recipients(), &MailRecipients::changed, this, &HomePage::sync);
+    connect(&m_mail.composer(), &MailComposer::changed, this, &HomePage::sync);
     sync();
 }
 
 void HomePage::sync()
 {
-    const bool html = m_mail.contentType() == MyMailProvider::ContentType::HTML;
+    const MailComposer &composer = m_mail.composer();
+    const bool html = composer.contentType() == MailComposer::ContentType::HTML;
     m_html->setChecked(html);
     m_normal->setChecked(!html);
-    if (m_attachment->toPlainText() != m_mail.attachment())
-        m_attachment->setPlainText(m_mail.attachment());
-    m_plan->setText(m_mail.sendingPlan().description);
+    if (m_attachment->toPlainText() != composer.attachment())
+        m_attachment->setPlainText(composer.attachment());
+    m_plan->setText(m_mail.recipients().sendingPlan().description);
 }
 
 void HomePage::send()
@@ -140,7 +143,7 @@ void HomePage::send()
     // An address still being typed counts as typed; one that is no address stops here.
     if (!m_to->commitTyped())
         return;
-    startBound(this, [&mail = m_mail] { return mail.sendChosen(); });
+    startBound(this, [&sending = m_mail.sending()] { return sending.sendChosen(); });
 }
 
 void HomePage::openPreview()
@@ -153,7 +156,7 @@ void HomePage::openPreview()
 bool HomePage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_attachment->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        startBound(this, [&mail = m_mail] { return mail.checkAttachmentIsEmptyOrNot(); });
+        startBound(this, [&composer = m_mail.composer()] { return composer.checkAttachmentIsEmptyOrNot(); });
         return true;
     }
     return QWidget::eventFilter(watched, event);

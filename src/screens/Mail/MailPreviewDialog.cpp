@@ -26,9 +26,10 @@ MailPreviewDialog::MailPreviewDialog(const MyMailProvider &mail, QWidget *parent
     m_users->setObjectName(QStringLiteral("previewUser"));
     m_users->setAccessibleName(QStringLiteral("Preview as"));
     // The ticked users, in ticking order: the ones a personalised sending reaches.
-    for (const UserDetailsPtr &user : mail.selectedUsers())
+    const QList<UserDetailsPtr> &ticked = mail.recipients().selectedUsers();
+    for (const UserDetailsPtr &user : ticked)
         m_users->addItem(QStringLiteral("%1 <%2>").arg(user->Name.value_or(QString()), user->Email.value_or(QString())),
-                         QVariant::fromValue(qsizetype(mail.selectedUsers().indexOf(user))));
+                         QVariant::fromValue(qsizetype(ticked.indexOf(user))));
     m_users->setVisible(m_users->count() > 0);
     layout->addWidget(m_users);
 
@@ -50,14 +51,14 @@ MailPreviewDialog::MailPreviewDialog(const MyMailProvider &mail, QWidget *parent
     layout->addLayout(dialogButtonRow({close}));
 
     connect(m_users, &QComboBox::currentIndexChanged, this, &MailPreviewDialog::showUser);
-    const MyMailProvider::SendingPlan plan = mail.sendingPlan();
-    m_plan->setText(plan.kind == MyMailProvider::SendingPlan::Kind::None
+    const MailRecipients::SendingPlan plan = mail.recipients().sendingPlan();
+    m_plan->setText(plan.kind == MailRecipients::SendingPlan::Kind::None
                         ? QStringLiteral("Nothing would be sent. ") + plan.description
                         : QStringLiteral("Send Mail: ") + plan.description);
-    if (plan.kind == MyMailProvider::SendingPlan::Kind::Personalised) {
+    if (plan.kind == MailRecipients::SendingPlan::Kind::Personalised) {
         showUser(m_users->currentIndex());
-    } else if (plan.kind == MyMailProvider::SendingPlan::Kind::Typed) {
-        showMessage(mail.previewTyped().message);
+    } else if (plan.kind == MailRecipients::SendingPlan::Kind::Typed) {
+        showMessage(mail.composer().previewTyped().message);
         m_unknown->setText(QStringLiteral("Placeholders are not filled in a message to typed addresses."));
     }
 }
@@ -66,8 +67,8 @@ void MailPreviewDialog::showUser(int row)
 {
     if (row < 0)
         return;
-    const UserDetailsPtr &user = m_mail.selectedUsers().at(m_users->itemData(row).value<qsizetype>());
-    const MyMailProvider::Preview preview = m_mail.preview(*user);
+    const UserDetailsPtr &user = m_mail.recipients().selectedUsers().at(m_users->itemData(row).value<qsizetype>());
+    const MailComposer::Preview preview = m_mail.composer().preview(*user);
     showMessage(preview.message);
     if (preview.unknownPlaceholders.isEmpty()) {
         m_unknown->setText(QStringLiteral("Every placeholder is filled."));
@@ -82,7 +83,7 @@ void MailPreviewDialog::showUser(int row)
 void MailPreviewDialog::showMessage(const MailMessage &message)
 {
     QStringList names;
-    for (const MailAttachment &file : m_mail.attachmentFiles())
+    for (const MailAttachment &file : m_mail.composer().attachmentFiles())
         names.append(file.name);
     m_headers->setText(QStringLiteral("From: %1\nTo: %2\nSubject: %3\nAttachments: %4")
                            .arg(message.sender, message.recipients.join(QStringLiteral(", ")), message.subject,

@@ -23,7 +23,7 @@
 
 MailSection::MailSection(MyMailProvider &settings, UiPrompts &prompts, QWidget *parent)
     : QWidget(parent), m_settings(settings), m_prompts(prompts), m_mail(new MyMailProvider(&prompts, this)),
-      m_userModel(new MailUserListModel(*m_mail, this))
+      m_userModel(new MailUserListModel(m_mail->recipients(), this))
 {
     setObjectName(QStringLiteral("mailSection"));
     setAccessibleName(QStringLiteral("MAIL SECTION"));
@@ -62,13 +62,18 @@ MailSection::MailSection(MyMailProvider &settings, UiPrompts &prompts, QWidget *
 
     // A sending that starts brings its log into view.
     // (After the layout has placed the log, which a first sending has just shown.)
-    connect(m_mail, &MyMailProvider::sendingChanged, this, [this, scroll](bool sending) {
-        if (sending)
+    connect(&m_mail->sending(), &MailSending::runningChanged, this, [this, scroll](bool running) {
+        if (running)
             QTimer::singleShot(0, scroll, [this, scroll] { scroll->ensureWidgetVisible(m_home->sendLogPanel(), 0, 0); });
     });
-    connect(m_mail, &MyMailProvider::changed, this, &MailSection::sync);
+    connect(&m_mail->recipients(), &MailRecipients::changed, this, &MailSection::sync);
     sync();
-    startBound(this, [mail = m_mail] { return mail->getAllUser(); });
+    loadUsers();
+}
+
+void MailSection::loadUsers()
+{
+    startBound(this, [mail = m_mail] { return mail->recipients().getAllUser(); });
 }
 
 QWidget *MailSection::buildUserPanel()
@@ -79,9 +84,9 @@ QWidget *MailSection::buildUserPanel()
     m_selectAll->setObjectName(QStringLiteral("selectAllUsers"));
     connect(m_selectAll, &QCheckBox::clicked, this, [this](bool ticked) {
         if (ticked)
-            m_mail->selectAllUsers();
+            m_mail->recipients().selectAllUsers();
         else
-            m_mail->unSelectedAllUsers();
+            m_mail->recipients().unSelectedAllUsers();
     });
     auto *divider = new QFrame(panel);
     divider->setFrameShape(QFrame::HLine);
@@ -111,17 +116,18 @@ QWidget *MailSection::buildUserPanel()
 
     auto *refresh = new QPushButton(QStringLiteral("Refresh List"), panel);
     refresh->setObjectName(QStringLiteral("refreshListButton"));
-    connect(refresh, &QPushButton::clicked, this,
-            [this] { startBound(this, [mail = m_mail] { return mail->getAllUser(); }); });
+    connect(refresh, &QPushButton::clicked, this, &MailSection::loadUsers);
 
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(m_selectAll);
     layout->addWidget(divider);
     m_status = new LoadStatusView(
-        m_mail->userFetches(),
-        [mail = m_mail] { return mail->users().isEmpty() ? QStringLiteral("The back end has no users.") : QString(); },
-        [this] { startBound(this, [mail = m_mail] { return mail->getAllUser(); }); }, panel);
+        m_mail->recipients().userFetches(),
+        [mail = m_mail] {
+            return mail->recipients().users().isEmpty() ? QStringLiteral("The back end has no users.") : QString();
+        },
+        [this] { loadUsers(); }, panel);
     m_status->setObjectName(QStringLiteral("mailUserStatus"));
     m_status->setOnLight(true);
     layout->addWidget(m_status);
@@ -134,11 +140,12 @@ QWidget *MailSection::buildUserPanel()
 void MailSection::sync()
 {
     // An empty list has no users to have all ticked.
-    m_selectAll->setChecked(!m_mail->users().isEmpty() && m_mail->checkIfAllUsersArePresent());
+    const MailRecipients &recipients = m_mail->recipients();
+    m_selectAll->setChecked(!recipients.users().isEmpty() && recipients.checkIfAllUsersArePresent());
     m_status->redraw();
 }
 
 void MailSection::openSettings()
 {
-    MySettingPage::openOver(window(), m_settings, m_prompts);
+    MySettingPage::openOver(window(), m_settings.settings(), m_prompts);
 }

@@ -34,6 +34,7 @@ public:
 
 private:
     QWidget *buildUserPanel();
+    void loadUsers();
     void sync();
 
     MyMailProvider &m_settings;

@@ -1,12 +1,12 @@
 #include "MailUserListModel.h"
 
-#include "providers/MyMailProvider.h"
+#include "providers/MailRecipients.h"
 #include "services/OutsideText.h"
 
-MailUserListModel::MailUserListModel(MyMailProvider &mail, QObject *parent)
+MailUserListModel::MailUserListModel(MailRecipients &mail, QObject *parent)
     : QAbstractListModel(parent), m_mail(mail), m_users(mail.users())
 {
-    connect(&m_mail, &MyMailProvider::changed, this, &MailUserListModel::sync);
+    connect(&m_mail, &MailRecipients::changed, this, &MailUserListModel::sync);
 }
 
 void MailUserListModel::sync()

@@ -4,7 +4,7 @@
 
 #include <QAbstractListModel>
 
-class MyMailProvider;
+class MailRecipients;
 
 // The users of the mail page, one checkable row each with Name, Email and
 // Broker on three lines (an absent value shows as empty text). Ticking a row
@@ -18,7 +18,7 @@ public:
     // Name, e-mail and broker as one text, for the search field.
     static constexpr int SearchRole = Qt::UserRole + 1;
 
-    explicit MailUserListModel(MyMailProvider &mail, QObject *parent = nullptr);
+    explicit MailUserListModel(MailRecipients &mail, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -28,6 +28,6 @@ public:
 private:
     void sync();
 
-    MyMailProvider &m_mail;
+    MailRecipients &m_mail;
     QList<UserDetailsPtr> m_users;
 };

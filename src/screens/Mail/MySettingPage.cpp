@@ -1,7 +1,7 @@
 #include "MySettingPage.h"
 
 #include "MailTitleBar.h"
-#include "providers/MyMailProvider.h"
+#include "providers/MailSettings.h"
 #include "services/BoundWork.h"
 #include "resources/ColorManager.h"
 #include "services/DeleteLater.h"
@@ -19,8 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-MySettingPage::MySettingPage(MyMailProvider &mail, UiPrompts &prompts, QWidget *parent)
-    : QWidget(parent), m_mail(mail), m_prompts(prompts)
+MySettingPage::MySettingPage(MailSettings &settings, UiPrompts &prompts, QWidget *parent)
+    : QWidget(parent), m_mail(settings), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("mySettingPage"));
     setAccessibleName(QStringLiteral("Setting"));
@@ -44,13 +44,13 @@ MySettingPage::MySettingPage(MyMailProvider &mail, UiPrompts &prompts, QWidget *
     layout->addLayout(lines);
     layout->addStretch(1);
 
-    connect(&m_mail, &MyMailProvider::changed, this, &MySettingPage::sync);
+    connect(&m_mail, &MailSettings::changed, this, &MySettingPage::sync);
     sync();
 }
 
-MySettingPage *MySettingPage::openOver(QWidget *window, MyMailProvider &mail, UiPrompts &prompts)
+MySettingPage *MySettingPage::openOver(QWidget *window, MailSettings &settings, UiPrompts &prompts)
 {
-    auto *page = new MySettingPage(mail, prompts, window);
+    auto *page = new MySettingPage(settings, prompts, window);
     page->setAttribute(Qt::WA_DeleteOnClose);
     page->setGeometry(window->rect());
     window->installEventFilter(page); // follows the window's size
@@ -182,5 +182,5 @@ QCoro::Task<void> MySettingPage::reset()
         co_return;
     const bool cleared = co_await whileAlive(this, m_mail.clearSharedPrefs());
     if (cleared)
-        m_prompts.notice({MyMailProvider::resetNotice(), Severity::Information, NoticeKind::Queue});
+        m_prompts.notice({MailSettings::resetNotice(), Severity::Information, NoticeKind::Queue});
 }

@@ -7,7 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
-class MyMailProvider;
+class MailSettings;
 class QDialog;
 class QLabel;
 class UiPrompts;
@@ -15,7 +15,7 @@ class UiPrompts;
 // The mail settings ("Setting"): Host, Email and Password lines, each with an
 // edit icon that opens the edit dialog, and "Reset", which removes every
 // stored value and the password once the operator confirms. The values shown
-// are read again whenever the mail state notifies; a stored password shows as
+// are read again whenever the mail settings notify; a stored password shows as
 // a mask, a missing one says so.
 // Opened over the whole console; the back arrow closes it.
 class MySettingPage : public QWidget
@@ -23,10 +23,10 @@ class MySettingPage : public QWidget
     Q_OBJECT
 
 public:
-    MySettingPage(MyMailProvider &mail, UiPrompts &prompts, QWidget *parent = nullptr);
+    MySettingPage(MailSettings &settings, UiPrompts &prompts, QWidget *parent = nullptr);
 
     // Opens the page over `window`, filling it, until its back arrow is pressed.
-    static MySettingPage *openOver(QWidget *window, MyMailProvider &mail, UiPrompts &prompts);
+    static MySettingPage *openOver(QWidget *window, MailSettings &settings, UiPrompts &prompts);
 
     // The edit dialog "Update <label>", starting with the current value (the
     // password field empty): Yes or Enter stores the typed text (the empty
@@ -51,7 +51,7 @@ private:
     void sync();
     QCoro::Task<void> showPasswordState();
 
-    MyMailProvider &m_mail;
+    MailSettings &m_mail;
     UiPrompts &m_prompts;
     QLabel *m_host = nullptr;
     QLabel *m_email = nullptr;

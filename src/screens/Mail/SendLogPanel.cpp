@@ -1,6 +1,6 @@
 #include "SendLogPanel.h"
 
-#include "providers/MyMailProvider.h"
+#include "providers/MailSending.h"
 #include "resources/ColorManager.h"
 #include "services/BoundWork.h"
 
@@ -35,7 +35,7 @@ protected:
 
 } // namespace
 
-SendLogPanel::SendLogPanel(MyMailProvider &mail, QWidget *parent) : QWidget(parent), m_mail(mail)
+SendLogPanel::SendLogPanel(MailSending &sending, QWidget *parent) : QWidget(parent), m_sending(sending)
 {
     setObjectName(QStringLiteral("sendLogPanel"));
     auto *title = new QLabel(QStringLiteral("Send log"), this);
@@ -49,12 +49,12 @@ SendLogPanel::SendLogPanel(MyMailProvider &mail, QWidget *parent) : QWidget(pare
     m_retry = new QPushButton(QStringLiteral("Retry failed"), this);
     m_retry->setObjectName(QStringLiteral("retryFailedButton"));
     connect(m_retry, &QPushButton::clicked, this,
-            [this] { startBound(this, [&mail = m_mail] { return mail.retryFailed(); }); });
+            [this] { startBound(this, [&sending = m_sending] { return sending.retryFailed(); }); });
 
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("sendLogList"));
     m_list->setAccessibleName(QStringLiteral("Send log"));
-    m_list->setModel(&m_mail.sendLog());
+    m_list->setModel(&m_sending.sendLog());
     m_list->setItemDelegate(new StateColours(m_list));
     m_list->setUniformItemSizes(true);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -71,18 +71,18 @@ SendLogPanel::SendLogPanel(MyMailProvider &mail, QWidget *parent) : QWidget(pare
     layout->addWidget(m_progress);
     layout->addWidget(m_list);
 
-    connect(&m_mail.sendLog(), &SendLog::progressChanged, this, &SendLogPanel::sync);
-    connect(&m_mail, &MyMailProvider::sendingChanged, this, &SendLogPanel::sync);
+    connect(&m_sending.sendLog(), &SendLog::progressChanged, this, &SendLogPanel::sync);
+    connect(&m_sending, &MailSending::runningChanged, this, &SendLogPanel::sync);
     sync();
 }
 
 void SendLogPanel::sync()
 {
-    const SendLog &log = m_mail.sendLog();
+    const SendLog &log = m_sending.sendLog();
     setVisible(log.total() > 0);
     m_progressText->setText(log.progressText());
     m_progress->setMaximum(int(std::max<qsizetype>(log.total(), 1)));
     m_progress->setValue(int(log.done()));
     // Only failures that may pass are sent again.
-    m_retry->setEnabled(!m_mail.sending() && !log.retryableRows().isEmpty());
+    m_retry->setEnabled(!m_sending.running() && !log.retryableRows().isEmpty());
 }

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class MyMailProvider;
+class MailSending;
 class QLabel;
 class QListView;
 class QProgressBar;
@@ -17,7 +17,7 @@ class SendLogPanel : public QWidget
     Q_OBJECT
 
 public:
-    explicit SendLogPanel(MyMailProvider &mail, QWidget *parent = nullptr);
+    explicit SendLogPanel(MailSending &sending, QWidget *parent = nullptr);
 
     QPushButton *retryButton() const { return m_retry; }
     QListView *list() const { return m_list; }
@@ -26,7 +26,7 @@ public:
 private:
     void sync();
 
-    MyMailProvider &m_mail;
+    MailSending &m_sending;
     QLabel *m_progressText;
     QProgressBar *m_progress;
     QListView *m_list;
