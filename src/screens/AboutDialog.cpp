@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -53,7 +54,8 @@ QLabel *selectableLabel(const QString &text, const QString &objectName, QWidget 
 
 } // namespace
 
-AboutDialog::AboutDialog(const QString &settingsFile, QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(const QString &settingsFile, const QList<KeyboardShortcut> &shortcuts, QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("About KAVRO-TOOL"));
@@ -69,11 +71,26 @@ AboutDialog::AboutDialog(const QString &settingsFile, QWidget *parent) : QDialog
     layout->addWidget(selectableLabel(QDir::toNativeSeparators(settingsFile), QStringLiteral("aboutSettingsFile"), this));
     layout->addSpacing(12);
 
-    layout->addWidget(boldLabel(QStringLiteral("Licences"), this));
+    // Keys and licences side by side, so the dialog fits a low screen.
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(32);
+    auto *keys = new QVBoxLayout;
+    keys->addWidget(boldLabel(QStringLiteral("Keyboard shortcuts"), this));
+    auto *keyTable = new QLabel(shortcutTable(shortcuts), this);
+    keyTable->setObjectName(QStringLiteral("aboutShortcuts"));
+    keyTable->setTextFormat(Qt::RichText);
+    keys->addWidget(keyTable);
+    keys->addStretch(1);
+    auto *licences = new QVBoxLayout;
+    licences->addWidget(boldLabel(QStringLiteral("Licences"), this));
     auto *table = new QLabel(licenceTable(), this);
     table->setObjectName(QStringLiteral("aboutLicences"));
     table->setTextFormat(Qt::RichText);
-    layout->addWidget(table);
+    licences->addWidget(table);
+    licences->addStretch(1);
+    columns->addLayout(keys);
+    columns->addLayout(licences);
+    layout->addLayout(columns);
     layout->addSpacing(12);
 
     QPushButton *close = dialogButton(QStringLiteral("Close"), QStringLiteral("aboutClose"), this);

@@ -31,8 +31,17 @@ public:
     // The deployment profile in use, in the title and the drawer.
     void showProfile(const QString &name, const QString &colour, bool production, const QStringList &profiles);
 
+    // Moves the keyboard focus to the shown page's search field, if it has one.
+    void focusPageSearch();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void showPage(int index);
+    void addShortcuts();
+    // Shows the page and puts the keyboard focus on its first control.
+    void showPageFromKeyboard(int index);
 
     MyApp &m_app;
     DashboardProvider &m_provider;

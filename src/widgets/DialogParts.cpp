@@ -40,6 +40,9 @@ QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons)
     row->addStretch();
     for (QPushButton *button : buttons)
         row->addWidget(button);
+    // Enter anywhere in the dialog presses its first button, the action it is for.
+    if (buttons.size() > 0)
+        (*buttons.begin())->setDefault(true);
     return row;
 }
 

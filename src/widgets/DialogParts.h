@@ -23,10 +23,12 @@ QLabel *dialogTitle(const QString &text, QWidget *parent);
 QVBoxLayout *dialogLayout(QWidget *dialog);
 
 // The dialog's buttons at the right end, in the order given (the platform's
-// usual order is not applied: the texts and their order are fixed).
+// usual order is not applied: the texts and their order are fixed). The
+// first is the default button: Enter presses it; Escape closes the dialog.
 QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons);
 
-// A button of a dialog's button row; Enter does not press it.
+// A button of a dialog's button row; Enter presses it only as the default
+// button, not merely because it has the focus.
 QPushButton *dialogButton(const QString &label, const QString &objectName, QWidget *parent);
 
 // Opens the dialog window-modal and waits until it closes; true when it was

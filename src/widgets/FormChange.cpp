@@ -45,6 +45,7 @@ QCoro::Task<ChangeOutcome> runFormChange(UiPrompts &prompts, Change change, std:
     case ChangeOutcome::Done:
         clearFields();
         break;
+    case ChangeOutcome::Dismissed: // the form stays as it was
     case ChangeOutcome::Unconfirmed:
     case ChangeOutcome::Uncertain:
     case ChangeOutcome::Failed:

@@ -181,6 +181,7 @@ CardListView *ConfigurationScreen::buildList(const QString &name, const QString 
     view->setObjectName(name);
     view->setAccessibleName(accessibleName);
     view->setModel(model);
+    view->leaveRoomBelow(floatingButtonRoom());
     return view;
 }
 
@@ -206,7 +207,7 @@ QWidget *ConfigurationScreen::buildLotTile()
     edit->setToolTip(QStringLiteral("Edit"));
     edit->setIcon(svgIcon(QStringLiteral(":/assets/images/moreicon.svg"), QColor(Qt::gray)));
     edit->setIconSize(QSize(22, 22));
-    edit->setAutoRaise(true);
+    edit->setProperty("kavroRole", QStringLiteral("iconButton"));
     connect(edit, &QToolButton::clicked, this, &ConfigurationScreen::_loteditcard);
 
     auto *texts = new QVBoxLayout;

@@ -89,6 +89,7 @@ QWidget *MailSection::buildUserPanel()
 
     m_search = new QLineEdit(panel);
     m_search->setObjectName(QStringLiteral("mailUserSearch"));
+    m_search->setProperty("kavroPageSearch", true);
     m_search->setAccessibleName(QStringLiteral("Search users"));
     m_search->setPlaceholderText(QStringLiteral("Search name, e-mail, broker"));
     m_search->setClearButtonEnabled(true);

@@ -93,6 +93,16 @@ ReadinessScreen::ReadinessScreen(UserDirectory &users, ConfigurationProvider &co
     runChecks();
 }
 
+ReadinessScreen::~ReadinessScreen()
+{
+    // A limit still in its field is kept; nothing is redrawn, and the fields,
+    // whose focus goes as the window goes, no longer reach this page.
+    m_provider->disconnect(this);
+    m_minimumMargin->disconnect(this);
+    m_openTradesBy->disconnect(this);
+    keepLimits();
+}
+
 QWidget *ReadinessScreen::buildControls()
 {
     auto *row = new QWidget(this);
@@ -144,6 +154,10 @@ void ReadinessScreen::keepLimits()
     if (ok && margin >= 0.0)
         limits.minimumMargin = margin;
     limits.openTradesBy = m_openTradesBy->time();
+    // A field left without a change (also as the page goes) rewrites nothing
+    // and redraws nothing.
+    if (limits == m_provider->limits())
+        return;
     ReadinessSettings::store(m_preferenceFile, limits);
     m_provider->setLimits(limits);
 }

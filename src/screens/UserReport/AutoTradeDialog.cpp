@@ -104,6 +104,7 @@ AutoTradeDialog::AutoTradeDialog(AutoTradeDraft &draft, UserDirectory &directory
     m_refusals->setStyleSheet(QStringLiteral("QLabel { color: #c62828; }"));
     layout->addWidget(m_refusals);
     layout->addLayout(dialogButtonRow({cancel, m_updateButton}));
+    m_updateButton->setDefault(true); // Enter updates, though Cancel stands first
 
     connect(&m_draft, &AutoTradeDraft::changed, this, &AutoTradeDialog::showPendingSwitches);
     updateAllocation();

@@ -101,6 +101,7 @@ QCoro::Task<void> MessageDialog::send()
     case ChangeOutcome::Done: // a message that went out leaves the field empty for the next one
         clearMessage();
         break;
+    case ChangeOutcome::Dismissed: // put away unanswered: the dialog and its text stay
     case ChangeOutcome::Failed:
     case ChangeOutcome::Unconfirmed: // the text stays for another try
         break;

@@ -48,6 +48,7 @@ TradeLocationDialog::TradeLocationDialog(UserDirectory &directory, UiPrompts &pr
     layout->addLayout(choiceRow);
     layout->addSpacing(8);
     layout->addLayout(dialogButtonRow({cancel, m_updateButton}));
+    m_updateButton->setDefault(true); // Enter updates, though Cancel stands first
 }
 
 void TradeLocationDialog::setSelectedLocation(int location)
