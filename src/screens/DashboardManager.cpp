@@ -98,14 +98,17 @@ void DashboardManager::focusPageSearch()
 {
     if (!m_page)
         return;
-    for (QWidget *w : m_page->findChildren<QWidget *>()) {
-        if (!w->property("kavroPageSearch").toBool() || !w->isVisibleTo(m_page))
-            continue;
-        w->setFocus(Qt::ShortcutFocusReason);
-        if (auto *field = qobject_cast<QLineEdit *>(w))
-            field->selectAll();
+    // Of the searches shown, the last made: the one of what the page shows
+    // now (on USER LOG FILE, the open log's search before the user box).
+    QWidget *search = nullptr;
+    for (QWidget *w : m_page->findChildren<QWidget *>())
+        if (w->property("kavroPageSearch").toBool() && w->isVisibleTo(m_page))
+            search = w;
+    if (!search)
         return;
-    }
+    search->setFocus(Qt::ShortcutFocusReason);
+    if (auto *field = qobject_cast<QLineEdit *>(search))
+        field->selectAll();
 }
 
 void DashboardManager::closeEvent(QCloseEvent *event)

@@ -7,6 +7,7 @@
 class QDialog;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -30,6 +31,10 @@ QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons);
 // A button of a dialog's button row; Enter presses it only as the default
 // button, not merely because it has the focus.
 QPushButton *dialogButton(const QString &label, const QString &objectName, QWidget *parent);
+
+// Enter in `field` does what the field does with it (returnPressed) and does
+// not also press the dialog's default button.
+void keepEnterInField(QLineEdit *field);
 
 // Opens the dialog window-modal and waits until it closes; true when it was
 // accepted. The caller keeps the dialog alive until the answer is read.
