@@ -1,6 +1,7 @@
 #include "LogViewer.h"
 
 #include "LogView.h"
+#include "TextFit.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -24,15 +25,6 @@ QToolButton *toolButton(const QString &text, const QString &name, const QString 
     button->setAccessibleName(tip);
     button->setToolTip(tip);
     return button;
-}
-
-// A field at least as wide as its placeholder and a few typed characters
-// beyond it, with room for the clear button.
-void keepTextWhole(QLineEdit *field)
-{
-    const QFontMetrics metrics(field->font());
-    const int text = std::max(metrics.horizontalAdvance(field->placeholderText()), metrics.horizontalAdvance(u'M') * 10);
-    field->setMinimumWidth(text + metrics.height() + 28);
 }
 
 } // namespace
@@ -90,8 +82,8 @@ LogViewer::LogViewer(QWidget *parent) : QWidget(parent)
 
     // Two rows, so no text of the tools is cut on a narrow window: finding
     // and filtering above, what is shown and saved below.
-    keepTextWhole(m_search);
-    keepTextWhole(m_filter);
+    keepPlaceholderWhole(m_search);
+    keepPlaceholderWhole(m_filter);
     auto *finding = new QHBoxLayout;
     finding->setContentsMargins(0, 0, 0, 0);
     finding->setSpacing(6);

@@ -16,6 +16,7 @@
 #include "screens/TradeReport/TradeReportScreen.h"
 #include "services/ApiConfig.h"
 #include "services/BoundWork.h"
+#include "services/UiPrompts.h"
 #include "services/DeploymentSettings.h"
 #include "services/TrustStore.h"
 #include "widgets/BusyBar.h"
@@ -132,8 +133,19 @@ private:
         m_app->dashboardProvider().updatePageIndex(index);
         if (!QTest::qWaitFor([&] { return window().shownIndex() == index && page() && pageSettled(); }, 30000))
             return false;
-        QApplication::processEvents();
+        // Keys go to the active window only.
+        QApplication::setActiveWindow(&window());
+        QTest::qWaitForWindowActive(&window());
         return true;
+    }
+
+    // Where a widget shows its content, in window coordinates: a list's rows,
+    // not the strip it keeps free under them.
+    QRect shownRect(QWidget *widget)
+    {
+        if (auto *scroll = qobject_cast<QAbstractScrollArea *>(widget))
+            widget = scroll->viewport();
+        return {widget->mapTo(&window(), QPoint(0, 0)), widget->size()};
     }
 
     QDialog *modal() { return qobject_cast<QDialog *>(QApplication::activeModalWidget()); }
@@ -189,10 +201,18 @@ private:
         first->setFocus(Qt::TabFocusReason);
         QStringList chain;
         QSet<QWidget *> seen;
-        for (int step = 0; step < 300; ++step) {
+        QWidget *previous = nullptr;
+        for (int step = 0, stay = 0; step < 300; ++step) {
             QWidget *focused = QApplication::focusWidget();
+            // Tab first walks the sections of a time field.
+            if (focused && focused == previous && ++stay < 4) {
+                QTest::keyClick(focused, Qt::Key_Tab);
+                continue;
+            }
             if (!focused || seen.contains(focused))
                 break;
+            stay = 0;
+            previous = focused;
             seen.insert(focused);
             if (page()->isAncestorOf(focused))
                 chain << nameOf(focused);
@@ -305,8 +325,8 @@ private Q_SLOTS:
                 QWidget *b = named[j];
                 if (a->isAncestorOf(b) || b->isAncestorOf(a))
                     continue;
-                const QRect ra(a->mapTo(&window(), QPoint(0, 0)), a->size());
-                const QRect rb(b->mapTo(&window(), QPoint(0, 0)), b->size());
+                const QRect ra = shownRect(a);
+                const QRect rb = shownRect(b);
                 if (ra.intersects(rb))
                     overlaps << QStringLiteral("%1 and %2").arg(nameOf(a), nameOf(b));
             }
@@ -332,9 +352,15 @@ private Q_SLOTS:
         CardListView *list = trades->listView();
         QVERIFY(list->model()->rowCount() >= 3);
         int whole = 0;
-        for (int row = 0; row < list->model()->rowCount(); ++row)
-            whole += list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0))) ? 1 : 0;
-        QVERIFY2(whole >= 3, qPrintable(QStringLiteral("%1 whole trades in view").arg(whole)));
+        const QRect view = list->viewport()->rect();
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QRect card = list->visualRect(list->model()->index(row, 0));
+            whole += card.top() >= view.top() && card.bottom() <= view.bottom() && card.intersects(view) ? 1 : 0;
+        }
+        QVERIFY2(whole >= 3, qPrintable(QStringLiteral("%1 whole trades in view; the list %2 px high, the page %3")
+                                            .arg(whole)
+                                            .arg(list->viewport()->height())
+                                            .arg(trades->height())));
         // The statistics are there too, in their own scrolling panel.
         auto *summary = trades->findChild<QScrollArea *>(QStringLiteral("summaryScroll"));
         QVERIFY(summary && summary->isVisible() && summary->height() >= 80);
@@ -375,6 +401,10 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(QStringList, order);
         QVERIFY(show(index));
+        // Buttons that wait for the page's first work are part of the order once it is done.
+        for (const QString &name : order)
+            if (auto *button = page()->findChild<QAbstractButton *>(name))
+                QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 30000);
         const QStringList chain = tabChain();
         const QString shown = chain.join(QStringLiteral(" > "));
         qsizetype at = -1;
@@ -426,7 +456,7 @@ private Q_SLOTS:
                 defaultButton = button;
         QVERIFY2(defaultButton, "no default button");
 
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.data(), Qt::Key_Escape);
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog.data(), Qt::Key_Escape);
         QTRY_VERIFY(!dialog || !dialog->isVisible());
 
         if (!enterIsSafe)
@@ -437,7 +467,7 @@ private Q_SLOTS:
             if (button->isDefault())
                 defaultButton = button;
         QSignalSpy pressed(defaultButton, &QPushButton::clicked);
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.data(), Qt::Key_Return);
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog.data(), Qt::Key_Return);
         QCOMPARE(pressed.count(), 1);
     }
 
@@ -479,8 +509,10 @@ private Q_SLOTS:
         QVERIFY(from->isAncestorOf(field));
         QTest::keyClick(field, Qt::Key_Space);
         QTRY_VERIFY(modal() && modal()->objectName() == u"datePickerDialog");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QDialog *picker = modal();
+        QTest::keyClick(picker->focusWidget() ? picker->focusWidget() : picker, Qt::Key_Escape);
+        QTRY_VERIFY(!modal());
+        QTRY_COMPARE(window().focusWidget(), field);
     }
 
     void tabLeavesTheMailContent()

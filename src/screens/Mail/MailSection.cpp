@@ -1,6 +1,7 @@
 #include "MailSection.h"
 
 #include "widgets/LoadStatusView.h"
+#include "widgets/TextFit.h"
 #include "HomePage.h"
 #include "MailTitleBar.h"
 #include "MailUserListModel.h"
@@ -92,6 +93,7 @@ QWidget *MailSection::buildUserPanel()
     m_search->setProperty("kavroPageSearch", true);
     m_search->setAccessibleName(QStringLiteral("Search users"));
     m_search->setPlaceholderText(QStringLiteral("Search name, e-mail, broker"));
+    keepPlaceholderWhole(m_search);
     m_search->setClearButtonEnabled(true);
     auto *shown = new QSortFilterProxyModel(this);
     shown->setSourceModel(m_userModel);

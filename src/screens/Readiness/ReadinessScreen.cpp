@@ -80,6 +80,8 @@ ReadinessScreen::ReadinessScreen(UserDirectory &users, ConfigurationProvider &co
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes through the rows' buttons, which the area scrolls into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(m_table);
     layout->addWidget(scroll, 1);
 

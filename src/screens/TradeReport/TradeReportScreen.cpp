@@ -264,6 +264,7 @@ QWidget *TradeReportScreen::scrolling(QWidget *summary)
     m_summaryScroll->setObjectName(QStringLiteral("summaryScroll"));
     m_summaryScroll->setWidgetResizable(true);
     m_summaryScroll->setFrameShape(QFrame::NoFrame);
+    m_summaryScroll->setFocusPolicy(Qt::NoFocus); // Tab reaches the panel's own controls
     m_summaryScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_summaryScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_summaryScroll->verticalScrollBar()->setStyleSheet(scrollBarStyle());
