@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QTimer>
 
 namespace {
 
@@ -20,6 +21,9 @@ QStringList labelsOf(const QList<PageEntry> &pages)
         labels << entry.label;
     return labels;
 }
+
+// Narrower than this, the drawer gives the page all but its readable width.
+constexpr int kRoomyWidth = 1280;
 
 // The first control of `page` that Tab would reach.
 QWidget *firstControl(QWidget *page)
@@ -109,6 +113,21 @@ void DashboardManager::focusPageSearch()
     search->setFocus(Qt::ShortcutFocusReason);
     if (auto *field = qobject_cast<QLineEdit *>(search))
         field->selectAll();
+}
+
+void DashboardManager::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Below a roomy width the drawer keeps only its readable width, so the
+    // page has the room for its lists and panels side by side.
+    m_drawer->setMaximumWidth(width() < kRoomyWidth ? m_drawer->minimumWidth() : QWIDGETSIZE_MAX);
+}
+
+void DashboardManager::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window manager's frame is known once shown: keep all of it on the screen.
+    QTimer::singleShot(0, this, [this] { WindowPlacement::keepFrameOnScreen(this); });
 }
 
 void DashboardManager::closeEvent(QCloseEvent *event)

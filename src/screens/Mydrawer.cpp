@@ -26,7 +26,7 @@ QToolButton *footButton(const QString &text, const QString &accessibleName, cons
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral(
-        "QToolButton { color: #b0b0b0; background: transparent; border: none; padding: 6px; }"
+        "QToolButton { color: #b0b0b0; background: transparent; border: none; padding: 3px 6px; }"
         "QToolButton:hover, QToolButton:focus { color: white; }"));
     return button;
 }

@@ -11,7 +11,7 @@ namespace {
 constexpr int outerMargin = 5;
 constexpr int cornerRadius = 5;
 constexpr int labelPadding = 8;
-constexpr int faceHeight = 40;
+constexpr int faceHeight = 36;
 constexpr qreal minimumPointSize = 1.0;
 } // namespace
 

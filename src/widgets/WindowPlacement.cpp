@@ -52,10 +52,24 @@ void place(QWidget *window, QSize preferred)
         window->resize(preferred);
         return;
     }
-    // The frame the window manager adds is not known before the first show: leave it room.
+    // The frame the window manager adds is known after the first show (keepFrameOnScreen).
+    window->setGeometry(fitted(preferred, screen->availableGeometry()));
+}
+
+void keepFrameOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen || window->isMaximized() || window->isFullScreen())
+        return;
     const QRect available = screen->availableGeometry();
-    const QMargins frame(4, 32, 4, 4);
-    window->setGeometry(fitted(preferred, available.marginsRemoved(frame)));
+    const QRect frame = window->frameGeometry();
+    if (available.contains(frame))
+        return;
+    const QSize extra = frame.size() - window->size();
+    const QSize size = window->size().boundedTo(available.size() - extra);
+    window->resize(size);
+    const QRect placed = fitted(size + extra, available);
+    window->move(placed.topLeft());
 }
 
 void remember(const QWidget *window)

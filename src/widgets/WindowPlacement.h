@@ -18,6 +18,8 @@ bool liesOnAScreen(const QRect &geometry, const QList<QRect> &availableAreas);
 
 // Places the window as above, before it is first shown.
 void place(QWidget *window, QSize preferred);
+// Moves and shrinks a shown window so its frame lies on its screen.
+void keepFrameOnScreen(QWidget *window);
 // Keeps the window's size and position for the next start.
 void remember(const QWidget *window);
 

@@ -236,8 +236,10 @@ private Q_SLOTS:
         // The real dialogs: their keys and clicks are what is tested.
         m_app = std::make_unique<MyApp>(*m_settings, CredentialStore(QStringLiteral("kavro-tool-test-layout")));
         DashboardManager &shown = m_app->showMainWindow();
-        shown.resize(kLaptop);
         QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        // Sized after the first show, which fits the window to the (offscreen) screen.
+        QApplication::processEvents();
+        shown.resize(kLaptop);
         QApplication::setActiveWindow(&shown);
         QVERIFY(QTest::qWaitForWindowActive(&shown));
     }

@@ -106,7 +106,7 @@ QString scrollBarStyle()
 // which it goes beside the list instead, and its width there.
 constexpr int kSummaryMinimum = 80;
 constexpr int kSummaryUseful = 200;
-constexpr int kSummarySideWidth = 380;
+constexpr int kSummarySideWidth = 340;
 
 } // namespace
 
