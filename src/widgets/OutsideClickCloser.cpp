@@ -60,10 +60,33 @@ bool OutsideClickCloser::nativeEventFilter(const QByteArray &eventType, void *me
     if (eventType != "xcb_generic_event_t" || !QApplication::activeModalWidget())
         return false;
     const auto *generic = static_cast<const xcb_generic_event_t *>(message);
-    if ((generic->response_type & ~0x80) != XCB_BUTTON_PRESS)
+    xcb_window_t pressed = XCB_WINDOW_NONE;
+    if ((generic->response_type & ~0x80) == XCB_BUTTON_PRESS) {
+        pressed = static_cast<const xcb_button_press_event_t *>(message)->event;
+    } else if ((generic->response_type & ~0x80) == XCB_GE_GENERIC) {
+        // Qt reads the mouse through XInput 2: a device event's head, as the
+        // protocol lays it out (its header is not installed with libxcb).
+        struct DeviceEventHead
+        {
+            uint8_t responseType;
+            uint8_t extension;
+            uint16_t sequence;
+            uint32_t length;
+            uint16_t eventType;
+            uint16_t deviceId;
+            uint32_t time;
+            uint32_t detail;
+            uint32_t root;
+            uint32_t event;
+        };
+        constexpr uint16_t xiButtonPress = 4;
+        const auto *device = static_cast<const DeviceEventHead *>(message);
+        if (device->eventType == xiButtonPress)
+            pressed = device->event;
+    }
+    if (pressed == XCB_WINDOW_NONE)
         return false;
-    const auto *press = static_cast<const xcb_button_press_event_t *>(message);
-    QWidget *window = QWidget::find(static_cast<WId>(press->event));
+    QWidget *window = QWidget::find(static_cast<WId>(pressed));
     // A press on the dialog's own windows goes on as usual.
     return window && pressedOn(window);
 #endif

@@ -19,6 +19,8 @@
 #include "widgets/TradeTrendChart.h"
 #include "resources/ColorManager.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -107,6 +109,7 @@ QString scrollBarStyle()
 constexpr int kSummaryMinimum = 80;
 constexpr int kSummaryUseful = 200;
 constexpr int kSummarySideWidth = 340;
+constexpr int kComfortableTiles = 460;
 
 } // namespace
 
@@ -299,7 +302,9 @@ void TradeReportScreen::arrangeSummary()
     m_summaryScroll->setMinimumHeight(wanted == Qt::Vertical ? kSummaryMinimum : 0);
     m_summaryScroll->setMinimumWidth(wanted == Qt::Horizontal ? kSummarySideWidth : 0);
     const int total = wanted == Qt::Vertical ? m_split->height() : m_split->width();
-    const int list = wanted == Qt::Vertical ? threeTrades() : total - kSummarySideWidth - m_split->handleWidth();
+    // Beside the list, the summary takes what the tiles leave beyond a comfortable width.
+    const int side = std::max(kSummarySideWidth, total - kComfortableTiles);
+    const int list = wanted == Qt::Vertical ? threeTrades() : total - side - m_split->handleWidth();
     m_split->setSizes({list, total - list - m_split->handleWidth()});
 }
 
