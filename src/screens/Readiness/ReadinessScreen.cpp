@@ -97,9 +97,8 @@ ReadinessScreen::ReadinessScreen(UserDirectory &users, ConfigurationProvider &co
 
 ReadinessScreen::~ReadinessScreen()
 {
-    // A limit still in its field is kept; nothing is redrawn, and the fields,
-    // whose focus goes as the window goes, no longer reach this page.
-    m_provider->disconnect(this);
+    // A limit still in its field is kept; the fields, whose focus goes as
+    // the window goes, no longer reach this page.
     m_minimumMargin->disconnect(this);
     m_openTradesBy->disconnect(this);
     keepLimits();
@@ -161,7 +160,10 @@ void ReadinessScreen::keepLimits()
     if (limits == m_provider->limits())
         return;
     ReadinessSettings::store(m_preferenceFile, limits);
-    m_provider->setLimits(limits);
+    // The rows are drawn again from the event loop: a field also loses its
+    // focus while the window closes, and rows made then would be made into a
+    // window being taken down.
+    QTimer::singleShot(0, m_provider, [provider = m_provider, limits] { provider->setLimits(limits); });
 }
 
 void ReadinessScreen::runChecks()
