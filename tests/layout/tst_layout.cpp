@@ -547,9 +547,11 @@ private Q_SLOTS:
         message->findChild<QPushButton *>(QStringLiteral("updateButton"))->click();
         QTRY_VERIFY(modal() && modal() != message);
         QPointer<QDialog> question = modal();
+        QCOMPARE(question->findChild<QLabel *>(QStringLiteral("promptText"))->text(), QStringLiteral("Are you sure"));
         // A press on the dialog under the question: the question goes, the message stays.
         QVERIFY(OutsideClickCloser::pressedOn(message));
-        QTRY_VERIFY(!question || !question->isVisible());
+        // Gone once its answer has been taken in by the message dialog.
+        QTRY_VERIFY(!question);
         QVERIFY(message && message->isVisible());
         QCOMPARE(message->findChild<QLineEdit *>(QStringLiteral("messageField"))->text(), QStringLiteral("Market closed"));
 
