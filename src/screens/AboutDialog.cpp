@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,6 +43,17 @@ QString licenceTable()
     return QStringLiteral("<table>%1</table>").arg(rows);
 }
 
+// A rich-text table that wraps its cells to the room it gets: a label does
+// not measure a table's width, and without wrapping it cuts the columns.
+QLabel *tableLabel(const QString &html, const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(html, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    return label;
+}
+
 QLabel *selectableLabel(const QString &text, const QString &objectName, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -59,7 +71,7 @@ AboutDialog::AboutDialog(const QString &settingsFile, const QList<KeyboardShortc
 {
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("About KAVRO-TOOL"));
-    setMinimumWidth(480);
+    setMinimumWidth(760);
 
     QVBoxLayout *layout = dialogLayout(this);
     layout->addWidget(dialogTitle(QStringLiteral("KAVRO-TOOL"), this));
@@ -76,21 +88,26 @@ AboutDialog::AboutDialog(const QString &settingsFile, const QList<KeyboardShortc
     columns->setSpacing(32);
     auto *keys = new QVBoxLayout;
     keys->addWidget(boldLabel(QStringLiteral("Keyboard shortcuts"), this));
-    auto *keyTable = new QLabel(shortcutTable(shortcuts), this);
-    keyTable->setObjectName(QStringLiteral("aboutShortcuts"));
-    keyTable->setTextFormat(Qt::RichText);
+    QLabel *keyTable = tableLabel(shortcutTable(shortcuts), QStringLiteral("aboutShortcuts"), this);
     keys->addWidget(keyTable);
     keys->addStretch(1);
     auto *licences = new QVBoxLayout;
     licences->addWidget(boldLabel(QStringLiteral("Licences"), this));
-    auto *table = new QLabel(licenceTable(), this);
-    table->setObjectName(QStringLiteral("aboutLicences"));
-    table->setTextFormat(Qt::RichText);
+    QLabel *table = tableLabel(licenceTable(), QStringLiteral("aboutLicences"), this);
     licences->addWidget(table);
     licences->addStretch(1);
     columns->addLayout(keys);
     columns->addLayout(licences);
-    layout->addLayout(columns);
+    // The tables scroll when the screen is too low for them.
+    auto *tables = new QWidget(this);
+    tables->setLayout(columns);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("aboutTables"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    scroll->setWidget(tables);
+    layout->addWidget(scroll, 1);
     layout->addSpacing(12);
 
     QPushButton *close = dialogButton(QStringLiteral("Close"), QStringLiteral("aboutClose"), this);
