@@ -89,22 +89,47 @@ QString ThemeManager::styleSheet()
                "QDialog QLabel { color: black; }"
                "QPushButton { background: %2; color: %3; border: 1px solid #d0d0d0;"
                " border-radius: 5px; padding: 6px 14px; }"
-               "QPushButton:pressed { background: #e8e8e8; }"
+               "QPushButton:hover { background: #eeeeee; }"
+               "QPushButton:pressed { background: #e0e0e0; }"
+               "QPushButton:focus { border: 2px solid %4; padding: 5px 13px; }"
                "QPushButton:disabled { color: #9e9e9e; }"
                "QLabel[kavroRole=\"titleBar\"] { background: %4; color: white; font-size: 20px;"
                " font-weight: bold; min-height: 50px; max-height: 50px; qproperty-alignment: AlignCenter; }"
                "QPushButton[kavroRole=\"action\"] { background: %4; color: white; border: none;"
                " border-radius: 6px; font-weight: bold; padding: 0; }"
+               "QPushButton[kavroRole=\"action\"]:hover { background: %8; }"
                "QPushButton[kavroRole=\"action\"]:pressed { background: %5; }"
+               "QPushButton[kavroRole=\"action\"]:focus { border: 2px solid white; }"
                "QToolButton[kavroRole=\"exportBox\"] { background: %6; color: white; border: none;"
                " border-radius: 5px; padding: 5px; margin: 8px; }"
-               "QToolButton[kavroRole=\"exportBox\"]:pressed { background: %7; }"
+               "QToolButton[kavroRole=\"exportBox\"]:hover { background: %7; }"
+               "QToolButton[kavroRole=\"exportBox\"]:pressed { background: %9; }"
+               "QToolButton[kavroRole=\"exportBox\"]:focus { border: 2px solid %4; }"
+               // Icon buttons on the dark pages: a faint light face on hover, never the
+               // light control face (a white square under a white icon).
+               "QToolButton[kavroRole=\"iconButton\"] { background: transparent; border: 2px solid transparent;"
+               " border-radius: 5px; }"
+               "QToolButton[kavroRole=\"iconButton\"]:hover { background: rgba(255, 255, 255, 40); }"
+               "QToolButton[kavroRole=\"iconButton\"]:pressed { background: rgba(255, 255, 255, 80); }"
+               "QToolButton[kavroRole=\"iconButton\"]:focus { border-color: %4; }"
+               "QToolButton[kavroRole=\"outlinedIconButton\"] { background: transparent; border: 1px solid white;"
+               " border-radius: 5px; }"
+               "QToolButton[kavroRole=\"outlinedIconButton\"]:hover { background: rgba(255, 255, 255, 30); }"
+               "QToolButton[kavroRole=\"outlinedIconButton\"]:pressed { background: rgba(255, 255, 255, 60); }"
+               "QToolButton[kavroRole=\"outlinedIconButton\"]:focus { border: 2px solid %4; }"
+               "QRadioButton, QCheckBox { border: 1px solid transparent; border-radius: 4px; padding: 2px 4px; }"
+               "QRadioButton:focus, QCheckBox:focus { border-color: %4; }"
+               "QFrame[kavroRole=\"fieldFrame\"] { border: 1px solid #9e9e9e; border-radius: 5px; background: white; }"
+               "QFrame[kavroRole=\"fieldFrame\"][focused=\"true\"] { border: 2px solid %4; }"
+               // Dialogs are white over white dialogs: a frame keeps a stacked one apart.
+               "QDialog { border: 1px solid #6e6e6e; }"
                "QGroupBox[kavroRole=\"outlinedField\"] { border: 1px solid white; border-radius: 4px;"
                " margin-top: 9px; padding: 4px 8px 0 8px; }"
                "QGroupBox[kavroRole=\"outlinedField\"]::title { subcontrol-origin: margin; left: 10px;"
                " padding: 0 4px; color: white; }"
                "QGroupBox[kavroRole=\"outlinedField\"] QLineEdit { background: transparent; color: white;"
-               " selection-background-color: %4; }"
+               " selection-background-color: %4; border: none; border-bottom: 2px solid transparent; }"
+               "QGroupBox[kavroRole=\"outlinedField\"] QLineEdit:focus { border-bottom-color: %4; }"
                "QLabel[kavroRole=\"pageText\"] { color: white; margin: 8px; }"
                "QListView[kavroRole=\"cardList\"] { background: transparent; }"
                "QProgressBar[kavroRole=\"busyBar\"] { background: transparent; border: none; }"
@@ -117,5 +142,6 @@ QString ThemeManager::styleSheet()
                "QLineEdit[kavroRole=\"plainField\"] { background: transparent; color: black; }")
         .arg(rgb(Qt::white), rgb(QColor::fromRgba(kControlFace)), rgb(ColorManager::blueCrayola()), deepOrange,
              rgb(ColorManager::deepOrange().darker(120)), rgb(ColorManager::balck255()),
-             rgb(ColorManager::balck255().lighter(160)));
+             rgb(ColorManager::balck255().lighter(160)), rgb(ColorManager::deepOrange().lighter(112)),
+             rgb(ColorManager::balck255().lighter(200)));
 }

@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,6 +43,17 @@ QString licenceTable()
     return QStringLiteral("<table>%1</table>").arg(rows);
 }
 
+// A rich-text table that wraps its cells to the room it gets: a label does
+// not measure a table's width, and without wrapping it cuts the columns.
+QLabel *tableLabel(const QString &html, const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(html, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    return label;
+}
+
 QLabel *selectableLabel(const QString &text, const QString &objectName, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -53,11 +66,12 @@ QLabel *selectableLabel(const QString &text, const QString &objectName, QWidget 
 
 } // namespace
 
-AboutDialog::AboutDialog(const QString &settingsFile, QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(const QString &settingsFile, const QList<KeyboardShortcut> &shortcuts, QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("About KAVRO-TOOL"));
-    setMinimumWidth(480);
+    setMinimumWidth(760);
 
     QVBoxLayout *layout = dialogLayout(this);
     layout->addWidget(dialogTitle(QStringLiteral("KAVRO-TOOL"), this));
@@ -69,11 +83,31 @@ AboutDialog::AboutDialog(const QString &settingsFile, QWidget *parent) : QDialog
     layout->addWidget(selectableLabel(QDir::toNativeSeparators(settingsFile), QStringLiteral("aboutSettingsFile"), this));
     layout->addSpacing(12);
 
-    layout->addWidget(boldLabel(QStringLiteral("Licences"), this));
-    auto *table = new QLabel(licenceTable(), this);
-    table->setObjectName(QStringLiteral("aboutLicences"));
-    table->setTextFormat(Qt::RichText);
-    layout->addWidget(table);
+    // Keys and licences side by side, so the dialog fits a low screen.
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(32);
+    auto *keys = new QVBoxLayout;
+    keys->addWidget(boldLabel(QStringLiteral("Keyboard shortcuts"), this));
+    QLabel *keyTable = tableLabel(shortcutTable(shortcuts), QStringLiteral("aboutShortcuts"), this);
+    keys->addWidget(keyTable);
+    keys->addStretch(1);
+    auto *licences = new QVBoxLayout;
+    licences->addWidget(boldLabel(QStringLiteral("Licences"), this));
+    QLabel *table = tableLabel(licenceTable(), QStringLiteral("aboutLicences"), this);
+    licences->addWidget(table);
+    licences->addStretch(1);
+    columns->addLayout(keys);
+    columns->addLayout(licences);
+    // The tables scroll when the screen is too low for them.
+    auto *tables = new QWidget(this);
+    tables->setLayout(columns);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("aboutTables"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    scroll->setWidget(tables);
+    layout->addWidget(scroll, 1);
     layout->addSpacing(12);
 
     QPushButton *close = dialogButton(QStringLiteral("Close"), QStringLiteral("aboutClose"), this);

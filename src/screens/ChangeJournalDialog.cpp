@@ -56,6 +56,9 @@ ChangeJournalDialog::ChangeJournalDialog(const QString &filePath, UiPrompts &pro
     connect(m_page, &QComboBox::currentIndexChanged, this, &ChangeJournalDialog::applyFilter);
     connect(m_operation, &QComboBox::currentIndexChanged, this, &ChangeJournalDialog::applyFilter);
     connect(m_text, &QLineEdit::returnPressed, this, &ChangeJournalDialog::applyFilter);
+    // Enter filters in the text box and closes the journal anywhere else.
+    keepEnterInField(m_text);
+    close->setDefault(true);
 
     m_view->setObjectName(QStringLiteral("journalView"));
     m_view->setAccessibleName(QStringLiteral("Changes, newest first"));

@@ -4,8 +4,13 @@
 #include "Mydrawer.h"
 #include "providers/DashboardProvider.h"
 
+#include "widgets/WindowPlacement.h"
+
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTimer>
 
 namespace {
 
@@ -15,6 +20,19 @@ QStringList labelsOf(const QList<PageEntry> &pages)
     for (const PageEntry &entry : pages)
         labels << entry.label;
     return labels;
+}
+
+// Narrower than this, the drawer gives the page all but its readable width.
+constexpr int kRoomyWidth = 1280;
+
+// The first control of `page` that Tab would reach.
+QWidget *firstControl(QWidget *page)
+{
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -27,7 +45,7 @@ DashboardManager::DashboardManager(PageContext &context, QWidget *parent)
     setWindowTitle(QStringLiteral("KAVRO-TOOL"));
     setAccessibleName(QStringLiteral("KAVRO-TOOL"));
     setAutoFillBackground(true);
-    resize(1280, 800);
+    WindowPlacement::place(this, QSize(1280, 800));
 
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(0);
@@ -49,6 +67,73 @@ DashboardManager::DashboardManager(PageContext &context, QWidget *parent)
         if (m_page && index != m_shownIndex)
             showPage(index);
     });
+    addShortcuts();
+}
+
+void DashboardManager::addShortcuts()
+{
+    const auto bind = [this](const QKeySequence &keys, const QString &name, auto action) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setObjectName(name);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    for (int i = 0; i < m_pages.size() && i < 9; ++i)
+        bind(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)), QStringLiteral("pageShortcut%1").arg(i + 1),
+             [this, i] { showPageFromKeyboard(i); });
+    bind(QKeySequence(Qt::Key_F5), QStringLiteral("reloadShortcut"), [this] {
+        reloadPage();
+        if (QWidget *first = m_page ? firstControl(m_page) : nullptr)
+            first->setFocus(Qt::ShortcutFocusReason);
+    });
+    bind(QKeySequence::Find, QStringLiteral("searchShortcut"), [this] { focusPageSearch(); });
+    bind(QKeySequence(Qt::Key_F1), QStringLiteral("helpShortcut"), [this] { m_app.openAbout(); });
+}
+
+void DashboardManager::showPageFromKeyboard(int index)
+{
+    // Through the holder, as the drawer's buttons do, so the drawer shows the choice.
+    m_provider.updatePageIndex(index);
+    if (m_page && m_shownIndex == index)
+        if (QWidget *first = firstControl(m_page))
+            first->setFocus(Qt::ShortcutFocusReason);
+}
+
+void DashboardManager::focusPageSearch()
+{
+    if (!m_page)
+        return;
+    // Of the searches shown, the last made: the one of what the page shows
+    // now (on USER LOG FILE, the open log's search before the user box).
+    QWidget *search = nullptr;
+    for (QWidget *w : m_page->findChildren<QWidget *>())
+        if (w->property("kavroPageSearch").toBool() && w->isVisibleTo(m_page))
+            search = w;
+    if (!search)
+        return;
+    search->setFocus(Qt::ShortcutFocusReason);
+    if (auto *field = qobject_cast<QLineEdit *>(search))
+        field->selectAll();
+}
+
+void DashboardManager::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Below a roomy width the drawer keeps only its readable width, so the
+    // page has the room for its lists and panels side by side.
+    m_drawer->setMaximumWidth(width() < kRoomyWidth ? m_drawer->minimumWidth() : QWIDGETSIZE_MAX);
+}
+
+void DashboardManager::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window manager's frame is known once shown: keep all of it on the screen.
+    QTimer::singleShot(0, this, [this] { WindowPlacement::keepFrameOnScreen(this); });
+}
+
+void DashboardManager::closeEvent(QCloseEvent *event)
+{
+    WindowPlacement::remember(this);
+    QWidget::closeEvent(event);
 }
 
 void DashboardManager::showStartPage()

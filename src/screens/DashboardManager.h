@@ -40,9 +40,19 @@ Q_SIGNALS:
     void journalRequested();
     void profileChosen(const QString &name);
     void newProfileRequested();
+    // Moves the keyboard focus to the shown page's search field, if it has one.
+    void focusPageSearch();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showPage(int index);
+    void addShortcuts();
+    // Shows the page and puts the keyboard focus on its first control.
+    void showPageFromKeyboard(int index);
 
     PageContext &m_context;
     DashboardProvider &m_provider;

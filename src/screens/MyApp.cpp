@@ -5,6 +5,8 @@
 #include "services/ChangeJournal.h"
 #include "ConnectionSettingsDialog.h"
 #include "DashboardManager.h"
+#include "KeyboardShortcuts.h"
+#include "PageList.h"
 #include "providers/ConfigurationProvider.h"
 #include "providers/DashboardProvider.h"
 #include "providers/MyMailProvider.h"
@@ -14,6 +16,7 @@
 #include "services/ApiConfigLoader.h"
 #include "services/DeploymentSettings.h"
 #include "widgets/GuiPrompts.h"
+#include "widgets/OutsideClickCloser.h"
 #include "widgets/PdfPrintDialog.h"
 
 #include "services/BoundWork.h"
@@ -60,8 +63,10 @@ MyApp::MyApp(DeploymentSettings &settings, CredentialStore credentials, UiPrompt
 
     QApplication::setApplicationDisplayName(QStringLiteral("KAVRO-TOOL"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         ThemeManager::apply(*app);
+        m_outsideClicks = std::make_unique<OutsideClickCloser>();
+    }
 }
 
 MyApp::~MyApp() = default;
@@ -239,7 +244,7 @@ void MyApp::openChangeJournal()
 
 void MyApp::openAbout()
 {
-    auto *dialog = new AboutDialog(m_settings.fileName(), m_window.get());
+    auto *dialog = new AboutDialog(m_settings.fileName(), keyboardShortcuts(pageList().size()), m_window.get());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -16,6 +16,7 @@ class DashboardProvider;
 class DeploymentSettings;
 class GuiPrompts;
 class MyMailProvider;
+class OutsideClickCloser;
 class PdfPrintDialog;
 class PrintService;
 class TradeBookProvider;
@@ -85,6 +86,7 @@ private:
     DeploymentSettings &m_settings;
     CredentialStore m_credentials;
     std::unique_ptr<GuiPrompts> m_guiPrompts;
+    std::unique_ptr<OutsideClickCloser> m_outsideClicks;
     UiPrompts *m_prompts;
     std::unique_ptr<DashboardProvider> m_dashboardProvider;
     std::unique_ptr<TradeProvider> m_tradeProvider;

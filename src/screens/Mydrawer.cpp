@@ -4,7 +4,10 @@
 #include "resources/ColorManager.h"
 #include "widgets/CustomButton.h"
 
+#include <algorithm>
+
 #include <QMenu>
+#include <QEvent>
 #include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,7 +26,7 @@ QToolButton *footButton(const QString &text, const QString &accessibleName, cons
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral(
-        "QToolButton { color: #b0b0b0; background: transparent; border: none; padding: 6px; }"
+        "QToolButton { color: #b0b0b0; background: transparent; border: none; padding: 3px 6px; }"
         "QToolButton:hover, QToolButton:focus { color: white; }"));
     return button;
 }
@@ -45,7 +48,6 @@ Mydrawer::Mydrawer(DashboardProvider &provider, const QStringList &labels, QWidg
     QPalette p = palette();
     p.setColor(QPalette::Window, ColorManager::balck255());
     setPalette(p);
-    setMinimumWidth(80);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 
     auto *layout = new QVBoxLayout(this);
@@ -78,6 +80,29 @@ Mydrawer::Mydrawer(DashboardProvider &provider, const QStringList &labels, QWidg
 
     connect(&m_provider, &DashboardProvider::pageIndexChanged, this, &Mydrawer::recolour);
     recolour();
+    keepReadable();
+}
+
+void Mydrawer::keepReadable()
+{
+    // Narrower than its widest label at full size, the drawer's labels would
+    // shrink past reading: the page gives up width first.
+    if (!layout())
+        return;
+    int widest = 0;
+    for (const CustomButton *button : std::as_const(m_buttons))
+        widest = std::max(widest, button->sizeHint().width());
+    for (const QToolButton *button : {m_journalButton, m_settingsButton, m_aboutButton})
+        widest = std::max(widest, button->sizeHint().width());
+    const QMargins margins = layout()->contentsMargins();
+    setMinimumWidth(widest + margins.left() + margins.right());
+}
+
+void Mydrawer::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        keepReadable();
 }
 
 void Mydrawer::showProfile(const QString &name, const QString &colour, bool production, const QStringList &profiles)

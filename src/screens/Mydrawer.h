@@ -39,9 +39,11 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void recolour();
+    void keepReadable();
     void fillProfileMenu();
 
     DashboardProvider &m_provider;

@@ -69,6 +69,8 @@ struct ReadinessLimits
     double minimumMargin = 10000.0; // an automatic trader below this is flagged
     QTime openTradesBy{15, 15};     // India time after which an open trade is flagged
     int expiryHorizonDays = 7;      // the next expiry of a weekly index must lie within this
+
+    friend bool operator==(const ReadinessLimits &, const ReadinessLimits &) = default;
 };
 
 // Everything the checks read, as loaded at one moment.

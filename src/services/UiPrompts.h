@@ -69,6 +69,14 @@ public:
     virtual QCoro::Task<QStringList> pickFiles() = 0;
     // A question; true when the operator chose `yes`.
     virtual QCoro::Task<bool> confirm(Question question) = 0;
+    // The same question, telling "no" from a question put away unanswered
+    // (Escape, a click outside it): nullopt then, and the caller leaves
+    // everything as it was. Prompts that cannot be put away answer as confirm.
+    virtual QCoro::Task<std::optional<bool>> ask(Question question)
+    {
+        QCoro::Task<bool> answer = confirm(std::move(question));
+        co_return std::optional<bool>(co_await std::move(answer));
+    }
     // A notice at the bottom of the window.
     virtual void notice(Notice notice) = 0;
 };

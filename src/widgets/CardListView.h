@@ -14,6 +14,10 @@ class CardListView : public QListView
 public:
     CardListView(CardDelegate *delegate, QWidget *parent = nullptr);
 
+    // Keeps a strip of `pixels` free under the rows, for a button floating
+    // over the list's lower end.
+    void leaveRoomBelow(int pixels) { setViewportMargins(0, 0, 0, pixels); }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 

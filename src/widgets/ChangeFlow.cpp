@@ -95,14 +95,20 @@ QCoro::Task<ChangeOutcome> runChange(UiPrompts &prompts, Change change)
         }
     }
     if (change.question) {
-        QCoro::Task<bool> asking = prompts.confirm(*change.question);
-        if (!co_await whileAlive(dialog, std::move(asking)))
+        QCoro::Task<std::optional<bool>> asking = prompts.ask(*change.question);
+        const std::optional<bool> answer = co_await whileAlive(dialog, std::move(asking));
+        if (!answer)
+            co_return ChangeOutcome::Dismissed;
+        if (!*answer)
             co_return ChangeOutcome::Declined;
     }
     // Last before sending, and after any other question: the deployment it goes to.
     if (const std::optional<Question> production = change.record ? productionQuestion(*change.record) : std::nullopt) {
-        QCoro::Task<bool> asking = prompts.confirm(*production);
-        if (!co_await whileAlive(dialog, std::move(asking)))
+        QCoro::Task<std::optional<bool>> asking = prompts.ask(*production);
+        const std::optional<bool> answer = co_await whileAlive(dialog, std::move(asking));
+        if (!answer)
+            co_return ChangeOutcome::Dismissed;
+        if (!*answer)
             co_return ChangeOutcome::Declined;
     }
 

@@ -51,6 +51,7 @@ struct Change
 
 enum class ChangeOutcome {
     Declined,    // the operator answered the question with no
+    Dismissed,   // the question was put away unanswered: nothing changes
     Failed,      // the call failed: not stored; the dialog is open
     Unconfirmed, // the back end did not confirm (false); the dialog is open
     Uncertain,   // no answer: it may have been stored; reloaded, the dialog is open

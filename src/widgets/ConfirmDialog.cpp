@@ -18,7 +18,7 @@ ConfirmDialog::ConfirmDialog(const Question &question, QWidget *parent) : QDialo
     text->setWordWrap(true);
 
     m_no = dialogButton(question.no, QStringLiteral("noButton"), this);
-    connect(m_no, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_no, &QPushButton::clicked, this, [this] { done(AnsweredNo); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     if (!question.yes.isEmpty()) {
@@ -27,6 +27,8 @@ ConfirmDialog::ConfirmDialog(const Question &question, QWidget *parent) : QDialo
         buttons->addWidget(m_yes);
     }
     buttons->addWidget(m_no);
+    // Enter gives the dialog's first answer.
+    (m_yes ? m_yes : m_no)->setDefault(true);
 
     auto *layout = dialogLayout(this);
     layout->setSpacing(16);

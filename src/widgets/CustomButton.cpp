@@ -11,7 +11,7 @@ namespace {
 constexpr int outerMargin = 5;
 constexpr int cornerRadius = 5;
 constexpr int labelPadding = 8;
-constexpr int faceHeight = 40;
+constexpr int faceHeight = 36;
 constexpr qreal minimumPointSize = 1.0;
 } // namespace
 
@@ -23,6 +23,7 @@ CustomButton::CustomButton(const QString &label, const QColor &background, std::
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (onPressed)
         connect(this, &QAbstractButton::clicked, this, [action = std::move(onPressed)] { action(); });
@@ -82,13 +83,15 @@ void CustomButton::paintEvent(QPaintEvent *)
     QColor face = m_background;
     if (isDown())
         face = face.lighter(130);
+    else if (underMouse())
+        face = face.lighter(115);
     QPainterPath path;
     path.addRoundedRect(QRectF(faceRect()), cornerRadius, cornerRadius);
     // A soft shadow under the face, as a raised button has.
     painter.fillPath(path.translated(0, 1.5), QColor(0, 0, 0, 90));
     painter.fillPath(path, face);
     if (hasFocus()) {
-        painter.setPen(QPen(QColor(255, 255, 255, 140), 1));
+        painter.setPen(QPen(Qt::white, 2));
         painter.drawPath(path);
     }
 

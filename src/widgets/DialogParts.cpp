@@ -2,11 +2,44 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <QCoro/QCoroSignal>
+
+namespace {
+
+class EnterKeeper : public QObject
+{
+public:
+    explicit EnterKeeper(QLineEdit *field) : QObject(field), m_field(field) { field->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_field || event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        Q_EMIT m_field->returnPressed();
+        Q_EMIT m_field->editingFinished();
+        return true;
+    }
+
+private:
+    QLineEdit *m_field;
+};
+
+} // namespace
+
+void keepEnterInField(QLineEdit *field)
+{
+    new EnterKeeper(field);
+}
 
 QLabel *boldLabel(const QString &text, QWidget *parent)
 {
@@ -40,6 +73,9 @@ QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons)
     row->addStretch();
     for (QPushButton *button : buttons)
         row->addWidget(button);
+    // Enter anywhere in the dialog presses its first button, the action it is for.
+    if (buttons.size() > 0)
+        (*buttons.begin())->setDefault(true);
     return row;
 }
 

@@ -32,3 +32,8 @@ void keepAtLowerRight(QToolButton *button, int rightMargin)
     button->move(page->width() - button->width() - rightMargin, page->height() - button->height() - kBottomMargin);
     button->raise();
 }
+
+int floatingButtonRoom()
+{
+    return kDiameter + kBottomMargin + 8;
+}

@@ -10,3 +10,6 @@ class QWidget;
 // was resized (call it from the page's resizeEvent).
 QToolButton *floatingAddButton(const QString &objectName, const QString &accessibleName, QWidget *page);
 void keepAtLowerRight(QToolButton *button, int rightMargin);
+// The height a list under the button leaves free below its last row, so the
+// last row can scroll clear of the button.
+int floatingButtonRoom();

@@ -7,6 +7,7 @@
 #include "services/DeleteLater.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QCalendarWidget>
@@ -18,6 +19,8 @@
 #include <QVBoxLayout>
 
 #include <memory>
+
+#include <QCoro/QCoroSignal>
 
 namespace {
 
@@ -36,6 +39,22 @@ QDialogButtonBox *addOkCancel(QDialog *dialog, QVBoxLayout *layout)
     return buttons;
 }
 
+// Gives the keyboard focus back to the control that had it when a picker
+// opened (the date field that opened it), once the picker has closed.
+class FocusReturn
+{
+public:
+    FocusReturn() : m_control(QApplication::focusWidget()) {}
+    ~FocusReturn()
+    {
+        if (m_control)
+            m_control->setFocus(Qt::PopupFocusReason);
+    }
+
+private:
+    QPointer<QWidget> m_control;
+};
+
 } // namespace
 
 GuiPrompts::GuiPrompts(QObject *parent) : QObject(parent)
@@ -53,6 +72,7 @@ QWidget *GuiPrompts::dialogParent() const
 
 QCoro::Task<std::optional<QDate>> GuiPrompts::pickDate(QDate initial, QDate first, QDate last)
 {
+    const FocusReturn focusReturn;
     DialogPtr<QDialog> dialog(new QDialog(dialogParent()));
     dialog->setObjectName(QStringLiteral("datePickerDialog"));
     dialog->setWindowTitle(QStringLiteral("Select date"));
@@ -78,6 +98,7 @@ QCoro::Task<std::optional<QDate>> GuiPrompts::pickDate(QDate initial, QDate firs
 
 QCoro::Task<std::optional<QTime>> GuiPrompts::pickTime(QTime initial)
 {
+    const FocusReturn focusReturn;
     DialogPtr<QDialog> dialog(new QDialog(dialogParent()));
     dialog->setObjectName(QStringLiteral("timePickerDialog"));
     dialog->setWindowTitle(QStringLiteral("Select time"));
@@ -110,6 +131,18 @@ QCoro::Task<bool> GuiPrompts::confirm(Question question)
     DialogPtr<ConfirmDialog> dialog(new ConfirmDialog(question, dialogParent()));
     QCoro::Task<bool> answer = waitAccepted(dialog.get());
     co_return co_await answer;
+}
+
+QCoro::Task<std::optional<bool>> GuiPrompts::ask(Question question)
+{
+    DialogPtr<ConfirmDialog> dialog(new ConfirmDialog(question, dialogParent()));
+    dialog->open();
+    const int result = co_await qCoro(dialog.get(), &QDialog::finished);
+    if (result == QDialog::Accepted)
+        co_return true;
+    if (result == ConfirmDialog::AnsweredNo)
+        co_return false;
+    co_return std::nullopt;
 }
 
 SnackBarHost::Action GuiPrompts::actionOf(const NoticeAction &action) const

@@ -25,6 +25,7 @@ public:
     QCoro::Task<std::optional<QTime>> pickTime(QTime initial) override;
     QCoro::Task<QStringList> pickFiles() override;
     QCoro::Task<bool> confirm(Question question) override;
+    QCoro::Task<std::optional<bool>> ask(Question question) override;
     void notice(Notice notice) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "LogViewer.h"
 
 #include "LogView.h"
+#include "TextFit.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -34,10 +35,14 @@ LogViewer::LogViewer(QWidget *parent) : QWidget(parent)
     setStyleSheet(QStringLiteral(
         "QLineEdit { background: transparent; color: white; border: 1px solid white; border-radius: 5px;"
         " padding: 4px 6px; }"
+        "QLineEdit:focus { border: 2px solid #FF5722; }"
         "QLineEdit[invalid=\"true\"] { border-color: #F44336; }"
         "QCheckBox, QLabel { color: white; }"
         "QToolButton { color: white; background: transparent; border: 1px solid white; border-radius: 5px;"
         " padding: 3px 8px; }"
+        "QToolButton:hover { background: rgba(255, 255, 255, 30); }"
+        "QToolButton:pressed { background: rgba(255, 255, 255, 60); }"
+        "QToolButton:focus { border: 2px solid #FF5722; }"
         "QPushButton#saveFilteredButton { color: white; background: #FF5722; border: none; border-radius: 5px;"
         " padding: 5px 10px; }"
         "QPushButton#saveFilteredButton:disabled { background: #5d5d5d; color: #bdbdbd; }"));
@@ -75,26 +80,34 @@ LogViewer::LogViewer(QWidget *parent) : QWidget(parent)
 
     m_view = new LogView(this);
 
-    auto *tools = new QHBoxLayout;
-    tools->setContentsMargins(0, 0, 0, 0);
-    tools->setSpacing(6);
-    tools->addWidget(m_search, 2);
-    tools->addWidget(previous);
-    tools->addWidget(next);
-    tools->addSpacing(12);
-    tools->addWidget(m_filter, 2);
-    tools->addWidget(m_regex);
-    tools->addWidget(m_matchCase);
-    tools->addWidget(m_count);
-    tools->addStretch(1);
-    tools->addWidget(lineNumbers);
-    tools->addWidget(levels);
-    tools->addWidget(m_saveShown);
+    // Two rows, so no text of the tools is cut on a narrow window: finding
+    // and filtering above, what is shown and saved below.
+    keepPlaceholderWhole(m_search);
+    keepPlaceholderWhole(m_filter);
+    auto *finding = new QHBoxLayout;
+    finding->setContentsMargins(0, 0, 0, 0);
+    finding->setSpacing(6);
+    finding->addWidget(m_search, 3);
+    finding->addWidget(previous);
+    finding->addWidget(next);
+    finding->addSpacing(12);
+    finding->addWidget(m_filter, 2);
+    finding->addWidget(m_regex);
+    finding->addWidget(m_matchCase);
+    auto *showing = new QHBoxLayout;
+    showing->setContentsMargins(0, 0, 0, 0);
+    showing->setSpacing(6);
+    showing->addWidget(m_count);
+    showing->addStretch(1);
+    showing->addWidget(lineNumbers);
+    showing->addWidget(levels);
+    showing->addWidget(m_saveShown);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addLayout(tools);
+    layout->addLayout(finding);
+    layout->addLayout(showing);
     layout->addWidget(m_view, 1);
 
     // A filter over half a million lines waits for a pause in the typing.
@@ -124,9 +137,8 @@ LogViewer::LogViewer(QWidget *parent) : QWidget(parent)
     auto *findPrevious = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
     findPrevious->setContext(Qt::WidgetWithChildrenShortcut);
     connect(findPrevious, &QShortcut::activated, m_view, &LogView::findPrevious);
-    auto *focusSearch = new QShortcut(QKeySequence::Find, this);
-    focusSearch->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(focusSearch, &QShortcut::activated, m_search, [this] { m_search->setFocus(); m_search->selectAll(); });
+    // Ctrl+F comes through the window's own shortcut, which finds this field.
+    m_search->setProperty("kavroPageSearch", true);
 
     showCount();
 }

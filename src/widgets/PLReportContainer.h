@@ -13,7 +13,7 @@ class PLReportContainer : public CardDelegate
     Q_OBJECT
 
 public:
-    static constexpr int kCardHeight = 176;
+    static constexpr int kCardHeight = 150;
     static constexpr int kGap = 10;
 
     explicit PLReportContainer(QObject *parent = nullptr);

@@ -18,10 +18,14 @@
 #include "services/ApiConfig.h"
 #include "services/Clock.h"
 #include "services/DeploymentSettings.h"
+#include "services/MailPreferences.h"
+#include "services/ReadinessSettings.h"
 #include "widgets/CustomButton.h"
 #include "widgets/FocusNote.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -192,6 +196,37 @@ private Q_SLOTS:
             QVERIFY2(r.status == Readiness::Unknown, qPrintable(r.check + QStringLiteral(": ") + r.reason));
             QVERIFY2(r.reason.contains(u"500"), qPrintable(r.reason));
         }
+    }
+
+    void closingWithTheFocusInALimit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("kept");
+        QTest::newRow("unchanged") << QString() << 10000.0;
+        QTest::newRow("a new margin") << QStringLiteral("2500") << 2500.0;
+    }
+
+    // The window goes while a limit field has the focus: nothing is redrawn
+    // in the going page, and a limit typed there is kept.
+    void closingWithTheFocusInALimit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, kept);
+        openReadiness();
+        QApplication::setActiveWindow(&window());
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        auto *margin = page()->findChild<QLineEdit *>(QStringLiteral("minimumMarginField"));
+        margin->setFocus(Qt::TabFocusReason);
+        QVERIFY(margin->hasFocus());
+        if (!typed.isEmpty()) {
+            margin->selectAll();
+            QTest::keyClicks(margin, typed);
+        }
+        m_app.reset();
+        const QString preferences = MailPreferences().preferenceFile();
+        const double stored = ReadinessSettings::load(preferences).minimumMargin;
+        ReadinessSettings::store(preferences, ReadinessLimits{});
+        QCOMPARE(stored, kept);
     }
 
     void openLeadsToTheRecords()

@@ -188,8 +188,13 @@ private Q_SLOTS:
             QVERIFY2(QFontMetrics(fitted).horizontalAdvance(b->text()) <= b->faceRect().width() - 16,
                      qPrintable(b->text()));
         }
-        // The longest label needed shrinking; a short one at full width did not.
-        QVERIFY(button(1)->fittedFont().pointSizeF() < button(1)->font().pointSizeF());
+        // The drawer keeps the width its longest label needs at full size...
+        QCOMPARE(button(1)->fittedFont().pointSizeF(), button(1)->font().pointSizeF());
+        // ...and a button narrower than its label scales the label down whole.
+        CustomButton narrow(button(1)->text(), ColorManager::balck255(), {});
+        narrow.resize(120, 46);
+        QVERIFY(narrow.fittedFont().pointSizeF() < narrow.font().pointSizeF());
+        QVERIFY(QFontMetrics(narrow.fittedFont()).horizontalAdvance(narrow.text()) <= narrow.faceRect().width() - 16);
     }
 };
 

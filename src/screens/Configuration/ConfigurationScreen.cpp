@@ -85,6 +85,8 @@ ConfigurationScreen::ConfigurationScreen(ConfigurationProvider &provider, UiProm
 
     m_addExpiry = floatingAddButton(QStringLiteral("addExpiryButton"), QStringLiteral("Add expiry date"), this);
     connect(m_addExpiry, &QToolButton::clicked, this, &ConfigurationScreen::_insertcard);
+    // The last expiry's ⋮ scrolls clear of the floating button.
+    expiryView()->leaveRoomBelow(floatingButtonRoom());
 
     connect(&m_provider, &ConfigurationProvider::changed, this, &ConfigurationScreen::showState);
     showState();

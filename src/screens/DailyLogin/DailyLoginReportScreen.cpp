@@ -58,6 +58,7 @@ QWidget *DailyLoginReportScreen::buildControls(UserDirectory &directory, UiPromp
     layout->setSpacing(10);
     m_picker = new UserPicker(directory, row);
     m_picker->setMinimumHeight(55);
+    m_picker->setProperty("kavroPageSearch", true);
     connect(m_picker, &UserPicker::loginIdChosen, this,
             [this](const QString &loginId) { m_logins.updateSelectedLoginId(loginId); });
     m_dates = new DateRangeFields(&m_logins.range(), &prompts, row);

@@ -63,6 +63,7 @@ QWidget *EquityAchiverScreen::buildSearchRow()
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(8);
     QWidget *outline = outlinedField(QStringLiteral("Search"), QStringLiteral("searchField"), m_searchField, row);
+    m_searchField->setProperty("kavroPageSearch", true);
     // The search runs from the icon only: typing and Enter do not search.
     auto *searchButton = new QToolButton(outline);
     searchButton->setObjectName(QStringLiteral("searchButton"));
@@ -70,7 +71,7 @@ QWidget *EquityAchiverScreen::buildSearchRow()
     searchButton->setToolTip(QStringLiteral("Search"));
     searchButton->setIcon(svgIcon(QStringLiteral(":/assets/images/searchicon.svg"), QColor(Qt::white)));
     searchButton->setIconSize(QSize(25, 25));
-    searchButton->setAutoRaise(true);
+    searchButton->setProperty("kavroRole", QStringLiteral("iconButton"));
     outline->layout()->addWidget(searchButton);
     connect(searchButton, &QToolButton::clicked, this, &EquityAchiverScreen::search);
     layout->addWidget(outline, 1);
@@ -81,7 +82,7 @@ QWidget *EquityAchiverScreen::buildSearchRow()
     refreshButton->setToolTip(QStringLiteral("Refresh"));
     refreshButton->setIcon(svgIcon(QStringLiteral(":/assets/images/refreshicon.svg"), QColor(Qt::white)));
     refreshButton->setIconSize(QSize(28, 28));
-    refreshButton->setAutoRaise(true);
+    refreshButton->setProperty("kavroRole", QStringLiteral("iconButton"));
     connect(refreshButton, &QToolButton::clicked, this, &EquityAchiverScreen::refresh);
     layout->addWidget(refreshButton);
     return row;
@@ -102,6 +103,7 @@ void EquityAchiverScreen::buildList()
     m_list->setObjectName(QStringLiteral("companyList"));
     m_list->setAccessibleName(QStringLiteral("Companies"));
     m_list->setModel(m_model);
+    m_list->leaveRoomBelow(floatingButtonRoom());
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->verticalScrollBar()->setStyleSheet(
         QStringLiteral("QScrollBar:vertical { width: 10px; background: #3a3a3a; margin: 0; }"

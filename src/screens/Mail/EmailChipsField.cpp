@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,7 +20,8 @@ EmailChipsField::EmailChipsField(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("toField"));
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("toFrame"));
-    frame->setStyleSheet(QStringLiteral("#toFrame { border: 1px solid #9e9e9e; border-radius: 5px; background: white; }"));
+    frame->setProperty("kavroRole", QStringLiteral("fieldFrame"));
+    m_frame = frame;
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(6, 4, 6, 4);
     m_chipBox = new QWidget(frame);
@@ -71,6 +73,8 @@ QString EmailChipsField::reportText() const
 
 bool EmailChipsField::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        showFocus(event->type() == QEvent::FocusIn);
     if (watched != m_editor || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent *>(event)->key();
@@ -90,6 +94,14 @@ bool EmailChipsField::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return false;
+}
+
+void EmailChipsField::showFocus(bool focused)
+{
+    // The frame, not the frameless editor inside it, carries the focus mark.
+    m_frame->setProperty("focused", focused);
+    m_frame->style()->unpolish(m_frame);
+    m_frame->style()->polish(m_frame);
 }
 
 bool EmailChipsField::commitTyped()

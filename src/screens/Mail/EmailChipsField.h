@@ -43,10 +43,12 @@ private:
     void addChip(const QString &address);
     void removeChip(qsizetype at);
     void rebuildChips();
+    void showFocus(bool focused);
 
     QStringList m_chips;
     QWidget *m_chipBox;
     QHBoxLayout *m_chipRow;
     QLineEdit *m_editor;
+    QWidget *m_frame;
     QLabel *m_error;
 };

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -68,6 +69,9 @@ HomePage::HomePage(MyMailProvider &mail, QWidget *parent) : QWidget(parent), m_m
     m_content->setAccessibleName(QStringLiteral("Content"));
     m_content->setPlaceholderText(QStringLiteral("Content (user.FirstName, user.LoginId, … are filled per user)"));
     m_content->setFixedHeight(linesHigh(m_content, 8));
+    // Tab moves on, as in every other field; Ctrl+Tab types a tab character.
+    m_content->setTabChangesFocus(true);
+    m_content->installEventFilter(this);
     connect(m_content, &QPlainTextEdit::textChanged, this, [this] { m_mail.composer().setContent(m_content->toPlainText()); });
     // Enter in Subject moves on to the content.
     connect(m_subject, &QLineEdit::returnPressed, m_content, [this] { m_content->setFocus(); });
@@ -80,6 +84,7 @@ HomePage::HomePage(MyMailProvider &mail, QWidget *parent) : QWidget(parent), m_m
     m_attachment->setFixedHeight(linesHigh(m_attachment, 3));
     m_attachment->viewport()->setCursor(Qt::PointingHandCursor);
     m_attachment->viewport()->installEventFilter(this);
+    m_attachment->installEventFilter(this);
 
     m_preview = new QPushButton(QStringLiteral("Preview"), this);
     m_preview->setObjectName(QStringLiteral("previewButton"));
@@ -156,6 +161,21 @@ void HomePage::openPreview()
 bool HomePage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_attachment->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        startBound(this, [&composer = m_mail.composer()] { return composer.checkAttachmentIsEmptyOrNot(); });
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (watched == m_content && key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+        // Taken before the window's focus handling sees Ctrl+Tab.
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            m_content->insertPlainText(QStringLiteral("\t"));
+        return true;
+    }
+    if (watched == m_attachment && event->type() == QEvent::KeyPress
+        && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
         startBound(this, [&composer = m_mail.composer()] { return composer.checkAttachmentIsEmptyOrNot(); });
         return true;
     }

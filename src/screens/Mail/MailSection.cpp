@@ -1,6 +1,7 @@
 #include "MailSection.h"
 
 #include "widgets/LoadStatusView.h"
+#include "widgets/TextFit.h"
 #include "HomePage.h"
 #include "MailTitleBar.h"
 #include "MailUserListModel.h"
@@ -94,8 +95,10 @@ QWidget *MailSection::buildUserPanel()
 
     m_search = new QLineEdit(panel);
     m_search->setObjectName(QStringLiteral("mailUserSearch"));
+    m_search->setProperty("kavroPageSearch", true);
     m_search->setAccessibleName(QStringLiteral("Search users"));
     m_search->setPlaceholderText(QStringLiteral("Search name, e-mail, broker"));
+    keepPlaceholderWhole(m_search);
     m_search->setClearButtonEnabled(true);
     auto *shown = new QSortFilterProxyModel(this);
     shown->setSourceModel(m_userModel);

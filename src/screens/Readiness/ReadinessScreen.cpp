@@ -80,6 +80,8 @@ ReadinessScreen::ReadinessScreen(UserDirectory &users, ConfigurationProvider &co
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes through the rows' buttons, which the area scrolls into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(m_table);
     layout->addWidget(scroll, 1);
 
@@ -91,6 +93,15 @@ ReadinessScreen::ReadinessScreen(UserDirectory &users, ConfigurationProvider &co
 
     showRows();
     runChecks();
+}
+
+ReadinessScreen::~ReadinessScreen()
+{
+    // A limit still in its field is kept; the fields, whose focus goes as
+    // the window goes, no longer reach this page.
+    m_minimumMargin->disconnect(this);
+    m_openTradesBy->disconnect(this);
+    keepLimits();
 }
 
 QWidget *ReadinessScreen::buildControls()
@@ -144,8 +155,15 @@ void ReadinessScreen::keepLimits()
     if (ok && margin >= 0.0)
         limits.minimumMargin = margin;
     limits.openTradesBy = m_openTradesBy->time();
+    // A field left without a change (also as the page goes) rewrites nothing
+    // and redraws nothing.
+    if (limits == m_provider->limits())
+        return;
     ReadinessSettings::store(m_preferenceFile, limits);
-    m_provider->setLimits(limits);
+    // The rows are drawn again from the event loop: a field also loses its
+    // focus while the window closes, and rows made then would be made into a
+    // window being taken down.
+    QTimer::singleShot(0, m_provider, [provider = m_provider, limits] { provider->setLimits(limits); });
 }
 
 void ReadinessScreen::runChecks()

@@ -29,6 +29,7 @@ public:
     // The limits are read from and kept in `preferenceFile`.
     ReadinessScreen(UserDirectory &users, ConfigurationProvider &configuration, CompanyDirectory &companies,
                     UiPrompts &prompts, QString preferenceFile, QWidget *parent = nullptr);
+    ~ReadinessScreen() override;
 
     ReadinessProvider &provider() const { return *m_provider; }
     QTimer *rerunTimer() const { return m_rerun; }

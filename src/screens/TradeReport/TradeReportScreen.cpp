@@ -19,12 +19,17 @@
 #include "widgets/TradeTrendChart.h"
 #include "resources/ColorManager.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -99,6 +104,13 @@ QString scrollBarStyle()
         .arg(ColorManager::deepOrange().name());
 }
 
+// The summary's room: its least height below the list, the height below
+// which it goes beside the list instead, and its width there.
+constexpr int kSummaryMinimum = 80;
+constexpr int kSummaryUseful = 200;
+constexpr int kSummarySideWidth = 340;
+constexpr int kComfortableTiles = 460;
+
 } // namespace
 
 TradeReportScreen::TradeReportScreen(TradeBookProvider &book, UiPrompts &prompts, QWidget *parent)
@@ -122,8 +134,19 @@ TradeReportScreen::TradeReportScreen(TradeBookProvider &book, UiPrompts &prompts
     m_status = new LoadStatusView(
         m_book.fetches(), {}, [this] { startFetch(m_book.selectedSectionType()); }, report);
     reportLayout->addWidget(m_status);
-    reportLayout->addWidget(buildContent(), 1);
-    reportLayout->addWidget(buildSummary());
+    // The list and the summary share the room through a splitter; the summary
+    // scrolls on its own, so opening its statistics never pushes the list
+    // below three trades.
+    m_split = new QSplitter(Qt::Vertical, report);
+    m_split->setObjectName(QStringLiteral("reportSplitter"));
+    m_split->setChildrenCollapsible(false);
+    m_split->setHandleWidth(8);
+    m_split->addWidget(buildContent());
+    m_split->addWidget(scrolling(buildSummary()));
+    m_split->setStretchFactor(0, 1);
+    m_split->setStretchFactor(1, 0);
+    reportLayout->addWidget(m_split, 1);
+    m_split->installEventFilter(this);
 
     auto *noData = new QLabel(QStringLiteral("No Data Available"), this);
     noData->setObjectName(QStringLiteral("noDataAvailable"));
@@ -171,9 +194,8 @@ QWidget *TradeReportScreen::buildDateRow()
     m_search->setIconSize(QSize(26, 26));
     m_search->setFixedSize(50, 70);
     m_search->setCursor(Qt::PointingHandCursor);
-    m_search->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid white; border-radius: 5px;"
-                                           " background: transparent; }"
-                                           "QToolButton:pressed { background: rgba(255, 255, 255, 40); }"));
+    m_search->setProperty("kavroRole", QStringLiteral("outlinedIconButton"));
+    m_search->setProperty("kavroPageSearch", true);
     connect(m_search, &QToolButton::clicked, this, &TradeReportScreen::search);
     layout->addWidget(m_dates, 1);
     layout->addWidget(m_search);
@@ -237,6 +259,53 @@ QWidget *TradeReportScreen::buildContent()
     m_content->insertWidget(TrendContent, m_chart);
     m_content->insertWidget(CurveContent, m_curve);
     return m_content;
+}
+
+QWidget *TradeReportScreen::scrolling(QWidget *summary)
+{
+    m_summaryScroll = new QScrollArea(this);
+    m_summaryScroll->setObjectName(QStringLiteral("summaryScroll"));
+    m_summaryScroll->setWidgetResizable(true);
+    m_summaryScroll->setFrameShape(QFrame::NoFrame);
+    m_summaryScroll->setFocusPolicy(Qt::NoFocus); // Tab reaches the panel's own controls
+    m_summaryScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_summaryScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_summaryScroll->verticalScrollBar()->setStyleSheet(scrollBarStyle());
+    m_summaryScroll->setMinimumHeight(kSummaryMinimum);
+    m_summaryScroll->setWidget(summary);
+    return m_summaryScroll;
+}
+
+int TradeReportScreen::threeTrades() const
+{
+    const int row = m_tile->sizeHint(QStyleOptionViewItem(), QModelIndex()).height();
+    return 3 * row + 2 * m_list->frameWidth();
+}
+
+bool TradeReportScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_split && event->type() == QEvent::Resize)
+        arrangeSummary();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TradeReportScreen::arrangeSummary()
+{
+    // Below the list while the page is tall enough for three trades and a
+    // useful part of the summary; beside it on a short window.
+    const Qt::Orientation wanted =
+        m_split->height() >= threeTrades() + kSummaryUseful ? Qt::Vertical : Qt::Horizontal;
+    if (m_arranged && m_split->orientation() == wanted)
+        return;
+    m_arranged = true;
+    m_split->setOrientation(wanted);
+    m_summaryScroll->setMinimumHeight(wanted == Qt::Vertical ? kSummaryMinimum : 0);
+    m_summaryScroll->setMinimumWidth(wanted == Qt::Horizontal ? kSummarySideWidth : 0);
+    const int total = wanted == Qt::Vertical ? m_split->height() : m_split->width();
+    // Beside the list, the summary takes what the tiles leave beyond a comfortable width.
+    const int side = std::max(kSummarySideWidth, total - kComfortableTiles);
+    const int list = wanted == Qt::Vertical ? threeTrades() : total - side - m_split->handleWidth();
+    m_split->setSizes({list, total - list - m_split->handleWidth()});
 }
 
 QWidget *TradeReportScreen::buildSummary()
@@ -338,7 +407,7 @@ void TradeReportScreen::refresh()
     // The summary: BANKNIFTY and NIFTY in the report view, also while a fetch
     // runs; EQUITY its totals only, once no fetch runs.
     const bool summary = equity ? !m_book.isLoading() : view == u"report";
-    m_summaryArea->setVisible(summary);
+    m_summaryScroll->setVisible(summary);
     if (summary)
         showSummary(!equity);
 }

@@ -12,6 +12,8 @@ class MoreStatisticsPanel;
 class PLReportContainer;
 class QButtonGroup;
 class QLabel;
+class QScrollArea;
+class QSplitter;
 class QStackedWidget;
 class LoadStatusView;
 class QToolButton;
@@ -66,11 +68,18 @@ public:
     // out for the section by refresh()), "No Data Available" for the others.
     QWidget *_getReportWidget(const QString &section) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *buildDateRow();
     QWidget *buildRadioRow();
     QWidget *buildContent();
     QWidget *buildSummary();
+    QWidget *scrolling(QWidget *summary);
+    // The list's height for three whole trades.
+    int threeTrades() const;
+    void arrangeSummary();
     void chipTapped(const QString &value);
     void startFetch(const QString &section);
     void refresh();
@@ -98,6 +107,9 @@ private:
     TradeTrendChart *m_chart = nullptr;
     BalanceCurve *m_curve = nullptr;
     QWidget *m_summaryArea = nullptr;
+    QSplitter *m_split = nullptr;
+    QScrollArea *m_summaryScroll = nullptr;
+    bool m_arranged = false;
     TotalsCard *m_totals = nullptr;
     SummryContainer *m_summary = nullptr;
     MoreStatisticsPanel *m_more = nullptr;

@@ -68,6 +68,7 @@ QWidget *UserLogFile::buildControls()
 
     m_userPicker = new UserPicker(m_directory, row);
     m_userPicker->setObjectName(QStringLiteral("logUserPicker"));
+    m_userPicker->setProperty("kavroPageSearch", true);
     m_userPicker->setMinimumHeight(50);
     connect(m_userPicker, &UserPicker::loginIdChosen, &m_logs, &UserLogs::updateSelectedLoguser);
 

@@ -64,6 +64,7 @@ QWidget *UserReportScren::buildSearchRow()
     layout->setContentsMargins(15, 15, 15, 15);
     layout->setSpacing(10);
     layout->addWidget(outlinedField(QStringLiteral("Search"), QStringLiteral("searchField"), m_searchField, row), 1);
+    m_searchField->setProperty("kavroPageSearch", true);
     QPushButton *search = actionButton(QStringLiteral("Search"), QStringLiteral("searchButton"), row);
     QPushButton *refreshButton = actionButton(QStringLiteral("Refresh"), QStringLiteral("refreshButton"), row);
     connect(search, &QPushButton::clicked, this, [this] { m_directory.searchUser(m_searchField->text()); });
