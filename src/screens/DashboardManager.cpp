@@ -86,7 +86,7 @@ void DashboardManager::addShortcuts()
             first->setFocus(Qt::ShortcutFocusReason);
     });
     bind(QKeySequence::Find, QStringLiteral("searchShortcut"), [this] { focusPageSearch(); });
-    bind(QKeySequence(Qt::Key_F1), QStringLiteral("helpShortcut"), [this] { m_app.openAbout(); });
+    bind(QKeySequence(Qt::Key_F1), QStringLiteral("helpShortcut"), [this] { Q_EMIT aboutRequested(); });
 }
 
 void DashboardManager::showPageFromKeyboard(int index)
