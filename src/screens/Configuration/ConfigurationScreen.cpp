@@ -88,8 +88,8 @@ ConfigurationScreen::ConfigurationScreen(ConfigurationProvider &provider, UiProm
     // The last expiry's ⋮ scrolls clear of the floating button.
     expiryView()->leaveRoomBelow(floatingButtonRoom());
 
-    connect(&m_provider, &ConfigurationProvider::changed, this, &ConfigurationScreen::showState);
-    showState();
+    connect(&m_provider, &ConfigurationProvider::changed, this, &ConfigurationScreen::redraw);
+    redraw();
     // Once the page has been drawn.
     QTimer::singleShot(0, this, &ConfigurationScreen::startFetches);
 }
@@ -148,7 +148,7 @@ void ConfigurationScreen::tapInstrument(const QString &instrument)
         section(m_provider.selectedConfig())->fetch(instrument);
 }
 
-void ConfigurationScreen::showState()
+void ConfigurationScreen::redraw()
 {
     const QString &shown = m_provider.selectedConfig();
     m_sections->setSelectedValue(shown);

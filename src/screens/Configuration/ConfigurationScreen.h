@@ -71,7 +71,7 @@ private:
     void startFetches();
     void tapSection(const QString &section);
     void tapInstrument(const QString &instrument);
-    void showState();
+    void redraw();
     void showBody();
     MasterDataSection *section(const QString &name) const;
 

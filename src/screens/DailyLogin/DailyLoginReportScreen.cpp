@@ -44,10 +44,10 @@ DailyLoginReportScreen::DailyLoginReportScreen(DailyLogins &logins, UserDirector
     table->addWidget(m_list, 1);
     layout->addLayout(table, 1);
 
-    connect(&m_logins, &DailyLogins::changed, this, &DailyLoginReportScreen::showChoice);
-    connect(m_dates, &DateRangeFields::rangePicked, this, &DailyLoginReportScreen::showChoice);
+    connect(&m_logins, &DailyLogins::changed, this, &DailyLoginReportScreen::redraw);
+    connect(m_dates, &DateRangeFields::rangePicked, this, &DailyLoginReportScreen::redraw);
     m_dates->showRange();
-    showChoice();
+    redraw();
 }
 
 QWidget *DailyLoginReportScreen::buildControls(UserDirectory &directory, UiPrompts &prompts)
@@ -83,7 +83,7 @@ void DailyLoginReportScreen::buildList()
 void DailyLoginReportScreen::search()
 {
     m_askForDays = !m_logins.fromDate() || !m_logins.toDate();
-    showChoice();
+    redraw();
     if (!m_logins.hasUser()) {
         m_picker->setFocus();
         return;
@@ -98,7 +98,7 @@ QCoro::Task<void> DailyLoginReportScreen::searchAndTell()
     co_await whileAlive(this, std::move(searching));
 }
 
-void DailyLoginReportScreen::showChoice()
+void DailyLoginReportScreen::redraw()
 {
     m_picker->showLoginId(m_logins.selectedLoginId());
     if (!m_logins.hasUser())

@@ -49,7 +49,7 @@ public:
 private:
     QWidget *buildControls(UserDirectory &directory, UiPrompts &prompts);
     void buildList();
-    void showChoice();
+    void redraw();
 
     DailyLogins &m_logins;
     UserPicker *m_picker = nullptr;

@@ -33,7 +33,7 @@ EquityAchiverScreen::EquityAchiverScreen(CompanyDirectory &companies, UiPrompts 
     layout->setSpacing(0);
     layout->addWidget(buildSearchRow());
     m_status = new LoadStatusView(
-        m_companies.fetches(), [this] { return m_companies.emptyText(); }, [this] { refresh(); }, this);
+        m_companies.fetches(), [this] { return m_companies.emptyText(); }, [this] { reload(); }, this);
     layout->addWidget(m_status);
     connect(&m_companies, &CompanyDirectory::changed, m_status, &LoadStatusView::redraw);
     m_focus = new FocusNote([this] { return m_companies.focusText(); }, [this] { m_companies.clearFocus(); }, this);
@@ -83,7 +83,7 @@ QWidget *EquityAchiverScreen::buildSearchRow()
     refreshButton->setIcon(svgIcon(QStringLiteral(":/assets/images/refreshicon.svg"), QColor(Qt::white)));
     refreshButton->setIconSize(QSize(28, 28));
     refreshButton->setProperty("kavroRole", QStringLiteral("iconButton"));
-    connect(refreshButton, &QToolButton::clicked, this, &EquityAchiverScreen::refresh);
+    connect(refreshButton, &QToolButton::clicked, this, &EquityAchiverScreen::reload);
     layout->addWidget(refreshButton);
     return row;
 }
@@ -129,7 +129,7 @@ void EquityAchiverScreen::search()
         m_companies.searchCompany(text);
 }
 
-void EquityAchiverScreen::refresh()
+void EquityAchiverScreen::reload()
 {
     m_searchField->clear();
     startBound(this, [&companies = m_companies] { return companies.getCompanyList(); });

@@ -45,7 +45,7 @@ public:
 
     // What the search icon and the refresh button do.
     void search();
-    void refresh();
+    void reload();
 
     FormDialog *_editcard(int row);
     FormDialog *_insertcard();

@@ -127,12 +127,12 @@ HomePage::HomePage(MyMailProvider &mail, QWidget *parent) : QWidget(parent), m_m
     layout->addStretch(1);
 
     // The plan line follows the recipients; the kind and the attachment the composer.
-    connect(&m_mail.recipients(), &MailRecipients::changed, this, &HomePage::sync);
-    connect(&m_mail.composer(), &MailComposer::changed, this, &HomePage::sync);
-    sync();
+    connect(&m_mail.recipients(), &MailRecipients::changed, this, &HomePage::redraw);
+    connect(&m_mail.composer(), &MailComposer::changed, this, &HomePage::redraw);
+    redraw();
 }
 
-void HomePage::sync()
+void HomePage::redraw()
 {
     const MailComposer &composer = m_mail.composer();
     const bool html = composer.contentType() == MailComposer::ContentType::HTML;

@@ -41,7 +41,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void sync();
+    void redraw();
 
     MyMailProvider &m_mail;
     EmailChipsField *m_to;

@@ -67,8 +67,8 @@ MailSection::MailSection(MyMailProvider &settings, UiPrompts &prompts, QWidget *
         if (running)
             QTimer::singleShot(0, scroll, [this, scroll] { scroll->ensureWidgetVisible(m_home->sendLogPanel(), 0, 0); });
     });
-    connect(&m_mail->recipients(), &MailRecipients::changed, this, &MailSection::sync);
-    sync();
+    connect(&m_mail->recipients(), &MailRecipients::changed, this, &MailSection::redraw);
+    redraw();
     loadUsers();
 }
 
@@ -140,7 +140,7 @@ QWidget *MailSection::buildUserPanel()
     return panel;
 }
 
-void MailSection::sync()
+void MailSection::redraw()
 {
     // An empty list has no users to have all ticked.
     const MailRecipients &recipients = m_mail->recipients();

@@ -35,7 +35,7 @@ public:
 private:
     QWidget *buildUserPanel();
     void loadUsers();
-    void sync();
+    void redraw();
 
     MyMailProvider &m_settings;
     UiPrompts &m_prompts;

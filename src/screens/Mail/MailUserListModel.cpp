@@ -6,10 +6,10 @@
 MailUserListModel::MailUserListModel(MailRecipients &mail, QObject *parent)
     : QAbstractListModel(parent), m_mail(mail), m_users(mail.users())
 {
-    connect(&m_mail, &MailRecipients::changed, this, &MailUserListModel::sync);
+    connect(&m_mail, &MailRecipients::changed, this, &MailUserListModel::follow);
 }
 
-void MailUserListModel::sync()
+void MailUserListModel::follow()
 {
     // A new list resets the rows; a tick only repaints them (the scroll stays).
     if (m_users != m_mail.users()) {

@@ -26,7 +26,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    void sync();
+    void follow();
 
     MailRecipients &m_mail;
     QList<UserDetailsPtr> m_users;

@@ -44,8 +44,8 @@ MySettingPage::MySettingPage(MailSettings &settings, UiPrompts &prompts, QWidget
     layout->addLayout(lines);
     layout->addStretch(1);
 
-    connect(&m_mail, &MailSettings::changed, this, &MySettingPage::sync);
-    sync();
+    connect(&m_mail, &MailSettings::changed, this, &MySettingPage::redraw);
+    redraw();
 }
 
 MySettingPage *MySettingPage::openOver(QWidget *window, MailSettings &settings, UiPrompts &prompts)
@@ -93,7 +93,7 @@ QWidget *MySettingPage::settingLine(const QString &label, QLabel *&value, Shared
     return line;
 }
 
-void MySettingPage::sync()
+void MySettingPage::redraw()
 {
     m_host->setText(m_mail.getHost());
     m_email->setText(m_mail.getAdminEmail());

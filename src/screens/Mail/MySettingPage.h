@@ -48,7 +48,7 @@ protected:
 private:
     QCoro::Task<void> store(QPointer<QDialog> dialog, QString text, QString label, SharedPrefKeys key);
     QWidget *settingLine(const QString &label, QLabel *&value, SharedPrefKeys key);
-    void sync();
+    void redraw();
     QCoro::Task<void> showPasswordState();
 
     MailSettings &m_mail;

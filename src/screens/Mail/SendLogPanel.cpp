@@ -71,12 +71,12 @@ SendLogPanel::SendLogPanel(MailSending &sending, QWidget *parent) : QWidget(pare
     layout->addWidget(m_progress);
     layout->addWidget(m_list);
 
-    connect(&m_sending.sendLog(), &SendLog::progressChanged, this, &SendLogPanel::sync);
-    connect(&m_sending, &MailSending::runningChanged, this, &SendLogPanel::sync);
-    sync();
+    connect(&m_sending.sendLog(), &SendLog::progressChanged, this, &SendLogPanel::redraw);
+    connect(&m_sending, &MailSending::runningChanged, this, &SendLogPanel::redraw);
+    redraw();
 }
 
-void SendLogPanel::sync()
+void SendLogPanel::redraw()
 {
     const SendLog &log = m_sending.sendLog();
     setVisible(log.total() > 0);

@@ -24,7 +24,7 @@ public:
     QLabel *progressLabel() const { return m_progressText; }
 
 private:
-    void sync();
+    void redraw();
 
     MailSending &m_sending;
     QLabel *m_progressText;

@@ -69,7 +69,7 @@ PriceTrackerScreen::PriceTrackerScreen(TradeProvider &provider, UiPrompts &promp
     buildList();
     layout->addWidget(m_list, 1);
 
-    connect(&m_provider, &TradeProvider::changed, this, &PriceTrackerScreen::showState);
+    connect(&m_provider, &TradeProvider::changed, this, &PriceTrackerScreen::redraw);
 
     const QDateTime now = Clock::now();
     startBound(this, [&provider = m_provider, now] { return provider.getTradeData(now); });
@@ -77,7 +77,7 @@ PriceTrackerScreen::PriceTrackerScreen(TradeProvider &provider, UiPrompts &promp
     m_provider.setSelectedDate(now);
     // The window kept from an earlier visit is what "Generate" sends: show it.
     showTimes(true, true);
-    showState();
+    redraw();
 }
 
 QWidget *PriceTrackerScreen::buildControls()
@@ -256,7 +256,7 @@ void PriceTrackerScreen::_showAboutDialog()
     startBound(this, [&prompts = m_prompts, question] { return tell(prompts, question); });
 }
 
-void PriceTrackerScreen::showState()
+void PriceTrackerScreen::redraw()
 {
     m_count->setText(QStringLiteral("No of Treads %1").arg(m_provider.tradeList().size()));
     showInstruments();

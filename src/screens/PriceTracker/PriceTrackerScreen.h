@@ -83,7 +83,7 @@ private:
     void buildList();
     QCoro::Task<void> selectDate();
     QCoro::Task<void> selectTime(bool from);
-    void showState();
+    void redraw();
     void showInstruments();
     void showTimes(bool from, bool to);
     void showHint(const QString &text);

@@ -170,9 +170,9 @@ TradeReportScreen::TradeReportScreen(TradeBookProvider &book, UiPrompts &prompts
     m_book.updateDate(now, now);
     m_dates->showRange();
 
-    connect(&m_book, &TradeBookProvider::changed, this, &TradeReportScreen::refresh);
-    connect(&m_book.fetches(), &LoadState::changed, this, &TradeReportScreen::refresh);
-    refresh();
+    connect(&m_book, &TradeBookProvider::changed, this, &TradeReportScreen::redraw);
+    connect(&m_book.fetches(), &LoadState::changed, this, &TradeReportScreen::redraw);
+    redraw();
     // Once the page is shown: the report of the chip kept selected (a chip
     // without a report fetches nothing).
     QTimer::singleShot(0, this, [this] { startFetch(m_book.selectedSectionType()); });
@@ -374,7 +374,7 @@ QString TradeReportScreen::shownContent() const
     return names.at(m_content->currentIndex());
 }
 
-void TradeReportScreen::refresh()
+void TradeReportScreen::redraw()
 {
     const QString section = m_book.selectedSectionType();
     m_chips->setSelectedValue(section);

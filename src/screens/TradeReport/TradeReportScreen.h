@@ -65,7 +65,7 @@ public:
     void search();
     // The report area of a section (a value of selectedSectionType): the date
     // row, radios, content and summary for BANKNIFTY, NIFTY and EQUITY (laid
-    // out for the section by refresh()), "No Data Available" for the others.
+    // out for the section by redraw()), "No Data Available" for the others.
     QWidget *_getReportWidget(const QString &section) const;
 
 protected:
@@ -82,7 +82,7 @@ private:
     void arrangeSummary();
     void chipTapped(const QString &value);
     void startFetch(const QString &section);
-    void refresh();
+    void redraw();
     void showSummary(bool full);
     void showEmpty();
     void feedCharts();

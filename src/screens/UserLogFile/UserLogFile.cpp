@@ -51,10 +51,10 @@ UserLogFile::UserLogFile(UserLogs &logs, UserDirectory &directory, QWidget *pare
     m_bottomSpace = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
     layout->addItem(m_bottomSpace);
 
-    connect(&m_logs, &UserLogs::changed, this, &UserLogFile::sync);
+    connect(&m_logs, &UserLogs::changed, this, &UserLogFile::redraw);
     if (const std::optional<QDate> date = m_logs.selectedDate())
         m_dateField->setText(date->toString(QStringLiteral("yyyy-MM-dd")));
-    sync();
+    redraw();
     // The shown log starts empty on every visit; the answer itself stays known.
     QTimer::singleShot(0, this, [this] { m_logs.updateLogText(std::nullopt); });
 }
@@ -111,7 +111,7 @@ QCoro::Task<void> UserLogFile::pickDate()
         m_dateField->setText(date->toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-void UserLogFile::sync()
+void UserLogFile::redraw()
 {
     m_chips->setSelectedValue(m_logs.selectedSectionType());
     m_userPicker->showLoginId(m_logs.selectedLogUser());

@@ -39,7 +39,7 @@ public:
 private:
     QWidget *buildControls();
     QCoro::Task<void> pickDate();
-    void sync();
+    void redraw();
 
     UserLogs &m_logs;
     UserDirectory &m_directory;

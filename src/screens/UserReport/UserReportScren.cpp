@@ -38,7 +38,7 @@ UserReportScren::UserReportScren(UserDirectory &directory, AutoTradeDraft &autoT
     layout->setSpacing(0);
     layout->addWidget(buildSearchRow());
     m_status = new LoadStatusView(
-        m_directory.fetches(), [this] { return m_directory.emptyText(); }, [this] { refresh(); }, this);
+        m_directory.fetches(), [this] { return m_directory.emptyText(); }, [this] { reload(); }, this);
     layout->addWidget(m_status);
     m_focus = new FocusNote([this] { return m_directory.focusText(); }, [this] { m_directory.clearFocus(); }, this);
     layout->addWidget(m_focus);
@@ -46,9 +46,9 @@ UserReportScren::UserReportScren(UserDirectory &directory, AutoTradeDraft &autoT
     buildList();
     layout->addWidget(m_list, 1);
 
-    connect(&m_directory, &UserDirectory::changed, this, &UserReportScren::showCount);
-    showCount();
-    refresh();
+    connect(&m_directory, &UserDirectory::changed, this, &UserReportScren::redraw);
+    redraw();
+    reload();
 }
 
 UserReportScren::~UserReportScren()
@@ -68,7 +68,7 @@ QWidget *UserReportScren::buildSearchRow()
     QPushButton *search = actionButton(QStringLiteral("Search"), QStringLiteral("searchButton"), row);
     QPushButton *refreshButton = actionButton(QStringLiteral("Refresh"), QStringLiteral("refreshButton"), row);
     connect(search, &QPushButton::clicked, this, [this] { m_directory.searchUser(m_searchField->text()); });
-    connect(refreshButton, &QPushButton::clicked, this, &UserReportScren::refresh);
+    connect(refreshButton, &QPushButton::clicked, this, &UserReportScren::reload);
     layout->addWidget(search);
     layout->addWidget(refreshButton);
     return row;
@@ -126,14 +126,14 @@ void UserReportScren::openCardAction(int action, const UserDetailsPtr &user)
     }
 }
 
-void UserReportScren::showCount()
+void UserReportScren::redraw()
 {
     m_count->setText(QStringLiteral("Total Users : %1").arg(m_directory.userDetailsList().size()));
     m_status->redraw();
     m_focus->redraw();
 }
 
-void UserReportScren::refresh()
+void UserReportScren::reload()
 {
     startBound(this, [&directory = m_directory] { return directory.getUserDetailsListnew(); });
     m_searchField->clear();

@@ -58,8 +58,8 @@ private:
     QWidget *buildCountRow();
     void buildList();
     void openCardAction(int action, const UserDetailsPtr &user);
-    void showCount();
-    void refresh();
+    void redraw();
+    void reload();
 
     UserDirectory &m_directory;
     AutoTradeDraft &m_autoTrade;
