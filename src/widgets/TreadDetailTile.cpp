@@ -22,37 +22,50 @@ struct Cell
     const QFont *font = nullptr;
 };
 
-// Lays a row out as SimpleRow does: the first cell at the start, the last at
-// the end, the free space shared equally between neighbours. Texts are cut
-// short only when the row cannot hold them all.
+// Paints one row of cells where spreadRow puts them.
 void paintRow(QPainter *painter, const QRect &row, const QList<Cell> &cells)
 {
     QList<int> widths;
-    int used = 0;
-    for (const Cell &cell : cells) {
+    for (const Cell &cell : cells)
         widths.append(QFontMetrics(*cell.font).horizontalAdvance(cell.text));
-        used += widths.last();
-    }
-    const bool crowded = used > row.width();
-    const int gaps = std::max<int>(1, int(cells.size()) - 1);
-    const int gap = crowded ? 0 : (row.width() - used) / gaps;
-    int x = row.left();
+    const TreadDetailTile::RowSlots spread = TreadDetailTile::spreadRow(widths, row);
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const Cell &cell = cells.at(i);
+        const QRect &slot = spread.slots.at(i);
         const bool last = cells.size() > 1 && i == cells.size() - 1;
-        const int room = last ? row.right() + 1 - x
-                              : std::min(row.right() + 1 - x, crowded ? row.width() / int(cells.size()) : widths.at(i) + gap);
-        const QRect slot(x, row.top(), std::max(0, room), row.height());
         painter->setFont(*cell.font);
         painter->setPen(cell.colour);
-        const QString text = crowded ? QFontMetrics(*cell.font).elidedText(cell.text, Qt::ElideRight, slot.width())
-                                     : cell.text;
+        const QString text = spread.crowded
+                                 ? QFontMetrics(*cell.font).elidedText(cell.text, Qt::ElideRight, slot.width())
+                                 : cell.text;
         painter->drawText(slot, (last ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
-        x += crowded ? slot.width() : widths.at(i) + gap;
     }
 }
 
 } // namespace
+
+TreadDetailTile::RowSlots TreadDetailTile::spreadRow(const QList<int> &textWidths, const QRect &row)
+{
+    RowSlots spread;
+    int used = 0;
+    for (const int width : textWidths)
+        used += width;
+    const int count = int(textWidths.size());
+    spread.crowded = used > row.width();
+    const int gaps = std::max(1, count - 1);
+    const int gap = spread.crowded ? 0 : (row.width() - used) / gaps;
+    int x = row.left();
+    for (int i = 0; i < count; ++i) {
+        const bool last = count > 1 && i == count - 1;
+        const int room = last ? row.right() + 1 - x
+                              : std::min(row.right() + 1 - x,
+                                         spread.crowded ? row.width() / count : textWidths.at(i) + gap);
+        const QRect slot(x, row.top(), std::max(0, room), row.height());
+        spread.slots.append(slot);
+        x += spread.crowded ? slot.width() : textWidths.at(i) + gap;
+    }
+    return spread;
+}
 
 QColor TreadDetailTile::amber()
 {

@@ -31,6 +31,18 @@ public:
     // The card's rectangle inside a row's rectangle.
     static QRect cardRect(const QRect &itemRect);
 
+    // Where the cells of one row go: the first at the start, the last at the
+    // end (its slot reaches the row's end and its text is right-aligned), the
+    // free space shared equally between neighbours; a single cell sits at the
+    // start. When the texts are wider than the row, every cell gets an equal
+    // share and is cut short (`crowded`).
+    struct RowSlots
+    {
+        QList<QRect> slots;
+        bool crowded = false;
+    };
+    static RowSlots spreadRow(const QList<int> &textWidths, const QRect &row);
+
 private:
     const TradeProvider &m_provider;
     QFont m_plain;

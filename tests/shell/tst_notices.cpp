@@ -1,6 +1,6 @@
 #include "resources/ColorManager.h"
 #include "widgets/CustomTextField.h"
-#include "widgets/SimpleRow.h"
+#include "widgets/TreadDetailTile.h"
 #include "widgets/SnackBarHost.h"
 #include "widgets/Utils.h"
 
@@ -142,27 +142,28 @@ private Q_SLOTS:
         QVERIFY(!field.editor()->hasFocus());
     }
 
-    void simpleRowSpreadsItsChildren()
+    // A trade card's row: the first cell at the start, the last ending at the
+    // row's end, the free space shared equally; texts too wide share the row.
+    void rowSpreadsItsCells()
     {
-        auto *single = new QLabel(QStringLiteral("only"));
-        SimpleRow one({single});
-        one.resize(400, 40);
-        one.show();
-        QTRY_VERIFY(one.isVisible());
-        QCOMPARE(single->x(), 0);
+        const QRect row(0, 0, 400, 40);
+        const TreadDetailTile::RowSlots one = TreadDetailTile::spreadRow({40}, row);
+        QCOMPARE(one.slots.size(), 1);
+        QCOMPARE(one.slots.at(0).x(), 0);
 
-        auto *first = new QLabel(QStringLiteral("BUY"));
-        auto *middle = new QLabel(QStringLiteral("QTY"));
-        auto *last = new QLabel(QStringLiteral("SELL"));
-        SimpleRow three({first, middle, last});
-        three.resize(400, 40);
-        three.show();
-        QTRY_VERIFY(three.isVisible());
-        QCOMPARE(first->x(), 0);
-        QCOMPARE(last->geometry().right(), 399);
-        const int leftGap = middle->x() - first->geometry().right();
-        const int rightGap = last->x() - middle->geometry().right();
-        QVERIFY(qAbs(leftGap - rightGap) <= 2);
+        const QList<int> widths{30, 35, 40}; // "BUY", "QTY", "SELL"
+        const TreadDetailTile::RowSlots three = TreadDetailTile::spreadRow(widths, row);
+        QVERIFY(!three.crowded);
+        QCOMPARE(three.slots.at(0).x(), 0);
+        QCOMPARE(three.slots.at(2).right(), 399);
+        const int leftGap = three.slots.at(1).x() - (three.slots.at(0).x() + widths.at(0));
+        const int lastTextStart = three.slots.at(2).right() + 1 - widths.at(2); // right-aligned
+        const int rightGap = lastTextStart - (three.slots.at(1).x() + widths.at(1));
+        QVERIFY2(qAbs(leftGap - rightGap) <= 2, qPrintable(QStringLiteral("%1 %2").arg(leftGap).arg(rightGap)));
+
+        const TreadDetailTile::RowSlots crowded = TreadDetailTile::spreadRow({300, 300}, row);
+        QVERIFY(crowded.crowded);
+        QCOMPARE(crowded.slots.at(0).width() + crowded.slots.at(1).width(), 400);
     }
 };
 
