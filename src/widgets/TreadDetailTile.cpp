@@ -31,7 +31,7 @@ void paintRow(QPainter *painter, const QRect &row, const QList<Cell> &cells)
     const TreadDetailTile::RowSlots spread = TreadDetailTile::spreadRow(widths, row);
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const Cell &cell = cells.at(i);
-        const QRect &slot = spread.slots.at(i);
+        const QRect &slot = spread.cells.at(i);
         const bool last = cells.size() > 1 && i == cells.size() - 1;
         painter->setFont(*cell.font);
         painter->setPen(cell.colour);
@@ -61,7 +61,7 @@ TreadDetailTile::RowSlots TreadDetailTile::spreadRow(const QList<int> &textWidth
                               : std::min(row.right() + 1 - x,
                                          spread.crowded ? row.width() / count : textWidths.at(i) + gap);
         const QRect slot(x, row.top(), std::max(0, room), row.height());
-        spread.slots.append(slot);
+        spread.cells.append(slot);
         x += spread.crowded ? slot.width() : textWidths.at(i) + gap;
     }
     return spread;

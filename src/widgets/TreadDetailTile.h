@@ -38,7 +38,7 @@ public:
     // share and is cut short (`crowded`).
     struct RowSlots
     {
-        QList<QRect> slots;
+        QList<QRect> cells;
         bool crowded = false;
     };
     static RowSlots spreadRow(const QList<int> &textWidths, const QRect &row);

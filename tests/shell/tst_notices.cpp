@@ -148,22 +148,22 @@ private Q_SLOTS:
     {
         const QRect row(0, 0, 400, 40);
         const TreadDetailTile::RowSlots one = TreadDetailTile::spreadRow({40}, row);
-        QCOMPARE(one.slots.size(), 1);
-        QCOMPARE(one.slots.at(0).x(), 0);
+        QCOMPARE(one.cells.size(), 1);
+        QCOMPARE(one.cells.at(0).x(), 0);
 
         const QList<int> widths{30, 35, 40}; // "BUY", "QTY", "SELL"
         const TreadDetailTile::RowSlots three = TreadDetailTile::spreadRow(widths, row);
         QVERIFY(!three.crowded);
-        QCOMPARE(three.slots.at(0).x(), 0);
-        QCOMPARE(three.slots.at(2).right(), 399);
-        const int leftGap = three.slots.at(1).x() - (three.slots.at(0).x() + widths.at(0));
-        const int lastTextStart = three.slots.at(2).right() + 1 - widths.at(2); // right-aligned
-        const int rightGap = lastTextStart - (three.slots.at(1).x() + widths.at(1));
+        QCOMPARE(three.cells.at(0).x(), 0);
+        QCOMPARE(three.cells.at(2).right(), 399);
+        const int leftGap = three.cells.at(1).x() - (three.cells.at(0).x() + widths.at(0));
+        const int lastTextStart = three.cells.at(2).right() + 1 - widths.at(2); // right-aligned
+        const int rightGap = lastTextStart - (three.cells.at(1).x() + widths.at(1));
         QVERIFY2(qAbs(leftGap - rightGap) <= 2, qPrintable(QStringLiteral("%1 %2").arg(leftGap).arg(rightGap)));
 
         const TreadDetailTile::RowSlots crowded = TreadDetailTile::spreadRow({300, 300}, row);
         QVERIFY(crowded.crowded);
-        QCOMPARE(crowded.slots.at(0).width() + crowded.slots.at(1).width(), 400);
+        QCOMPARE(crowded.cells.at(0).width() + crowded.cells.at(1).width(), 400);
     }
 };
 
