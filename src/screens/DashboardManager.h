@@ -32,6 +32,8 @@ public:
     void reloadPage();
     // The deployment profile in use, in the title and the drawer.
     void showProfile(const QString &name, const QString &colour, bool production, const QStringList &profiles);
+    // Moves the keyboard focus to the shown page's search field, if it has one.
+    void focusPageSearch();
 
 Q_SIGNALS:
     // From the drawer, or a notice that offers the connection settings.
@@ -40,8 +42,6 @@ Q_SIGNALS:
     void journalRequested();
     void profileChosen(const QString &name);
     void newProfileRequested();
-    // Moves the keyboard focus to the shown page's search field, if it has one.
-    void focusPageSearch();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
