@@ -82,8 +82,7 @@ void DashboardManager::addShortcuts()
              [this, i] { showPageFromKeyboard(i); });
     bind(QKeySequence(Qt::Key_F5), QStringLiteral("reloadShortcut"), [this] {
         reloadPage();
-        if (QWidget *first = m_page ? firstControl(m_page) : nullptr)
-            first->setFocus(Qt::ShortcutFocusReason);
+        focusFirstControl();
     });
     bind(QKeySequence::Find, QStringLiteral("searchShortcut"), [this] { focusPageSearch(); });
     bind(QKeySequence(Qt::Key_F1), QStringLiteral("helpShortcut"), [this] { Q_EMIT aboutRequested(); });
@@ -93,9 +92,14 @@ void DashboardManager::showPageFromKeyboard(int index)
 {
     // Through the holder, as the drawer's buttons do, so the drawer shows the choice.
     m_provider.updatePageIndex(index);
-    if (m_page && m_shownIndex == index)
-        if (QWidget *first = firstControl(m_page))
-            first->setFocus(Qt::ShortcutFocusReason);
+    if (m_shownIndex == index)
+        focusFirstControl();
+}
+
+void DashboardManager::focusFirstControl()
+{
+    if (QWidget *first = m_page ? firstControl(m_page) : nullptr)
+        first->setFocus(Qt::ShortcutFocusReason);
 }
 
 void DashboardManager::focusPageSearch()

@@ -53,6 +53,8 @@ private:
     void addShortcuts();
     // Shows the page and puts the keyboard focus on its first control.
     void showPageFromKeyboard(int index);
+    // The keyboard goes to the shown page's first control.
+    void focusFirstControl();
 
     PageContext &m_context;
     DashboardProvider &m_provider;
