@@ -1,7 +1,7 @@
 #include "QtChartsPriceChart.h"
 
 #include "resources/ColorManager.h"
-#include "services/PriceChartData.h"
+#include "services/text/PriceChartData.h"
 
 #include <QCategoryAxis>
 #include <QGestureEvent>

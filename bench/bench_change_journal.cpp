@@ -3,8 +3,8 @@
 // floor any journal on this disk pays); and the "Change journal" view of
 // 100,000 entries from open to its first frame.
 #include "screens/ChangeJournalDialog.h"
-#include "services/ChangeJournal.h"
-#include "services/ChangeJournalTable.h"
+#include "services/changes/ChangeJournal.h"
+#include "services/changes/ChangeJournalTable.h"
 #include "ScriptedPrompts.h"
 
 #include <QApplication>

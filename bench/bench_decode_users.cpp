@@ -8,8 +8,8 @@
 // run: the decoder's own cost without the first touch of fresh memory pages.
 
 #include "ProcessUsage.h"
-#include "models/MemoryPages.h"
-#include "services/api_services.h"
+#include "models/storage/MemoryPages.h"
+#include "services/net/api_services.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -12,10 +12,10 @@
 #include "TestHttpsServer.h"
 #include "providers/TradeProvider.h"
 #include "screens/PriceTracker/PriceTrackerScreen.h"
-#include "services/ApiConfig.h"
-#include "services/Clock.h"
-#include "services/OptionPriceReport.h"
-#include "widgets/PriceChart.h"
+#include "services/net/ApiConfig.h"
+#include "services/async/Clock.h"
+#include "services/reports/OptionPriceReport.h"
+#include "widgets/charts/PriceChart.h"
 
 #include <QApplication>
 #include <QDir>

@@ -12,9 +12,9 @@
 #include "providers/ConfigurationProvider.h"
 #include "screens/Configuration/ConfigurationScreen.h"
 #include "screens/EquityAchiver/EquityAchiverScreen.h"
-#include "services/ApiConfig.h"
-#include "services/api_services.h"
-#include "widgets/ChipRow.h"
+#include "services/net/ApiConfig.h"
+#include "services/net/api_services.h"
+#include "widgets/controls/ChipRow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,8 +6,8 @@
 #include "ScriptedPrompts.h"
 #include "providers/ReadinessProvider.h"
 #include "screens/Readiness/ReadinessScreen.h"
-#include "services/Clock.h"
-#include "services/ReadinessChecks.h"
+#include "services/async/Clock.h"
+#include "services/changes/ReadinessChecks.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,14 +7,14 @@
 // frame and one wheel-zoom step, drawn by QCustomPlot (the page's chart) and
 // by Qt Charts (a stacked column series with a category axis) in the same run.
 #include "ScriptedPrompts.h"
-#include "models/DataEnvelope.h"
+#include "models/decode/DataEnvelope.h"
 #include "models/TradeHistoryModel.h"
 #include "providers/TradeBookProvider.h"
 #include "providers/TradeReportText.h"
 #include "providers/TradeStatistics.h"
 #include "screens/TradeReport/TradeReportScreen.h"
-#include "services/Clock.h"
-#include "widgets/TradeTrendChart.h"
+#include "services/async/Clock.h"
+#include "widgets/charts/TradeTrendChart.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>

@@ -14,9 +14,9 @@
 #include "DevServerProcess.h"
 #include "ProcessUsage.h"
 #include "RunTask.h"
-#include "services/ApiConfig.h"
-#include "services/TrustStore.h"
-#include "services/api_services.h"
+#include "services/net/ApiConfig.h"
+#include "services/net/TrustStore.h"
+#include "services/net/api_services.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

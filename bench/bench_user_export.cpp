@@ -4,9 +4,9 @@
 // Downloads folder is untouched.
 #include "ProcessUsage.h"
 #include "StallWatch.h"
-#include "models/MemoryPages.h"
-#include "services/Clock.h"
-#include "services/UserReportExport.h"
+#include "models/storage/MemoryPages.h"
+#include "services/async/Clock.h"
+#include "services/reports/UserReportExport.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -11,13 +11,13 @@
 #include "ProcessUsage.h"
 #include "NoPrinter.h"
 #include "ScriptedPrompts.h"
-#include "models/DataEnvelope.h"
-#include "models/MemoryPages.h"
+#include "models/decode/DataEnvelope.h"
+#include "models/storage/MemoryPages.h"
 #include "providers/DashboardProvider.h"
 #include "screens/UserReport/UserReportScren.h"
-#include "services/ApiConfig.h"
-#include "services/Clock.h"
-#include "services/api_services.h"
+#include "services/net/ApiConfig.h"
+#include "services/async/Clock.h"
+#include "services/net/api_services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,12 +5,12 @@
 #include "NoPrinter.h"
 #include "ScriptedPrompts.h"
 #include "TestHttpsServer.h"
-#include "models/MemoryPages.h"
+#include "models/storage/MemoryPages.h"
 #include "providers/DashboardProvider.h"
 #include "screens/UserReport/UserReportScren.h"
-#include "services/ApiConfig.h"
-#include "services/Clock.h"
-#include "services/api_services.h"
+#include "services/net/ApiConfig.h"
+#include "services/async/Clock.h"
+#include "services/net/api_services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -12,12 +12,12 @@
 #include "screens/DashboardManager.h"
 #include "screens/MyApp.h"
 #include "screens/PageList.h"
-#include "services/ApiConfig.h"
-#include "services/CredentialStore.h"
-#include "services/DeploymentSettings.h"
-#include "services/HttpExchange.h"
-#include "services/TrustStore.h"
-#include "widgets/LoadStatusView.h"
+#include "services/net/ApiConfig.h"
+#include "services/settings/CredentialStore.h"
+#include "services/settings/DeploymentSettings.h"
+#include "services/net/HttpExchange.h"
+#include "services/net/TrustStore.h"
+#include "widgets/controls/LoadStatusView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "FirstFrameReport.h"
-#include "models/MemoryPages.h"
+#include "models/storage/MemoryPages.h"
 #include "screens/MyApp.h"
-#include "services/DeploymentSettings.h"
-#include "services/TrustStore.h"
+#include "services/settings/DeploymentSettings.h"
+#include "services/net/TrustStore.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,6 +1,6 @@
 #include "EquityTradeApiData.h"
 
-#include "JsonWrite.h"
+#include "models/decode/JsonWrite.h"
 
 nlohmann::ordered_json EquityTradeApiData::toJson() const
 {

@@ -1,6 +1,6 @@
 #include "ExpirydateMasterModel.h"
 
-#include "JsonRead.h"
+#include "models/decode/JsonRead.h"
 
 using namespace json_read;
 using M = ExpirydateMasterModel;

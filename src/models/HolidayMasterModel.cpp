@@ -1,7 +1,7 @@
 #include "HolidayMasterModel.h"
 
-#include "IsoDateTime.h"
-#include "JsonRead.h"
+#include "models/decode/IsoDateTime.h"
+#include "models/decode/JsonRead.h"
 
 using namespace json_read;
 using M = HolidayMasterModel;

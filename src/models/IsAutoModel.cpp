@@ -1,6 +1,6 @@
 #include "IsAutoModel.h"
 
-#include "JsonWrite.h"
+#include "models/decode/JsonWrite.h"
 #include "UserDetailsModel.h"
 
 IsAutoModel IsAutoModel::fromUserDetails(const UserDetailsModel &user)

@@ -1,6 +1,6 @@
 #include "LotSizeMasterModel.h"
 
-#include "JsonRead.h"
+#include "models/decode/JsonRead.h"
 
 using namespace json_read;
 using M = LotSizeMasterModel;

@@ -1,6 +1,6 @@
 #include "TradeApiData.h"
 
-#include "JsonWrite.h"
+#include "models/decode/JsonWrite.h"
 
 nlohmann::ordered_json TradeApiData::toJson() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonNumber.h"
+#include "models/decode/JsonNumber.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "UserDetailsModel.h"
 
-#include "JsonRead.h"
-#include "JsonWrite.h"
+#include "models/decode/JsonRead.h"
+#include "models/decode/JsonWrite.h"
 
 using namespace json_read;
 using M = UserDetailsModel;

@@ -1,6 +1,6 @@
 #include "AutoTradeDraft.h"
 
-#include "services/api_services.h"
+#include "services/net/api_services.h"
 
 void AutoTradeDraft::getIsAutoModel(const UserDetailsModel &user)
 {

@@ -1,8 +1,8 @@
 #include "CompanyDirectory.h"
 
-#include "services/ReadinessChecks.h"
-#include "services/UiPrompts.h"
-#include "services/api_services.h"
+#include "services/changes/ReadinessChecks.h"
+#include "services/changes/UiPrompts.h"
+#include "services/net/api_services.h"
 
 namespace {
 

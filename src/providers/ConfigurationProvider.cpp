@@ -1,9 +1,9 @@
 #include "ConfigurationProvider.h"
 
-#include "services/ChangeRules.h"
-#include "services/Clock.h"
-#include "services/UiPrompts.h"
-#include "services/api_services.h"
+#include "services/changes/ChangeRules.h"
+#include "services/async/Clock.h"
+#include "services/changes/UiPrompts.h"
+#include "services/net/api_services.h"
 
 #include <algorithm>
 

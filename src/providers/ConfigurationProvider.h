@@ -4,7 +4,7 @@
 #include "models/ExpirydateMasterModel.h"
 #include "models/HolidayMasterModel.h"
 #include "models/LotSizeMasterModel.h"
-#include "services/MasterDataRows.h"
+#include "services/text/MasterDataRows.h"
 
 #include <QList>
 #include <QObject>

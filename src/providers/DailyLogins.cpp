@@ -1,7 +1,7 @@
 #include "DailyLogins.h"
 
-#include "services/UiPrompts.h"
-#include "services/api_services.h"
+#include "services/changes/UiPrompts.h"
+#include "services/net/api_services.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "DateRange.h"
 
-#include "services/Clock.h"
-#include "services/UiPrompts.h"
+#include "services/async/Clock.h"
+#include "services/changes/UiPrompts.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "LoadState.h"
 
-#include "services/Clock.h"
+#include "services/async/Clock.h"
 
 QString LoadState::noneOf(const QString &description)
 {

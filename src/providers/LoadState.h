@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/ApiException.h"
-#include "services/FailureReason.h"
+#include "services/net/ApiException.h"
+#include "services/net/FailureReason.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -2,8 +2,8 @@
 
 #include "MailRecipients.h"
 #include "MailSettings.h"
-#include "services/MailPlaceholders.h"
-#include "services/UiPrompts.h"
+#include "services/mail/MailPlaceholders.h"
+#include "services/changes/UiPrompts.h"
 
 #include <QFileInfo>
 #include <QPointer>

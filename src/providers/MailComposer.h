@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/UserDetailsModel.h"
-#include "services/MailMessage.h"
+#include "services/mail/MailMessage.h"
 
 #include <QList>
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "MailRecipients.h"
 
-#include "models/RecordError.h"
-#include "services/ConsoleLog.h"
-#include "services/HttpExchange.h"
-#include "services/api_services.h"
+#include "models/decode/RecordError.h"
+#include "services/net/ConsoleLog.h"
+#include "services/net/HttpExchange.h"
+#include "services/net/api_services.h"
 
 #include <algorithm>
 

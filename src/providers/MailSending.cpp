@@ -2,10 +2,10 @@
 
 #include "MailComposer.h"
 #include "MailSettings.h"
-#include "services/ApiConfig.h"
-#include "services/ConsoleLog.h"
-#include "services/MailSender.h"
-#include "services/UiPrompts.h"
+#include "services/net/ApiConfig.h"
+#include "services/net/ConsoleLog.h"
+#include "services/mail/MailSender.h"
+#include "services/changes/UiPrompts.h"
 
 #include <QPointer>
 

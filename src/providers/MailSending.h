@@ -2,7 +2,7 @@
 
 #include "MailRecipients.h"
 #include "SendLog.h"
-#include "services/SmtpSession.h"
+#include "services/mail/SmtpSession.h"
 
 #include <QList>
 #include <QObject>

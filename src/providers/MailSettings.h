@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/MailPreferences.h"
+#include "services/settings/MailPreferences.h"
 
 #include <QObject>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "CompanyDirectory.h"
 #include "ConfigurationProvider.h"
 #include "UserDirectory.h"
-#include "services/Clock.h"
-#include "services/api_services.h"
+#include "services/async/Clock.h"
+#include "services/net/api_services.h"
 
 #include <QPointer>
 

@@ -4,7 +4,7 @@
 #include "models/ExpirydateMasterModel.h"
 #include "models/LotSizeMasterModel.h"
 #include "models/TradeDataModel.h"
-#include "services/ReadinessChecks.h"
+#include "services/changes/ReadinessChecks.h"
 
 #include <QDate>
 #include <QDateTime>

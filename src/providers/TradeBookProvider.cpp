@@ -2,9 +2,9 @@
 
 #include <QPointer>
 
-#include "services/Clock.h"
-#include "services/UiPrompts.h"
-#include "services/api_services.h"
+#include "services/async/Clock.h"
+#include "services/changes/UiPrompts.h"
+#include "services/net/api_services.h"
 
 #include <cmath>
 

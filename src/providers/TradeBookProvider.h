@@ -3,7 +3,7 @@
 #include "DateRange.h"
 #include "LoadState.h"
 #include "models/EquityTradeApiData.h"
-#include "models/JsonNumber.h"
+#include "models/decode/JsonNumber.h"
 #include "models/TradeApiData.h"
 #include "models/TradeHistoryModel.h"
 

@@ -2,10 +2,10 @@
 
 #include <QPointer>
 
-#include "models/IsoDateTime.h"
-#include "services/Clock.h"
-#include "services/UiPrompts.h"
-#include "services/api_services.h"
+#include "models/decode/IsoDateTime.h"
+#include "services/async/Clock.h"
+#include "services/changes/UiPrompts.h"
+#include "services/net/api_services.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "TradeReportText.h"
 
-#include "services/DateText.h"
+#include "services/text/DateText.h"
 #include "TradeBookProvider.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "TradeStatistics.h"
-#include "models/JsonNumber.h"
+#include "models/decode/JsonNumber.h"
 #include "models/TradeHistoryModel.h"
 
-#include "services/Tone.h"
+#include "services/text/Tone.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "UserDirectory.h"
 
-#include "models/TextBlocks.h"
+#include "models/storage/TextBlocks.h"
 
-#include "services/ReadinessChecks.h"
-#include "services/UiPrompts.h"
-#include "services/api_services.h"
+#include "services/changes/ReadinessChecks.h"
+#include "services/changes/UiPrompts.h"
+#include "services/net/api_services.h"
 
 namespace {
 

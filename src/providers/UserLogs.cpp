@@ -1,14 +1,14 @@
 #include "UserLogs.h"
 
 #include "UserDirectory.h"
-#include "services/Clock.h"
-#include "services/ConsoleLog.h"
-#include "services/LogText.h"
-#include "services/OutsideText.h"
-#include "services/ReportError.h"
-#include "services/ReportsFolder.h"
-#include "services/UiPrompts.h"
-#include "services/api_services.h"
+#include "services/async/Clock.h"
+#include "services/net/ConsoleLog.h"
+#include "services/text/LogText.h"
+#include "services/text/OutsideText.h"
+#include "services/reports/ReportError.h"
+#include "services/reports/ReportsFolder.h"
+#include "services/changes/UiPrompts.h"
+#include "services/net/api_services.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/Tone.h"
+#include "services/text/Tone.h"
 
 #include <QColor>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "AboutDialog.h"
 
-#include "widgets/DialogParts.h"
+#include "widgets/dialogs/DialogParts.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "ChangeJournalDialog.h"
 
-#include "services/Clock.h"
+#include "services/async/Clock.h"
 
-#include "services/BoundWork.h"
-#include "services/ChangeJournalTable.h"
-#include "services/ExportNotice.h"
-#include "services/ReportExport.h"
-#include "services/UiPrompts.h"
-#include "widgets/DialogParts.h"
+#include "services/async/BoundWork.h"
+#include "services/changes/ChangeJournalTable.h"
+#include "services/reports/ExportNotice.h"
+#include "services/reports/ReportExport.h"
+#include "services/changes/UiPrompts.h"
+#include "widgets/dialogs/DialogParts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

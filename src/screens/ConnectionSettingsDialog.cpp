@@ -1,9 +1,9 @@
 #include "ConnectionSettingsDialog.h"
 
-#include "services/ApiConfig.h"
-#include "services/ApiConfigLoader.h"
-#include "services/DeploymentSettings.h"
-#include "services/TrustStore.h"
+#include "services/net/ApiConfig.h"
+#include "services/settings/ApiConfigLoader.h"
+#include "services/settings/DeploymentSettings.h"
+#include "services/net/TrustStore.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

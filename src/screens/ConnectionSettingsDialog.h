@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/CredentialStore.h"
+#include "services/settings/CredentialStore.h"
 
 #include <QDialog>
 #include <QMap>

@@ -4,7 +4,7 @@
 #include "Mydrawer.h"
 #include "providers/DashboardProvider.h"
 
-#include "widgets/WindowPlacement.h"
+#include "widgets/controls/WindowPlacement.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "AboutDialog.h"
 #include "ChangeJournalDialog.h"
-#include "services/ChangeJournal.h"
+#include "services/changes/ChangeJournal.h"
 #include "ConnectionSettingsDialog.h"
 #include "DashboardManager.h"
 #include "KeyboardShortcuts.h"
@@ -13,13 +13,13 @@
 #include "providers/TradeBookProvider.h"
 #include "providers/TradeProvider.h"
 #include "resources/ThemeManager.h"
-#include "services/ApiConfigLoader.h"
-#include "services/DeploymentSettings.h"
-#include "widgets/GuiPrompts.h"
-#include "widgets/OutsideClickCloser.h"
-#include "widgets/PdfPrintDialog.h"
+#include "services/settings/ApiConfigLoader.h"
+#include "services/settings/DeploymentSettings.h"
+#include "widgets/dialogs/GuiPrompts.h"
+#include "widgets/dialogs/OutsideClickCloser.h"
+#include "widgets/dialogs/PdfPrintDialog.h"
 
-#include "services/BoundWork.h"
+#include "services/async/BoundWork.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "PageContext.h"
-#include "services/CredentialStore.h"
-#include "services/TrustStore.h"
+#include "services/settings/CredentialStore.h"
+#include "services/net/TrustStore.h"
 
 #include <QObject>
 

@@ -2,7 +2,7 @@
 
 #include "providers/DashboardProvider.h"
 #include "resources/ColorManager.h"
-#include "widgets/CustomButton.h"
+#include "widgets/controls/CustomButton.h"
 
 #include <algorithm>
 

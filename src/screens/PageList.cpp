@@ -12,7 +12,7 @@
 #include "UserReport/UserReportScren.h"
 #include "providers/ConfigurationProvider.h"
 #include "providers/DashboardProvider.h"
-#include "services/MailPreferences.h"
+#include "services/settings/MailPreferences.h"
 
 namespace {
 

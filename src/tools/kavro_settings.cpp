@@ -9,8 +9,8 @@
 // not exist creates it; the first profile becomes the active one.
 // Uses the console's own settings file and credential store.
 
-#include "services/CredentialStore.h"
-#include "services/DeploymentSettings.h"
+#include "services/settings/CredentialStore.h"
+#include "services/settings/DeploymentSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>

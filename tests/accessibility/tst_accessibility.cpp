@@ -9,10 +9,10 @@
 #include "providers/UserDirectory.h"
 #include "screens/DashboardManager.h"
 #include "screens/MyApp.h"
-#include "services/ApiConfig.h"
-#include "services/DeploymentSettings.h"
-#include "services/TrustStore.h"
-#include "widgets/BusyBar.h"
+#include "services/net/ApiConfig.h"
+#include "services/settings/DeploymentSettings.h"
+#include "services/net/TrustStore.h"
+#include "widgets/controls/BusyBar.h"
 
 #include <QAccessible>
 #include <QApplication>

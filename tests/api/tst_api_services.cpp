@@ -3,8 +3,8 @@
 #include "RunTask.h"
 #include "TestHttpsServer.h"
 
-#include "services/ApiConfig.h"
-#include "services/api_services.h"
+#include "services/net/ApiConfig.h"
+#include "services/net/api_services.h"
 
 #include "models/IsAutoModel.h"
 

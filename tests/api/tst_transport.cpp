@@ -1,10 +1,10 @@
 #include "RunTask.h"
 #include "TestHttpsServer.h"
 
-#include "services/ApiConfig.h"
-#include "services/HttpExchange.h"
-#include "services/TransferEngine.h"
-#include "services/TrustStore.h"
+#include "services/net/ApiConfig.h"
+#include "services/net/HttpExchange.h"
+#include "services/net/TransferEngine.h"
+#include "services/net/TrustStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

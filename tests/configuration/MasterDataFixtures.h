@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestHttpsServer.h"
-#include "services/ApiConfig.h"
+#include "services/net/ApiConfig.h"
 
 #include <QByteArray>
 #include <QString>

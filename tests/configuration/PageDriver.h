@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScriptedPrompts.h"
-#include "widgets/ChipRow.h"
+#include "widgets/controls/ChipRow.h"
 
 #include <QAbstractButton>
 #include <QDialog>

@@ -15,12 +15,12 @@
 #include "screens/DashboardManager.h"
 #include "screens/EquityAchiver/EquityAchiverScreen.h"
 #include "screens/MyApp.h"
-#include "services/ApiConfig.h"
-#include "services/DeploymentSettings.h"
-#include "services/TrustStore.h"
-#include "services/api_services.h"
-#include "widgets/CardListView.h"
-#include "widgets/ChipRow.h"
+#include "services/net/ApiConfig.h"
+#include "services/settings/DeploymentSettings.h"
+#include "services/net/TrustStore.h"
+#include "services/net/api_services.h"
+#include "widgets/cards/CardListView.h"
+#include "widgets/controls/ChipRow.h"
 #include "widgets/forms/FormDialog.h"
 
 #include <QApplication>

@@ -8,10 +8,10 @@
 #include "providers/ConfigurationProvider.h"
 #include "screens/ChangeJournalDialog.h"
 #include "screens/Configuration/ConfigurationScreen.h"
-#include "services/ChangeJournal.h"
-#include "services/ChangeJournalTable.h"
-#include "services/ReportsFolder.h"
-#include "widgets/CustomTextField.h"
+#include "services/changes/ChangeJournal.h"
+#include "services/changes/ChangeJournalTable.h"
+#include "services/reports/ReportsFolder.h"
+#include "widgets/controls/CustomTextField.h"
 #include "widgets/forms/FormDialog.h"
 
 #include <QApplication>

@@ -6,14 +6,14 @@
 #include "PageDriver.h"
 #include "providers/ConfigurationProvider.h"
 #include "screens/Configuration/ConfigurationScreen.h"
-#include "services/Clock.h"
-#include "services/MasterDataRows.h"
-#include "widgets/CardListView.h"
-#include "widgets/ChangeFlow.h"
-#include "widgets/CustomTextField.h"
-#include "widgets/MasterDataTile.h"
+#include "services/async/Clock.h"
+#include "services/text/MasterDataRows.h"
+#include "widgets/cards/CardListView.h"
+#include "widgets/dialogs/ChangeFlow.h"
+#include "widgets/controls/CustomTextField.h"
+#include "widgets/cards/MasterDataTile.h"
 #include "widgets/forms/FormDialog.h"
-#include "widgets/OptionDropDown.h"
+#include "widgets/controls/OptionDropDown.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -5,10 +5,10 @@
 #include "PageDriver.h"
 #include "providers/CompanyDirectory.h"
 #include "screens/EquityAchiver/EquityAchiverScreen.h"
-#include "widgets/CardListView.h"
-#include "widgets/CompanyTile.h"
+#include "widgets/cards/CardListView.h"
+#include "widgets/cards/CompanyTile.h"
 #include "widgets/forms/FormDialog.h"
-#include "widgets/OptionDropDown.h"
+#include "widgets/controls/OptionDropDown.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -14,9 +14,9 @@
 #include "screens/UserReport/UserReportScren.h"
 #include "NoPrinter.h"
 #include "UserFixtures.h"
-#include "widgets/CustomTextField.h"
+#include "widgets/controls/CustomTextField.h"
 #include "widgets/forms/FormDialog.h"
-#include "widgets/OptionDropDown.h"
+#include "widgets/controls/OptionDropDown.h"
 
 #include <QLabel>
 #include <QPointer>

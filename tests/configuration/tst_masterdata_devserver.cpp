@@ -9,15 +9,15 @@
 #include "providers/ConfigurationProvider.h"
 #include "screens/Configuration/ConfigurationScreen.h"
 #include "screens/EquityAchiver/EquityAchiverScreen.h"
-#include "services/ApiConfig.h"
-#include "services/Clock.h"
-#include "services/TrustStore.h"
-#include "services/MasterDataRows.h"
-#include "widgets/CardDelegate.h"
-#include "widgets/CardListView.h"
-#include "widgets/CustomTextField.h"
+#include "services/net/ApiConfig.h"
+#include "services/async/Clock.h"
+#include "services/net/TrustStore.h"
+#include "services/text/MasterDataRows.h"
+#include "widgets/cards/CardDelegate.h"
+#include "widgets/cards/CardListView.h"
+#include "widgets/controls/CustomTextField.h"
 #include "widgets/forms/FormDialog.h"
-#include "widgets/OptionDropDown.h"
+#include "widgets/controls/OptionDropDown.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 #include "ScriptedPrompts.h"
 #include "providers/CompanyDirectory.h"
 #include "providers/ConfigurationProvider.h"
-#include "services/Clock.h"
+#include "services/async/Clock.h"
 
 #include <QTest>
 

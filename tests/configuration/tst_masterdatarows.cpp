@@ -1,7 +1,7 @@
 // What the CONFIGURATION lists show for each record: the date texts, and the
 // cross-checks' marks on expiry dates, holidays and lot sizes.
-#include "models/IsoDateTime.h"
-#include "services/MasterDataRows.h"
+#include "models/decode/IsoDateTime.h"
+#include "services/text/MasterDataRows.h"
 
 #include <QTest>
 

@@ -7,10 +7,10 @@
 #include "resources/ColorManager.h"
 #include "resources/ThemeManager.h"
 #include "screens/DailyLogin/DailyLoginReportScreen.h"
-#include "services/Clock.h"
-#include "widgets/CustomTextField.h"
-#include "widgets/DateRangeFields.h"
-#include "widgets/UserPicker.h"
+#include "services/async/Clock.h"
+#include "widgets/controls/CustomTextField.h"
+#include "widgets/controls/DateRangeFields.h"
+#include "widgets/controls/UserPicker.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

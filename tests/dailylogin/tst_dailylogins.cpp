@@ -2,7 +2,7 @@
 #include "LoginFixtures.h"
 #include "ScriptedPrompts.h"
 #include "providers/DailyLogins.h"
-#include "services/DailyLoginText.h"
+#include "services/text/DailyLoginText.h"
 
 #include <QSignalSpy>
 #include <QTest>

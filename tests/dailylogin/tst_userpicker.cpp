@@ -2,8 +2,8 @@
 #include "ScriptedPrompts.h"
 #include "TestHttpsServer.h"
 #include "providers/UserDirectory.h"
-#include "services/ApiConfig.h"
-#include "widgets/UserPicker.h"
+#include "services/net/ApiConfig.h"
+#include "widgets/controls/UserPicker.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -7,9 +7,9 @@
 #include "RunTask.h"
 
 #include "models/IsAutoModel.h"
-#include "services/ApiConfig.h"
-#include "services/TrustStore.h"
-#include "services/api_services.h"
+#include "services/net/ApiConfig.h"
+#include "services/net/TrustStore.h"
+#include "services/net/api_services.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/PrintService.h"
+#include "services/reports/PrintService.h"
 
 #include <QByteArray>
 #include <QDebug>

@@ -1,5 +1,5 @@
-#include "services/PdfTableReport.h"
-#include "widgets/PdfPrintDialog.h"
+#include "services/reports/PdfTableReport.h"
+#include "widgets/dialogs/PdfPrintDialog.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "ExportReaders.h"
-#include "services/Clock.h"
-#include "services/ReportTable.h"
-#include "services/ReportsFolder.h"
+#include "services/async/Clock.h"
+#include "services/reports/ReportTable.h"
+#include "services/reports/ReportsFolder.h"
 
 #include <QDir>
 #include <QFile>

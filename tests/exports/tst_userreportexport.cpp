@@ -1,9 +1,9 @@
 #include "ExportReaders.h"
-#include "services/Clock.h"
-#include "services/ReportError.h"
-#include "services/ReportsFolder.h"
-#include "services/UserReportExport.h"
-#include "services/XlsxReport.h"
+#include "services/async/Clock.h"
+#include "services/reports/ReportError.h"
+#include "services/reports/ReportsFolder.h"
+#include "services/reports/UserReportExport.h"
+#include "services/reports/XlsxReport.h"
 
 #include <QDir>
 #include <QFile>

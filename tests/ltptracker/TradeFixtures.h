@@ -2,7 +2,7 @@
 
 #include "TestHttpsServer.h"
 #include "models/TradeDataModel.h"
-#include "services/ApiConfig.h"
+#include "services/net/ApiConfig.h"
 
 #include <QByteArray>
 #include <QList>

@@ -9,10 +9,10 @@
 #include "resources/ColorManager.h"
 #include "resources/ThemeManager.h"
 #include "screens/PriceTracker/PriceTrackerScreen.h"
-#include "services/Clock.h"
-#include "widgets/ConfirmDialog.h"
-#include "widgets/CustomTextField.h"
-#include "widgets/PriceChart.h"
+#include "services/async/Clock.h"
+#include "widgets/dialogs/ConfirmDialog.h"
+#include "widgets/controls/CustomTextField.h"
+#include "widgets/charts/PriceChart.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "ExportReaders.h"
 #include "TradeFixtures.h"
-#include "services/Clock.h"
-#include "services/OptionPriceReport.h"
-#include "services/ReportsFolder.h"
+#include "services/async/Clock.h"
+#include "services/reports/OptionPriceReport.h"
+#include "services/reports/ReportsFolder.h"
 
 #include <QDir>
 #include <QPdfDocument>

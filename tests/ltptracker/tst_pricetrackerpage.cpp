@@ -5,14 +5,14 @@
 #include "NoPrinter.h"
 #include "providers/TradeProvider.h"
 #include "screens/PriceTracker/PriceTrackerScreen.h"
-#include "services/Clock.h"
-#include "services/ReportsFolder.h"
-#include "widgets/CardListView.h"
-#include "widgets/CustomTextField.h"
-#include "widgets/PriceChart.h"
-#include "widgets/ProgressRing.h"
-#include "widgets/DayTradeListModel.h"
-#include "widgets/TreadDetailTile.h"
+#include "services/async/Clock.h"
+#include "services/reports/ReportsFolder.h"
+#include "widgets/cards/CardListView.h"
+#include "widgets/controls/CustomTextField.h"
+#include "widgets/charts/PriceChart.h"
+#include "widgets/controls/ProgressRing.h"
+#include "widgets/cards/DayTradeListModel.h"
+#include "widgets/cards/TreadDetailTile.h"
 
 #include <QComboBox>
 #include <QDir>

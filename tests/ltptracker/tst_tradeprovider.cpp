@@ -2,9 +2,9 @@
 #include "ScriptedPrompts.h"
 #include "TradeFixtures.h"
 #include "providers/TradeProvider.h"
-#include "services/Clock.h"
-#include "services/PriceChartData.h"
-#include "services/TradeTileText.h"
+#include "services/async/Clock.h"
+#include "services/text/PriceChartData.h"
+#include "services/text/TradeTileText.h"
 
 #include <QTest>
 

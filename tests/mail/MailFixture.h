@@ -2,8 +2,8 @@
 
 #include "MailServerProcess.h"
 #include "RunTask.h"
-#include "services/DeploymentSettings.h"
-#include "services/MailPreferences.h"
+#include "services/settings/DeploymentSettings.h"
+#include "services/settings/MailPreferences.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

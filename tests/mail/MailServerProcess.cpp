@@ -1,7 +1,7 @@
 #include "MailServerProcess.h"
 
 #include "DevCertificates.h"
-#include "services/TrustStore.h"
+#include "services/net/TrustStore.h"
 
 #include <QDir>
 #include <QFile>

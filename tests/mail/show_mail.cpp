@@ -13,7 +13,7 @@
 #include "screens/Mail/MailPreviewDialog.h"
 #include "screens/Mail/MailSection.h"
 #include "screens/Mail/MySettingPage.h"
-#include "services/DeploymentSettings.h"
+#include "services/settings/DeploymentSettings.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "screens/Mail/MailPreviewDialog.h"
 #include "screens/Mail/MailSection.h"
 #include "screens/Mail/MySettingPage.h"
-#include "services/BoundWork.h"
+#include "services/async/BoundWork.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -3,7 +3,7 @@
 #include "ScriptedPrompts.h"
 #include "UserFixtures.h"
 #include "providers/MyMailProvider.h"
-#include "services/MailPlaceholders.h"
+#include "services/mail/MailPlaceholders.h"
 
 #include <QSettings>
 #include <QSignalSpy>

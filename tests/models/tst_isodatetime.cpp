@@ -1,5 +1,5 @@
 #include "ScopedTimeZone.h"
-#include "models/IsoDateTime.h"
+#include "models/decode/IsoDateTime.h"
 
 #include <QTest>
 

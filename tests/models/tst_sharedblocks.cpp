@@ -1,9 +1,9 @@
 // A long user list is decoded into shared blocks of records and texts; each
 // record and text must still behave as if it had its own allocation.
 
-#include "models/DataEnvelope.h"
-#include "models/RecordError.h"
-#include "models/TextBlocks.h"
+#include "models/decode/DataEnvelope.h"
+#include "models/decode/RecordError.h"
+#include "models/storage/TextBlocks.h"
 #include "models/UserDetailsModel.h"
 
 #include <QTest>

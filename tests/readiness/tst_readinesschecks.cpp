@@ -1,6 +1,6 @@
 // The readiness checks as tables over small record sets: each check green,
 // amber or red, and Unknown (never green) when its records did not load.
-#include "services/ReadinessChecks.h"
+#include "services/changes/ReadinessChecks.h"
 
 #include <QTest>
 

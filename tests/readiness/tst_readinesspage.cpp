@@ -15,13 +15,13 @@
 #include "screens/MyApp.h"
 #include "screens/Mydrawer.h"
 #include "screens/Readiness/ReadinessScreen.h"
-#include "services/ApiConfig.h"
-#include "services/Clock.h"
-#include "services/DeploymentSettings.h"
-#include "services/MailPreferences.h"
-#include "services/ReadinessSettings.h"
-#include "widgets/CustomButton.h"
-#include "widgets/FocusNote.h"
+#include "services/net/ApiConfig.h"
+#include "services/async/Clock.h"
+#include "services/settings/DeploymentSettings.h"
+#include "services/settings/MailPreferences.h"
+#include "services/settings/ReadinessSettings.h"
+#include "widgets/controls/CustomButton.h"
+#include "widgets/controls/FocusNote.h"
 
 #include <QApplication>
 #include <QLabel>

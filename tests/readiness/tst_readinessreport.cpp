@@ -5,8 +5,8 @@
 #include "MailServerProcess.h"
 #include "RunTask.h"
 
-#include "services/Clock.h"
-#include "services/ReadinessReport.h"
+#include "services/async/Clock.h"
+#include "services/reports/ReadinessReport.h"
 
 #include <QDir>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 // The rules a change passes before it is sent, as other pages reuse them:
 // quantities, allocation percentages, company keys and the date findings.
-#include "services/ChangeRules.h"
+#include "services/changes/ChangeRules.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "services/DateText.h"
+#include "services/text/DateText.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "RunTask.h"
 
 #include "providers/LoadState.h"
-#include "services/ApiException.h"
-#include "services/Clock.h"
+#include "services/net/ApiException.h"
+#include "services/async/Clock.h"
 
 #include <QFuture>
 #include <QPromise>

@@ -1,8 +1,8 @@
 #include "resources/ColorManager.h"
-#include "widgets/CustomTextField.h"
-#include "widgets/TreadDetailTile.h"
-#include "widgets/SnackBarHost.h"
-#include "widgets/Utils.h"
+#include "widgets/controls/CustomTextField.h"
+#include "widgets/cards/TreadDetailTile.h"
+#include "widgets/controls/SnackBarHost.h"
+#include "widgets/controls/Utils.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

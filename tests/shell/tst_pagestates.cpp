@@ -14,12 +14,12 @@
 #include "screens/PriceTracker/PriceTrackerScreen.h"
 #include "screens/TradeReport/TradeReportScreen.h"
 #include "screens/UserLogFile/UserLogFile.h"
-#include "services/ApiConfig.h"
-#include "services/Clock.h"
-#include "services/DeploymentSettings.h"
-#include "widgets/CustomTextField.h"
-#include "widgets/DateRangeFields.h"
-#include "widgets/LoadStatusView.h"
+#include "services/net/ApiConfig.h"
+#include "services/async/Clock.h"
+#include "services/settings/DeploymentSettings.h"
+#include "widgets/controls/CustomTextField.h"
+#include "widgets/controls/DateRangeFields.h"
+#include "widgets/controls/LoadStatusView.h"
 
 #include <QAbstractButton>
 #include <algorithm>

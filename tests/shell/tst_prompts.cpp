@@ -1,10 +1,10 @@
 #include "RunTask.h"
 
-#include "widgets/ConfirmDialog.h"
-#include "widgets/GuiPrompts.h"
-#include "widgets/SnackBar.h"
+#include "widgets/dialogs/ConfirmDialog.h"
+#include "widgets/dialogs/GuiPrompts.h"
+#include "widgets/controls/SnackBar.h"
 #include "resources/ColorManager.h"
-#include "widgets/SnackBarHost.h"
+#include "widgets/controls/SnackBarHost.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

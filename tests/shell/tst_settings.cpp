@@ -5,13 +5,13 @@
 #include "screens/ConnectionSettingsDialog.h"
 #include "screens/DashboardManager.h"
 #include "screens/MyApp.h"
-#include "services/ApiConfig.h"
-#include "services/ApiConfigLoader.h"
-#include "services/CredentialStore.h"
-#include "services/DeploymentSettings.h"
-#include "services/HttpExchange.h"
-#include "services/TrustStore.h"
-#include "services/api_services.h"
+#include "services/net/ApiConfig.h"
+#include "services/settings/ApiConfigLoader.h"
+#include "services/settings/CredentialStore.h"
+#include "services/settings/DeploymentSettings.h"
+#include "services/net/HttpExchange.h"
+#include "services/net/TrustStore.h"
+#include "services/net/api_services.h"
 
 #include <QFile>
 #include <QLabel>

@@ -7,9 +7,9 @@
 #include "screens/DashboardManager.h"
 #include "screens/MyApp.h"
 #include "screens/Mydrawer.h"
-#include "services/DeploymentSettings.h"
-#include "services/TrustStore.h"
-#include "widgets/CustomButton.h"
+#include "services/settings/DeploymentSettings.h"
+#include "services/net/TrustStore.h"
+#include "widgets/controls/CustomButton.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "TestHttpsServer.h"
 #include "UnreadableCaSettings.h"
 
-#include "services/TrustStore.h"
+#include "services/net/TrustStore.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RunTask.h"
-#include "services/ApiException.h"
+#include "services/net/ApiException.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/ChangeFlow.h"
+#include "widgets/dialogs/ChangeFlow.h"
 
 #include <QString>
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/PrintService.h"
+#include "services/reports/PrintService.h"
 
 // Stands in for the system's print dialog: nothing is ever printed.
 class NoPrinter : public PrintService

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/HttpExchange.h"
+#include "services/net/HttpExchange.h"
 
 #include <QCoreApplication>
 #include <QTest>

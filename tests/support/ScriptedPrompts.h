@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/UiPrompts.h"
+#include "services/changes/UiPrompts.h"
 
 #include <QFuture>
 #include <QList>

@@ -4,7 +4,7 @@
 #include "ScriptedPrompts.h"
 #include "TradeFixtures.h"
 #include "providers/TradeBookProvider.h"
-#include "services/Clock.h"
+#include "services/async/Clock.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -6,10 +6,10 @@
 #include "resources/ColorManager.h"
 #include "resources/ThemeManager.h"
 #include "screens/UserLogFile/UserLogFile.h"
-#include "services/Clock.h"
-#include "widgets/CustomTextField.h"
-#include "widgets/LogView.h"
-#include "widgets/LogViewer.h"
+#include "services/async/Clock.h"
+#include "widgets/controls/CustomTextField.h"
+#include "screens/UserLogFile/LogView.h"
+#include "screens/UserLogFile/LogViewer.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,14 +3,14 @@
 #include "UserFixtures.h"
 #include "providers/UserDirectory.h"
 #include "providers/UserLogs.h"
-#include "widgets/UserPicker.h"
+#include "widgets/controls/UserPicker.h"
 #include "screens/UserLogFile/UserLogFile.h"
-#include "services/Clock.h"
-#include "widgets/ChipButton.h"
-#include "widgets/ChipRow.h"
-#include "widgets/CustomTextField.h"
-#include "widgets/LogView.h"
-#include "widgets/LogViewer.h"
+#include "services/async/Clock.h"
+#include "widgets/controls/ChipButton.h"
+#include "widgets/controls/ChipRow.h"
+#include "widgets/controls/CustomTextField.h"
+#include "screens/UserLogFile/LogView.h"
+#include "screens/UserLogFile/LogViewer.h"
 
 #include <QCheckBox>
 #include <QAbstractItemView>

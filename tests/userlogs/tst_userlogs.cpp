@@ -3,8 +3,8 @@
 #include "UserFixtures.h"
 #include "providers/UserDirectory.h"
 #include "providers/UserLogs.h"
-#include "services/Clock.h"
-#include "services/LogText.h"
+#include "services/async/Clock.h"
+#include "services/text/LogText.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "TestHttpsServer.h"
 #include "models/UserDetailsModel.h"
-#include "services/ApiConfig.h"
+#include "services/net/ApiConfig.h"
 
 #include <QList>
 #include <QTest>

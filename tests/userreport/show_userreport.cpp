@@ -4,12 +4,12 @@
 #include "NoPrinter.h"
 #include "ScriptedPrompts.h"
 #include "providers/DashboardProvider.h"
-#include "widgets/CardListView.h"
+#include "widgets/cards/CardListView.h"
 #include "resources/ThemeManager.h"
 #include "resources/ColorManager.h"
 #include "screens/UserReport/UserReportScren.h"
-#include "services/Clock.h"
-#include "widgets/UserListModel.h"
+#include "services/async/Clock.h"
+#include "widgets/cards/UserListModel.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "services/UserCardText.h"
+#include "services/text/UserCardText.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "resources/ColorManager.h"
 #include "resources/ThemeManager.h"
-#include "widgets/ChipRow.h"
+#include "widgets/controls/ChipRow.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "ScriptedPrompts.h"
 
 #include "providers/DateRange.h"
-#include "services/Clock.h"
+#include "services/async/Clock.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "ScriptedPrompts.h"
 
 #include "providers/DateRange.h"
-#include "services/Clock.h"
-#include "widgets/CustomTextField.h"
-#include "widgets/DateRangeFields.h"
+#include "services/async/Clock.h"
+#include "widgets/controls/CustomTextField.h"
+#include "widgets/controls/DateRangeFields.h"
 
 #include <QLineEdit>
 #include <QPointer>

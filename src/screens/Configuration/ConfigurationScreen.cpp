@@ -4,11 +4,11 @@
 #include "HolidaySection.h"
 #include "LotSizeSection.h"
 #include "providers/ConfigurationProvider.h"
-#include "widgets/CardListView.h"
-#include "widgets/ChipRow.h"
-#include "widgets/FloatingButton.h"
-#include "widgets/LoadStatusView.h"
-#include "widgets/PageParts.h"
+#include "widgets/cards/CardListView.h"
+#include "widgets/controls/ChipRow.h"
+#include "widgets/controls/FloatingButton.h"
+#include "widgets/controls/LoadStatusView.h"
+#include "widgets/controls/PageParts.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "ExpirySection.h"
 
 #include "providers/ConfigurationProvider.h"
-#include "widgets/MasterDataTile.h"
-#include "widgets/OptionDropDown.h"
+#include "widgets/cards/MasterDataTile.h"
+#include "widgets/controls/OptionDropDown.h"
 
 ExpirySection::ExpirySection(Context context)
     : MasterDataSection(context, {[&provider = context.provider](QString instrument) {

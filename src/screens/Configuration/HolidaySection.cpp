@@ -1,8 +1,8 @@
 #include "HolidaySection.h"
 
 #include "providers/ConfigurationProvider.h"
-#include "services/ChangeRules.h"
-#include "widgets/MasterDataTile.h"
+#include "services/changes/ChangeRules.h"
+#include "widgets/cards/MasterDataTile.h"
 
 HolidaySection::HolidaySection(Context context)
     : MasterDataSection(context, {[&provider = context.provider](QString) { return provider.getHiolidayList(); },

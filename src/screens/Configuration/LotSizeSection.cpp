@@ -1,8 +1,8 @@
 #include "LotSizeSection.h"
 
 #include "providers/ConfigurationProvider.h"
-#include "services/ChangeRules.h"
-#include "widgets/MasterDataTile.h"
+#include "services/changes/ChangeRules.h"
+#include "widgets/cards/MasterDataTile.h"
 
 #include <QLabel>
 

@@ -1,10 +1,10 @@
 #include "MasterDataSection.h"
 
 #include "providers/ConfigurationProvider.h"
-#include "services/BoundWork.h"
-#include "widgets/CardListView.h"
-#include "widgets/MasterDataTile.h"
-#include "widgets/RecordListModel.h"
+#include "services/async/BoundWork.h"
+#include "widgets/cards/CardListView.h"
+#include "widgets/cards/MasterDataTile.h"
+#include "widgets/cards/RecordListModel.h"
 
 MasterDataSection::MasterDataSection(Context context, Source source)
     : QObject(context.page), m_provider(context.provider), m_prompts(context.prompts), m_fields(context.fields),

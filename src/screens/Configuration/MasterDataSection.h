@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ConfigurationFields.h"
-#include "services/ChangeJournal.h"
-#include "services/MasterDataRows.h"
+#include "services/changes/ChangeJournal.h"
+#include "services/text/MasterDataRows.h"
 #include "widgets/forms/Form.h"
 
 #include <QObject>

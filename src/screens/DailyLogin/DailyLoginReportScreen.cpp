@@ -1,15 +1,15 @@
 #include "DailyLoginReportScreen.h"
 
 #include "providers/DailyLogins.h"
-#include "services/BoundWork.h"
-#include "widgets/LoadStatusView.h"
-#include "widgets/CardListView.h"
-#include "widgets/DailyLoginListModel.h"
-#include "widgets/DailyLoginTile.h"
-#include "widgets/DateRangeFields.h"
-#include "widgets/HeaderBand.h"
-#include "widgets/PageParts.h"
-#include "widgets/UserPicker.h"
+#include "services/async/BoundWork.h"
+#include "widgets/controls/LoadStatusView.h"
+#include "widgets/cards/CardListView.h"
+#include "widgets/cards/DailyLoginListModel.h"
+#include "widgets/cards/DailyLoginTile.h"
+#include "widgets/controls/DateRangeFields.h"
+#include "widgets/controls/HeaderBand.h"
+#include "widgets/controls/PageParts.h"
+#include "widgets/controls/UserPicker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

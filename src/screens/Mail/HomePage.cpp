@@ -4,7 +4,7 @@
 #include "MailPreviewDialog.h"
 #include "SendLogPanel.h"
 #include "providers/MyMailProvider.h"
-#include "services/BoundWork.h"
+#include "services/async/BoundWork.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 
 #include "providers/MyMailProvider.h"
 #include "resources/ColorManager.h"
-#include "widgets/DialogParts.h"
+#include "widgets/dialogs/DialogParts.h"
 
 #include <QComboBox>
 #include <QLabel>

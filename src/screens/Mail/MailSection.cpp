@@ -1,14 +1,14 @@
 #include "MailSection.h"
 
-#include "widgets/LoadStatusView.h"
-#include "widgets/TextFit.h"
+#include "widgets/controls/LoadStatusView.h"
+#include "widgets/controls/TextFit.h"
 #include "HomePage.h"
 #include "MailTitleBar.h"
 #include "MailUserListModel.h"
 #include "MySettingPage.h"
 #include "SendLogPanel.h"
 #include "providers/MyMailProvider.h"
-#include "services/BoundWork.h"
+#include "services/async/BoundWork.h"
 
 #include <QCheckBox>
 #include <QFrame>

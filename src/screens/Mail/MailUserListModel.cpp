@@ -1,7 +1,7 @@
 #include "MailUserListModel.h"
 
 #include "providers/MailRecipients.h"
-#include "services/OutsideText.h"
+#include "services/text/OutsideText.h"
 
 MailUserListModel::MailUserListModel(MailRecipients &mail, QObject *parent)
     : QAbstractListModel(parent), m_mail(mail), m_users(mail.users())

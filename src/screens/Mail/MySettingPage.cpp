@@ -2,12 +2,12 @@
 
 #include "MailTitleBar.h"
 #include "providers/MailSettings.h"
-#include "services/BoundWork.h"
+#include "services/async/BoundWork.h"
 #include "resources/ColorManager.h"
-#include "services/DeleteLater.h"
-#include "services/SmtpSession.h"
-#include "services/UiPrompts.h"
-#include "widgets/DialogParts.h"
+#include "services/async/DeleteLater.h"
+#include "services/mail/SmtpSession.h"
+#include "services/changes/UiPrompts.h"
+#include "widgets/dialogs/DialogParts.h"
 
 #include <QDialog>
 #include <QEvent>

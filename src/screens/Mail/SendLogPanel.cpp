@@ -2,7 +2,7 @@
 
 #include "providers/MailSending.h"
 #include "resources/ColorManager.h"
-#include "services/BoundWork.h"
+#include "services/async/BoundWork.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

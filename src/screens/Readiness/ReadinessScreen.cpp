@@ -2,15 +2,15 @@
 
 #include "providers/ReadinessProvider.h"
 #include "resources/ColorManager.h"
-#include "services/BoundWork.h"
-#include "services/Clock.h"
-#include "services/DateText.h"
-#include "services/ExportNotice.h"
-#include "services/MailPreferences.h"
-#include "services/ReadinessReport.h"
-#include "services/ReadinessSettings.h"
-#include "services/UiPrompts.h"
-#include "widgets/PageParts.h"
+#include "services/async/BoundWork.h"
+#include "services/async/Clock.h"
+#include "services/text/DateText.h"
+#include "services/reports/ExportNotice.h"
+#include "services/settings/MailPreferences.h"
+#include "services/reports/ReadinessReport.h"
+#include "services/settings/ReadinessSettings.h"
+#include "services/changes/UiPrompts.h"
+#include "widgets/controls/PageParts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/ReadinessChecks.h"
+#include "services/changes/ReadinessChecks.h"
 
 #include <QWidget>
 

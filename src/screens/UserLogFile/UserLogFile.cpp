@@ -1,15 +1,15 @@
 #include "UserLogFile.h"
 
 #include "providers/UserLogs.h"
-#include "services/BoundWork.h"
-#include "widgets/ChipRow.h"
-#include "widgets/SegmentChips.h"
-#include "widgets/CustomTextField.h"
-#include "widgets/LogView.h"
-#include "widgets/LoadStatusView.h"
-#include "widgets/LogViewer.h"
-#include "widgets/PageParts.h"
-#include "widgets/UserPicker.h"
+#include "services/async/BoundWork.h"
+#include "widgets/controls/ChipRow.h"
+#include "widgets/controls/SegmentChips.h"
+#include "widgets/controls/CustomTextField.h"
+#include "screens/UserLogFile/LogView.h"
+#include "widgets/controls/LoadStatusView.h"
+#include "screens/UserLogFile/LogViewer.h"
+#include "widgets/controls/PageParts.h"
+#include "widgets/controls/UserPicker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,10 +4,10 @@
 #include "providers/AutoTradeDraft.h"
 #include "providers/UserDirectory.h"
 #include "resources/ColorManager.h"
-#include "services/ChangeRules.h"
-#include "widgets/DialogParts.h"
+#include "services/changes/ChangeRules.h"
+#include "widgets/dialogs/DialogParts.h"
 #include "widgets/forms/Form.h"
-#include "widgets/ToggleSwitch.h"
+#include "widgets/controls/ToggleSwitch.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "MessageDialog.h"
 
 #include "resources/ColorManager.h"
-#include "services/ChangeRules.h"
-#include "services/UiPrompts.h"
-#include "widgets/DialogParts.h"
+#include "services/changes/ChangeRules.h"
+#include "services/changes/UiPrompts.h"
+#include "widgets/dialogs/DialogParts.h"
 #include "widgets/forms/Form.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/ChangeJournal.h"
+#include "services/changes/ChangeJournal.h"
 #include "widgets/forms/Form.h"
 
 #include <QDialog>

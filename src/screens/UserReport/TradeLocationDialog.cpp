@@ -2,7 +2,7 @@
 
 #include "UserDialogHeader.h"
 #include "providers/UserDirectory.h"
-#include "widgets/DialogParts.h"
+#include "widgets/dialogs/DialogParts.h"
 #include "widgets/forms/Form.h"
 
 #include <QButtonGroup>

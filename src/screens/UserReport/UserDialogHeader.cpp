@@ -1,7 +1,7 @@
 #include "UserDialogHeader.h"
 
-#include "services/OutsideText.h"
-#include "widgets/DialogParts.h"
+#include "services/text/OutsideText.h"
+#include "widgets/dialogs/DialogParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

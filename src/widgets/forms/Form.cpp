@@ -1,9 +1,9 @@
 #include "Form.h"
 
-#include "services/BoundWork.h"
-#include "services/ChangeRules.h"
-#include "widgets/CustomTextField.h"
-#include "widgets/DialogParts.h"
+#include "services/async/BoundWork.h"
+#include "services/changes/ChangeRules.h"
+#include "widgets/controls/CustomTextField.h"
+#include "widgets/dialogs/DialogParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "FormChange.h"
 
-#include "widgets/ConfirmDialog.h"
-#include "services/BoundWork.h"
+#include "widgets/dialogs/ConfirmDialog.h"
+#include "services/async/BoundWork.h"
 
 #include <QPushButton>
 

@@ -1,9 +1,9 @@
 #include "FormDialog.h"
 
-#include "widgets/CustomTextField.h"
-#include "widgets/DialogParts.h"
+#include "widgets/controls/CustomTextField.h"
+#include "widgets/dialogs/DialogParts.h"
 #include "resources/constants.h"
-#include "services/BoundWork.h"
+#include "services/async/BoundWork.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "services/reports/PrintService.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QPdfDocument;
+class QPrinter;
+
+// Prints PDF bytes through the system print dialog: the dialog offers the
+// document's pages, and each chosen page is rendered and printed as an image
+// scaled to the paper.
+class PdfPrintDialog : public PrintService
+{
+public:
+    explicit PdfPrintDialog(QWidget *parent = nullptr);
+
+    QCoro::Task<bool> printPdf(QByteArray pdf, QString title) override;
+    // The window the print dialog stands over.
+    void setParentWidget(QWidget *parent) { m_parent = parent; }
+
+    // Prints the pages the printer's range names (all when none) onto the
+    // printer; false when the bytes are not a readable PDF or printing fails.
+    static bool printDocument(const QByteArray &pdf, QPrinter &printer);
+
+private:
+    static bool printLoaded(QPdfDocument &document, QPrinter &printer);
+
+    QPointer<QWidget> m_parent;
+};
