@@ -1,15 +1,15 @@
 #include "DataEnvelope.h"
 
-#include "CompanyMasterModel.h"
-#include "DailyLoginModel.h"
-#include "ExpirydateMasterModel.h"
-#include "HolidayMasterModel.h"
+#include "models/CompanyMasterModel.h"
+#include "models/DailyLoginModel.h"
+#include "models/ExpirydateMasterModel.h"
+#include "models/HolidayMasterModel.h"
 #include "JsonRead.h"
-#include "LotSizeMasterModel.h"
-#include "OptionPriceModel.h"
+#include "models/LotSizeMasterModel.h"
+#include "models/OptionPriceModel.h"
 #include "models/storage/RecordBlocks.h"
-#include "TradeDataModel.h"
-#include "TradeHistoryModel.h"
+#include "models/TradeDataModel.h"
+#include "models/TradeHistoryModel.h"
 
 namespace DataEnvelope {
 

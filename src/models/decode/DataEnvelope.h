@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserDetailsModel.h"
+#include "models/UserDetailsModel.h"
 
 #include <QByteArray>
 #include <QList>
