@@ -457,6 +457,7 @@ private Q_SLOTS:
             if (button->isDefault() && button->isVisible())
                 defaultButton = button;
         QVERIFY2(defaultButton, "no default button");
+        QVERIFY2(defaultButton->objectName() != u"cancelButton", "Enter would cancel the dialog");
 
         QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog.data(), Qt::Key_Escape);
         QTRY_VERIFY(!dialog || !dialog->isVisible());

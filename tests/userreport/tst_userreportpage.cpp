@@ -105,6 +105,7 @@ private Q_SLOTS:
     void cardsWorkUnderAProxy();
     void longTextsStayInTheirPlace();
     void autoTradeSendsOnlyTheTurnedSwitch();
+    void autoTradeFromTheKeyboard();
     void autoTradeCancelSendsNothingButKeepsEditedPercent();
     void autoTradeReloadFailureKeepsDialogOpen();
     void tradeLocation_data();
@@ -467,6 +468,30 @@ void TestUserReportPage::autoTradeSendsOnlyTheTurnedSwitch()
     QCOMPARE(post.header("Cookie"), "connect.sid=" + kCookie.toUtf8());
     QCOMPARE(post.header("Content-Type"), "application/json");
     QCOMPARE(m_server.requests().at(1).rawPath, usersPath()); // the reload
+    QCOMPARE(m_prompts.notices.size(), 1);
+    QCOMPARE(m_prompts.notices.first().text, "update successfully!");
+}
+
+// The whole change without a mouse: Enter opens the dialog, Tab reaches a
+// switch, Space turns it, Enter sends.
+void TestUserReportPage::autoTradeFromTheKeyboard()
+{
+    openPage({user(1, QStringLiteral("Ramesh")), user(7, QStringLiteral("Kiran"))});
+    m_server.setReply(tokenPath("/auto_trade/"), {.status = 200});
+    QPointer<AutoTradeDialog> dialog = openFromCard<AutoTradeDialog>(1, Qt::Key_Return, QStringLiteral("autoTradeDialog"));
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isActiveWindow());
+    while (QApplication::focusWidget() != dialog->autoSwitch(1))
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.data(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(dialog->autoSwitch(1)->isChecked());
+    m_server.clearRequests();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!dialog || !dialog->isVisible());
+
+    QVERIFY(!m_server.requests().isEmpty());
+    QCOMPARE(m_server.requests().at(0).method, "POST");
+    QVERIFY(compact(m_server.requests().at(0).body).contains(R"("NIsAuto":1)"));
     QCOMPARE(m_prompts.notices.size(), 1);
     QCOMPARE(m_prompts.notices.first().text, "update successfully!");
 }

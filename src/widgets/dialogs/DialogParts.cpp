@@ -1,5 +1,7 @@
 #include "DialogParts.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -73,8 +75,10 @@ QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons)
     row->addStretch();
     for (QPushButton *button : buttons)
         row->addWidget(button);
-    // Enter anywhere in the dialog presses its first button, the action it is for.
-    if (buttons.size() > 0)
+    // Enter anywhere in the dialog presses the action it is for: the button
+    // made default beforehand, else the first.
+    const bool chosen = std::any_of(buttons.begin(), buttons.end(), [](QPushButton *b) { return b->isDefault(); });
+    if (!chosen && buttons.size() > 0)
         (*buttons.begin())->setDefault(true);
     return row;
 }

@@ -25,7 +25,8 @@ QVBoxLayout *dialogLayout(QWidget *dialog);
 
 // The dialog's buttons at the right end, in the order given (the platform's
 // usual order is not applied: the texts and their order are fixed). The
-// first is the default button: Enter presses it; Escape closes the dialog.
+// first is the default button unless one was made default before: Enter presses
+// it; Escape closes the dialog.
 QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons);
 
 // A button of a dialog's button row; Enter presses it only as the default
