@@ -7,6 +7,7 @@
 #include "widgets/controls/WindowPlacement.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QShortcut>
@@ -68,6 +69,31 @@ DashboardManager::DashboardManager(PageContext &context, QWidget *parent)
             showPage(index);
     });
     addShortcuts();
+    qApp->installEventFilter(this);
+}
+
+bool DashboardManager::eventFilter(QObject *watched, QEvent *event)
+{
+    // Without a window manager (a kiosk, a bare X server) nothing gives the
+    // keyboard back to this window when one of its dialogs closes: keys would
+    // reach the focused field with none of the window's shortcuts (Alt+2
+    // typing "2"). Take it back once the dialog has gone; with a window
+    // manager the window is active again by then and this does nothing.
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        const auto ours = [this](const QWidget *w) {
+            while (w && w != this)
+                w = w->parentWidget();
+            return w == this;
+        };
+        if (widget->isWindow() && widget != this && ours(widget)) {
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible() && !QApplication::activeWindow() && !QApplication::activeModalWidget())
+                    activateWindow();
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DashboardManager::addShortcuts()

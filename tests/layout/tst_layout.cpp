@@ -500,6 +500,17 @@ private Q_SLOTS:
         const QString keys = about->findChild<QLabel *>(QStringLiteral("aboutShortcuts"))->text();
         for (const char *listed : {"Alt+1 \u2026 Alt+9", "Ctrl+F", "F5", "Ctrl+Tab"})
             QVERIFY2(keys.contains(QString::fromUtf8(listed)), listed);
+
+        // Right after a dialog closes the keys still open pages; none types
+        // its digit into the field that has the focus.
+        QTest::keyClick(about->focusWidget() ? about->focusWidget() : about, Qt::Key_Escape);
+        QTRY_VERIFY(!modal());
+        QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : window().focusWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key_2, Qt::AltModifier);
+        QTRY_COMPARE(window().shownIndex(), 1);
+        if (auto *field = qobject_cast<QLineEdit *>(focused))
+            QVERIFY(!field->text().contains(u'2'));
     }
 
     void datePickerGivesTheFocusBack()
