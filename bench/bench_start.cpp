@@ -20,6 +20,8 @@
 #include <ctime>
 #include <optional>
 
+#include <sys/resource.h>
+
 namespace {
 
 const QString kInner = QStringLiteral("--in-session");
@@ -41,9 +43,26 @@ bool run(const QString &program, const QStringList &arguments, const QByteArray 
     return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-// Milliseconds from starting the program to the frame it reports, or nullopt.
-std::optional<double> timeToFirstFrame(const QString &program)
+// Processor time (user and system) of the children reaped so far, in ms.
+double childrenProcessorMs()
 {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+struct Start
+{
+    double wallMs;      // from starting the program to the frame it reports
+    double processorMs; // what the program used until it quit after that frame
+};
+
+// One start to the first frame, or nullopt when none was reported. Under load
+// the wall time swings with the other programs; the processor time much less.
+std::optional<Start> timeToFirstFrame(const QString &program)
+{
+    const double processorBefore = childrenProcessorMs();
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KAVRO_FIRST_FRAME_REPORT"), QStringLiteral("exit"));
@@ -57,7 +76,7 @@ std::optional<double> timeToFirstFrame(const QString &program)
     }
     for (const QByteArray &line : process.readAllStandardError().split('\n')) {
         if (line.startsWith("first-frame "))
-            return double(line.mid(12).toLongLong() - started) / 1e6;
+            return Start{double(line.mid(12).toLongLong() - started) / 1e6, childrenProcessorMs() - processorBefore};
     }
     return std::nullopt;
 }
@@ -90,7 +109,7 @@ int measure(int rounds)
         return 1;
     }
 
-    QList<double> consoleTimes, bareTimes;
+    QList<double> consoleTimes, bareTimes, consoleProcessor, bareProcessor;
     timeToFirstFrame(bare); // warms the file cache for both
     timeToFirstFrame(console);
     for (int round = 0; round < rounds; ++round) {
@@ -102,7 +121,8 @@ int measure(int rounds)
                 std::fprintf(stderr, "bench_start: %s reported no first frame\n", isBare ? "the bare window" : "the console");
                 return 1;
             }
-            (isBare ? bareTimes : consoleTimes).append(*time);
+            (isBare ? bareTimes : consoleTimes).append(time->wallMs);
+            (isBare ? bareProcessor : consoleProcessor).append(time->processorMs);
         }
     }
     const double consoleMedian = median(consoleTimes), bareMedian = median(bareTimes);
@@ -112,6 +132,9 @@ int measure(int rounds)
     std::printf("console            median %.0f ms, best %.0f ms\n", consoleMedian,
                 *std::min_element(consoleTimes.begin(), consoleTimes.end()));
     std::printf("ratio of medians   %.2f (target at most 1.5)\n", consoleMedian / bareMedian);
+    const double consoleCpu = median(consoleProcessor), bareCpu = median(bareProcessor);
+    std::printf("processor time     bare %.1f ms, console %.1f ms (medians), ratio %.2f\n", bareCpu, consoleCpu,
+                consoleCpu / bareCpu);
     return 0;
 }
 

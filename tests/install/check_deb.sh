@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack into a throw-away folder and checks it:
 # its name, version and files; that its Depends hold, with a version, the
-# package of every library the two programs link (and no library nobody
-# links); and that the packaged console answers --version.
+# package of every library the two programs and the console's modules link
+# (and no library nobody links); and that the packaged console answers --version.
 # Usage: check_deb.sh <build dir> <project version>
 set -euo pipefail
 build="$1"
@@ -48,8 +48,8 @@ owner_of() {
 
 dpkg-deb -x "$deb" "$work/root"
 owners=()
-for program in kavro-tool kavro-settings; do
-  binary="$work/root/usr/bin/$program"
+for binary in "$work/root/usr/bin/kavro-tool" "$work/root/usr/bin/kavro-settings" "$work/root/usr/lib/kavro-tool/"*.so; do
+  program="$(basename "$binary")"
   ldd_out="$(ldd "$binary")"
   ! grep -q 'not found' <<<"$ldd_out" || fail "$program has unresolved libraries: $ldd_out"
   for lib in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do

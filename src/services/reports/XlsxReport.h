@@ -11,6 +11,8 @@ class ExportProgress;
 
 // An XLSX workbook with one named sheet of text cells: every cell, numbers
 // included, is stored as text, exactly as given. Empty texts leave the cell blank.
+// libxlsxwriter writes it, in a module loaded with the first workbook; a
+// module that cannot be loaded is a ReportError like any other.
 class XlsxReport
 {
 public:
