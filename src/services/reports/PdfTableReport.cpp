@@ -2,16 +2,15 @@
 
 #include "ExportProgress.h"
 #include "PdfColumnLayout.h"
+#include "PdfGlyphDocument.h"
 #include "ReportError.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
 #include <QVarLengthArray>
@@ -130,7 +129,26 @@ private:
     QList<QHash<QString, qreal>> m_seen;
 };
 
-// Paints the heading and the table, page after page, in device units.
+// A text shaped as one line, with its width.
+struct ShapedLine
+{
+    QList<QGlyphRun> runs;
+    qreal width = 0;
+    qreal height = 0;
+};
+
+ShapedLine shapeLine(const QString &text, const QFont &font, QPaintDevice *device)
+{
+    QTextLayout layout(text, font, device);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return {layout.glyphRuns(), line.naturalTextWidth(), line.height()};
+}
+
+// Paints the heading and the table, page after page, in device units of the
+// writer, whose fonts measured the texts; the pages themselves are written
+// by a PdfGlyphDocument.
 class TablePainter
 {
 public:
@@ -138,26 +156,24 @@ public:
         : m_writer(writer)
         , m_report(report)
         , m_progress(progress)
-        , m_painter(&writer)
+        , m_document(writer.pageLayout(), writer.resolution())
         , m_columns(fitColumns(writer, report, progress))
         , m_footerHeight(QFontMetricsF(reportFont(kFooterPt), &writer).height() + pt(kFooterGapPt))
         , m_tableBottom(writer.height() - m_footerHeight)
     {
     }
 
-    bool isActive() const { return m_painter.isActive(); }
-
-    void paint()
+    QByteArray paint()
     {
         m_progress.setPhase(25, 45);
         measureRows();
         paginate();
         m_progress.setPhase(45, 99);
         for (qsizetype page = 0; page < m_pageStarts.size(); ++page) {
-            if (page > 0)
-                m_writer.newPage();
+            m_document.newPage();
             paintPage(page);
         }
+        return m_document.finish(m_report.title, QStringLiteral("KAVRO-TOOL"));
     }
 
 private:
@@ -261,34 +277,36 @@ private:
     {
         const qreal height = headingLineHeight();
         const QRectF line(0, 0, m_writer.width(), height);
-        m_painter.setPen(Qt::black);
-        m_painter.setFont(reportFont(kTitlePt));
-        m_painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, m_report.title);
-        m_painter.setFont(reportFont(kDatePt));
-        m_painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, m_report.dateText);
+        paintAligned(line, Qt::AlignLeft, m_report.title, reportFont(kTitlePt));
+        paintAligned(line, Qt::AlignRight, m_report.dateText, reportFont(kDatePt));
         if (!m_report.contents.isEmpty())
-            m_painter.drawText(QRectF(0, height, m_writer.width(), contentsLineHeight()),
-                               Qt::AlignLeft | Qt::AlignVCenter, m_report.contents);
+            paintAligned(QRectF(0, height, m_writer.width(), contentsLineHeight()), Qt::AlignLeft, m_report.contents,
+                         reportFont(kDatePt));
     }
 
     void paintFooter(qsizetype page)
     {
         const QRectF line(0, m_writer.height() - m_footerHeight + pt(kFooterGapPt), m_writer.width(),
                           m_footerHeight - pt(kFooterGapPt));
-        m_painter.setPen(Qt::black);
-        m_painter.setFont(reportFont(kFooterPt));
-        m_painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, m_report.title);
-        m_painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter,
-                           QStringLiteral("Page %1 of %2").arg(page + 1).arg(m_pageStarts.size()));
+        paintAligned(line, Qt::AlignLeft, m_report.title, reportFont(kFooterPt));
+        paintAligned(line, Qt::AlignRight, QStringLiteral("Page %1 of %2").arg(page + 1).arg(m_pageStarts.size()),
+                     reportFont(kFooterPt));
     }
 
-    // The texts first, then the row's borders in one stroke: the PDF then
-    // changes its pen twice per row instead of twice per cell.
+    // One line at the left or right of `line`, centred in its height.
+    void paintAligned(const QRectF &line, Qt::Alignment side, const QString &text, const QFont &font)
+    {
+        const ShapedLine shaped = shapeLine(text, font, &m_writer);
+        const QPointF topLeft(side == Qt::AlignRight ? line.right() - shaped.width : line.left(),
+                              line.top() + (line.height() - shaped.height) / 2);
+        for (const QGlyphRun &run : shaped.runs)
+            m_document.drawGlyphRun(topLeft, run);
+    }
+
+    // The texts first, then the row's borders in one stroke.
     void paintRow(const QStringList &cells, const RowLayout &row)
     {
         QVarLengthArray<QRectF, 24> borders;
-        m_painter.setFont(m_columns.font);
-        m_painter.setPen(Qt::black);
         qreal x = 0;
         for (qsizetype i = 0; i < m_columns.widths.size(); ++i) {
             const QRectF cell(x, m_y, m_columns.widths[i], row.height);
@@ -297,11 +315,7 @@ private:
                 paintText(cells[i], i, cell, row.widths[i]);
             x += m_columns.widths[i];
         }
-        QPen border(Qt::black);
-        border.setWidthF(pt(kBorderPt));
-        m_painter.setPen(border);
-        m_painter.setBrush(Qt::NoBrush);
-        m_painter.drawRects(borders.constData(), int(borders.size()));
+        m_document.drawRects(borders.constData(), int(borders.size()), pt(kBorderPt));
         m_y += row.height;
     }
 
@@ -317,10 +331,11 @@ private:
         }
         QTextLayout layout(text, m_columns.font, &m_writer);
         const qreal height = layOut(layout, inner.width());
-        m_painter.save();
-        m_painter.setClipRect(cell);
-        layout.draw(&m_painter, QPointF(inner.left(), inner.top() + std::max(0.0, (inner.height() - height) / 2)));
-        m_painter.restore();
+        const QPointF topLeft(inner.left(), inner.top() + std::max(0.0, (inner.height() - height) / 2));
+        m_document.setClipRect(cell);
+        for (const QGlyphRun &run : layout.glyphRuns())
+            m_document.drawGlyphRun(topLeft, run);
+        m_document.clearClip();
     }
 
     // A text that came before is painted from its shaped glyphs: most cells
@@ -330,24 +345,22 @@ private:
         QHash<QString, QList<QGlyphRun>> &shaped = m_shaped[column];
         auto known = shaped.constFind(text);
         if (known == shaped.cend()) {
-            if (shaped.size() >= 1024) { // a column of unique texts: shaped where they are painted
-                m_painter.drawText(topLeft + QPointF(0, m_cellMetrics.ascent()), text);
+            const QList<QGlyphRun> runs = shapeLine(text, m_columns.font, &m_writer).runs;
+            if (shaped.size() >= 1024) { // a column of unique texts gains nothing from remembering them
+                for (const QGlyphRun &run : runs)
+                    m_document.drawGlyphRun(topLeft, run);
                 return;
             }
-            QTextLayout layout(text, m_columns.font, &m_writer);
-            layout.beginLayout();
-            layout.createLine();
-            layout.endLayout();
-            known = shaped.insert(text, layout.glyphRuns());
+            known = shaped.insert(text, runs);
         }
         for (const QGlyphRun &run : *known)
-            m_painter.drawGlyphRun(topLeft, run);
+            m_document.drawGlyphRun(topLeft, run);
     }
 
     QPdfWriter &m_writer;
     const PdfTableReport &m_report;
     ExportProgress &m_progress;
-    QPainter m_painter;
+    PdfGlyphDocument m_document;
     PdfColumnLayout m_columns; // the cell font and the column widths
     QFontMetricsF m_cellMetrics{m_columns.font, &m_writer};
     QList<QHash<QString, QList<QGlyphRun>>> m_shaped{m_columns.widths.size()}; // per column
@@ -364,22 +377,12 @@ private:
 QByteArray PdfTableReport::render(ExportProgress *progress) const
 {
     ExportProgress idle;
-    ExportProgress &steps = progress ? *progress : idle;
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                         QMarginsF(kMarginPt, kMarginPt, kMarginPt, kMarginPt),
-                                         QPageLayout::Point));
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("KAVRO-TOOL"));
-        TablePainter painter(writer, *this, steps);
-        if (!painter.isActive())
-            throw ReportError(QStringLiteral("Cannot start the PDF document"));
-        painter.paint();
-    }
-    if (buffer.data().isEmpty())
+    // The writer lends its units and fonts for measuring; nothing is painted on it.
+    QPdfWriter writer{QString()};
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                     QMarginsF(kMarginPt, kMarginPt, kMarginPt, kMarginPt), QPageLayout::Point));
+    QByteArray document = TablePainter(writer, *this, progress ? *progress : idle).paint();
+    if (document.isEmpty())
         throw ReportError(QStringLiteral("The PDF document came out empty"));
-    return buffer.data();
+    return document;
 }
