@@ -109,6 +109,30 @@ QByteArray sfnt(const QList<std::pair<QByteArray, QByteArray>> &tables)
     return out + data;
 }
 
+// The tables a PDF's TrueType font program needs (no character map: the PDF
+// addresses glyphs by index), in the order of their tags.
+constexpr const char *kTables[] = {"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"};
+
+// Per glyph, the first character (in code order) that the font's character
+// map gives it; 0 for none.
+std::vector<char16_t> firstCharacters(const QRawFont &font, int glyphCount)
+{
+    QList<QChar> characters;
+    characters.reserve(0x10000);
+    for (int c = 1; c < 0x10000; ++c)
+        if (c < 0xD800 || c > 0xDFFF)
+            characters.append(QChar(c));
+    QList<quint32> glyphs(characters.size());
+    int found = int(glyphs.size());
+    if (!font.glyphIndexesForChars(characters.constData(), int(characters.size()), glyphs.data(), &found))
+        found = 0;
+    std::vector<char16_t> first(glyphCount, 0);
+    for (int i = 0; i < found && i < characters.size(); ++i)
+        if (glyphs[i] > 0 && glyphs[i] < first.size() && !first[glyphs[i]])
+            first[glyphs[i]] = characters[i].unicode();
+    return first;
+}
+
 } // namespace
 
 bool PdfEmbeddedFont::canEmbed(const QRawFont &font)
@@ -125,23 +149,24 @@ QByteArray PdfEmbeddedFont::faceKey(const QRawFont &font)
 }
 
 PdfEmbeddedFont::PdfEmbeddedFont(const QRawFont &font, int objectNumber, const QByteArray &subsetTag)
-    : m_font(font)
-    , m_objectNumber(objectNumber)
+    : m_objectNumber(objectNumber)
 {
     QByteArray name = (font.familyName() + font.styleName()).toLatin1();
     name.removeIf([](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
     m_name = subsetTag + '+' + (name.isEmpty() ? QByteArrayLiteral("Font") : name);
+    for (const char *tag : kTables)
+        m_tables.insert(tag, font.fontTable(tag));
 
-    const QByteArray head = font.fontTable("head");
-    const QByteArray hhea = font.fontTable("hhea");
-    const QByteArray hmtx = font.fontTable("hmtx");
-    m_unitsPerEm = std::max<int>(u16(head, 18), 1);
-    const int glyphCount = u16(font.fontTable("maxp"), 4);
+    const QByteArray hhea = table("hhea");
+    const QByteArray hmtx = table("hmtx");
+    m_unitsPerEm = std::max<int>(u16(table("head"), 18), 1);
+    const int glyphCount = u16(table("maxp"), 4);
     const int metricCount = std::max<int>(u16(hhea, 34), 1);
     m_widths.resize(glyphCount);
-    m_used.assign(glyphCount, false);
     for (int g = 0; g < glyphCount; ++g)
         m_widths[g] = u16(hmtx, 4 * std::min(g, metricCount - 1)) * 1000.0 / m_unitsPerEm;
+    m_characters = firstCharacters(font, glyphCount);
+    m_used = std::vector<std::atomic<bool>>(glyphCount);
 }
 
 qreal PdfEmbeddedFont::stretchOf(const QRawFont &font) const
@@ -160,15 +185,15 @@ qreal PdfEmbeddedFont::stretchOf(const QRawFont &font) const
 // built from); every other glyph is empty.
 QByteArray PdfEmbeddedFont::subset() const
 {
-    QByteArray head = m_font.fontTable("head");
-    const QByteArray glyf = m_font.fontTable("glyf");
+    QByteArray head = table("head");
+    const QByteArray glyf = table("glyf");
     const int glyphCount = int(m_used.size());
-    const QList<quint32> offsets = glyphOffsets(m_font.fontTable("loca"), s16(head, 50) == 1, glyphCount);
+    const QList<quint32> offsets = glyphOffsets(table("loca"), s16(head, 50) == 1, glyphCount);
     const auto outline = [&](int g) {
         return glyf.mid(offsets[g], std::max<qint64>(0, qint64(offsets[g + 1]) - offsets[g]));
     };
 
-    std::vector<bool> keep = m_used;
+    std::vector<bool> keep(m_used.begin(), m_used.end());
     if (glyphCount > 0)
         keep[0] = true; // the missing-glyph outline
     QList<int> pending;
@@ -199,12 +224,14 @@ QByteArray PdfEmbeddedFont::subset() const
     head[51] = 1;
 
     QList<std::pair<QByteArray, QByteArray>> tables;
-    for (const char *tag : {"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
+    for (const char *tag : kTables) {
         const QByteArray name(tag);
-        const QByteArray table = name == "glyf" ? newGlyf : name == "loca" ? newLoca : name == "head" ? head
-                                                                                     : m_font.fontTable(tag);
-        if (!table.isEmpty())
-            tables.append({name, table});
+        const QByteArray data = name == "glyf"   ? newGlyf
+                                : name == "loca" ? newLoca
+                                : name == "head" ? head
+                                                 : table(tag);
+        if (!data.isEmpty())
+            tables.append({name, data});
     }
     return sfnt(tables);
 }
@@ -223,31 +250,14 @@ QByteArray PdfEmbeddedFont::widthArray() const
     return out + ']';
 }
 
-// Each glyph used stands for the first character (in code order) that the
-// font's own character map gives it.
+// Each glyph used stands for the first character its character map gives it.
 QByteArray PdfEmbeddedFont::toUnicode() const
 {
-    QList<QChar> characters;
-    characters.reserve(0x10000);
-    for (int c = 1; c < 0x10000; ++c)
-        if (c < 0xD800 || c > 0xDFFF)
-            characters.append(QChar(c));
-    QList<quint32> glyphs(characters.size());
-    int glyphCount = int(glyphs.size());
-    if (!m_font.glyphIndexesForChars(characters.constData(), int(characters.size()), glyphs.data(), &glyphCount))
-        glyphCount = 0;
-    std::vector<char16_t> character(m_used.size(), 0);
-    for (int i = 0; i < glyphCount && i < characters.size(); ++i) {
-        const quint32 g = glyphs[i];
-        if (g > 0 && g < character.size() && m_used[g] && !character[g])
-            character[g] = characters[i].unicode();
-    }
-
     QList<QByteArray> pairs;
-    for (quint32 g = 0; g < character.size(); ++g)
-        if (character[g])
-            pairs.append('<' + QByteArray::number(g, 16).rightJustified(4, '0') + "> <" +
-                         QByteArray::number(character[g], 16).rightJustified(4, '0') + ">\n");
+    for (std::size_t g = 1; g < m_characters.size(); ++g)
+        if (m_characters[g] && m_used[g])
+            pairs.append('<' + QByteArray::number(uint(g), 16).rightJustified(4, '0') + "> <" +
+                         QByteArray::number(uint(m_characters[g]), 16).rightJustified(4, '0') + ">\n");
     QByteArray map("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                    "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
@@ -264,8 +274,8 @@ QByteArray PdfEmbeddedFont::toUnicode() const
 
 void PdfEmbeddedFont::write(PdfObjects &objects) const
 {
-    const QByteArray head = m_font.fontTable("head");
-    const QByteArray hhea = m_font.fontTable("hhea");
+    const QByteArray head = table("head");
+    const QByteArray hhea = table("hhea");
     const auto scaled = [this](int value) { return QByteArray::number(qRound(value * 1000.0 / m_unitsPerEm)); };
 
     const int file = objects.addStream(subset());

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QRawFont>
 #include <QString>
 
+#include <atomic>
 #include <vector>
 
 class PdfObjects;
@@ -26,16 +28,17 @@ public:
     int objectNumber() const { return m_objectNumber; }
     // The glyph's advance, in thousandths of an em, as the PDF declares it.
     qreal width(quint32 glyph) const { return glyph < m_widths.size() ? m_widths[glyph] : 0; }
+    // Any thread may mark the glyphs it draws.
     void use(quint32 glyph)
     {
         if (glyph < m_used.size())
-            m_used[glyph] = true;
+            m_used[glyph].store(true, std::memory_order_relaxed);
     }
     // How much wider than designed `font` (a size of this face) sets its
     // glyphs: fonts condensed without a face of their own are scaled.
     qreal stretchOf(const QRawFont &font) const;
 
-    // Writes the font's objects under its object number.
+    // Writes the font's objects under its object number, once every glyph is marked.
     void write(PdfObjects &objects) const;
 
 private:
@@ -43,10 +46,15 @@ private:
     QByteArray widthArray() const;
     QByteArray toUnicode() const;
 
-    QRawFont m_font;
+    // The font file's tables, read when the font is made: the QRawFont's
+    // engine belongs to the thread that made it, which may be gone at the end.
+    QByteArray table(const char *tag) const { return m_tables.value(tag); }
+
+    QHash<QByteArray, QByteArray> m_tables;
     int m_objectNumber;
     QByteArray m_name; // subset tag and PostScript-like name
     int m_unitsPerEm = 1000;
     std::vector<qreal> m_widths; // per glyph, in thousandths of an em
-    std::vector<bool> m_used;
+    std::vector<char16_t> m_characters; // per glyph: the first character its character map gives it
+    std::vector<std::atomic<bool>> m_used;
 };

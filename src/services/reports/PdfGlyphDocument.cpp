@@ -35,63 +35,75 @@ PdfGlyphDocument::PdfGlyphDocument(const QPageLayout &layout, int resolution)
     m_pageMatrix = points(scale) + " 0 0 " + points(-scale) + ' ' + points(paint.x()) + ' ' +
                    points(page.height() - paint.y()) + " cm\n";
     m_mediaBox = "[0 0 " + points(page.width()) + ' ' + points(page.height()) + ']';
-    m_pagesObject = m_objects.reserve();
 }
 
 PdfGlyphDocument::~PdfGlyphDocument() = default;
 
-void PdfGlyphDocument::newPage()
+PdfEmbeddedFont *PdfGlyphDocument::face(const QRawFont &font)
 {
-    if (!m_pages.isEmpty())
-        endPage();
-    m_pages.append(m_objects.reserve());
-    m_content = m_pageMatrix;
-    m_state = {};
+    if (!PdfEmbeddedFont::canEmbed(font))
+        return nullptr;
+    const QByteArray key = PdfEmbeddedFont::faceKey(font);
+    const QMutexLocker lock(&m_facesLock);
+    PdfEmbeddedFont *&face = m_facesByKey[key];
+    if (!face) {
+        m_faces.push_back(
+            std::make_unique<PdfEmbeddedFont>(font, m_objects.reserve(), subsetTag(int(m_faces.size()))));
+        face = m_faces.back().get();
+    }
+    return face;
 }
 
-void PdfGlyphDocument::endPage()
+PdfGlyphDocument::PageWriter::PageWriter(PdfGlyphDocument &document)
+    : m_document(document)
+{
+}
+
+void PdfGlyphDocument::PageWriter::newPage()
+{
+    if (m_open)
+        endPage();
+    m_content = m_document.m_pageMatrix;
+    m_state = {};
+    m_open = true;
+}
+
+void PdfGlyphDocument::PageWriter::endPage()
 {
     endText();
     if (m_clipped)
         clearClip();
-    QByteArray fonts;
-    for (const int font : std::as_const(m_pageFonts))
-        fonts += " /F" + QByteArray::number(font) + ' ' + QByteArray::number(font) + " 0 R";
-    const int content = m_objects.addStream(m_content);
-    m_objects.write(m_pages.last(), "<< /Type /Page /Parent " + QByteArray::number(m_pagesObject) +
-                                        " 0 R /MediaBox " + m_mediaBox + " /Resources << /Font <<" + fonts +
-                                        " >> >> /Contents " + QByteArray::number(content) + " 0 R >>");
+    m_pages.append({PdfObjects::pack(m_content), m_pageFonts});
     m_content.clear();
     m_pageFonts.clear();
+    m_open = false;
 }
 
-const PdfGlyphDocument::RunFont &PdfGlyphDocument::runFont(const QRawFont &font)
+void PdfGlyphDocument::PageWriter::close()
+{
+    if (m_open)
+        endPage();
+    m_runFonts.clear();
+}
+
+const PdfGlyphDocument::PageWriter::RunFont &PdfGlyphDocument::PageWriter::runFont(const QRawFont &font)
 {
     if (const auto known = m_runFonts.constFind(font); known != m_runFonts.cend())
         return *known;
     RunFont use;
-    if (PdfEmbeddedFont::canEmbed(font)) {
-        const QByteArray key = PdfEmbeddedFont::faceKey(font);
-        PdfEmbeddedFont *face = m_facesByKey.value(key);
-        if (!face) {
-            m_faces.push_back(std::make_unique<PdfEmbeddedFont>(font, m_objects.reserve(),
-                                                                subsetTag(int(m_faces.size()))));
-            face = m_faces.back().get();
-            m_facesByKey.insert(key, face);
-        }
+    if (PdfEmbeddedFont *face = m_document.face(font))
         use = {face, font.pixelSize(), face->stretchOf(font)};
-    }
     return *m_runFonts.insert(font, use);
 }
 
-void PdfGlyphDocument::beginText()
+void PdfGlyphDocument::PageWriter::beginText()
 {
     if (!m_inText)
         m_content += "BT\n";
     m_inText = true;
 }
 
-void PdfGlyphDocument::endText()
+void PdfGlyphDocument::PageWriter::endText()
 {
     if (m_inText)
         m_content += "ET\n";
@@ -99,7 +111,7 @@ void PdfGlyphDocument::endText()
 }
 
 // Hundredths of a device unit are far below what any printer shows.
-void PdfGlyphDocument::number(qreal value)
+void PdfGlyphDocument::PageWriter::number(qreal value)
 {
     char text[32];
     char *end = text;
@@ -122,7 +134,7 @@ void PdfGlyphDocument::number(qreal value)
 // The glyphs in runs of one baseline: each run placed once, each glyph after
 // the first moved from where its predecessor's width leaves it only when
 // shaping put it elsewhere (kerning, hinting).
-void PdfGlyphDocument::drawGlyphRun(const QPointF &origin, const QGlyphRun &run)
+void PdfGlyphDocument::PageWriter::drawGlyphRun(const QPointF &origin, const QGlyphRun &run)
 {
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
@@ -184,7 +196,7 @@ void PdfGlyphDocument::drawGlyphRun(const QPointF &origin, const QGlyphRun &run)
 }
 
 // A font that cannot be embedded still shows its glyphs, as filled outlines.
-void PdfGlyphDocument::drawOutlines(const QPointF &origin, const QGlyphRun &run)
+void PdfGlyphDocument::PageWriter::drawOutlines(const QPointF &origin, const QGlyphRun &run)
 {
     endText();
     const QRawFont font = run.rawFont();
@@ -214,7 +226,7 @@ void PdfGlyphDocument::drawOutlines(const QPointF &origin, const QGlyphRun &run)
     }
 }
 
-void PdfGlyphDocument::drawRects(const QRectF *rects, int count, qreal lineWidth)
+void PdfGlyphDocument::PageWriter::drawRects(const QRectF *rects, int count, qreal lineWidth)
 {
     endText();
     number(lineWidth);
@@ -229,7 +241,7 @@ void PdfGlyphDocument::drawRects(const QRectF *rects, int count, qreal lineWidth
     m_content += "S\n";
 }
 
-void PdfGlyphDocument::setClipRect(const QRectF &rect)
+void PdfGlyphDocument::PageWriter::setClipRect(const QRectF &rect)
 {
     if (m_clipped)
         clearClip();
@@ -244,7 +256,7 @@ void PdfGlyphDocument::setClipRect(const QRectF &rect)
     m_stateOutsideClip = m_state;
 }
 
-void PdfGlyphDocument::clearClip()
+void PdfGlyphDocument::PageWriter::clearClip()
 {
     endText();
     m_content += "Q\n";
@@ -252,21 +264,34 @@ void PdfGlyphDocument::clearClip()
     m_state = m_stateOutsideClip;
 }
 
-QByteArray PdfGlyphDocument::finish(const QString &title, const QString &creator)
+QByteArray PdfGlyphDocument::finish(const QList<PageWriter *> &writers, const QString &title,
+                                    const QString &creator)
 {
-    if (m_pages.isEmpty())
-        newPage();
-    endPage();
+    const int pagesObject = m_objects.reserve();
+    QByteArray kids;
+    int count = 0;
+    for (PageWriter *writer : writers) {
+        Q_ASSERT(!writer->m_open);
+        for (const Page &page : std::as_const(writer->m_pages)) {
+            QByteArray fonts;
+            for (const int font : page.fonts)
+                fonts += " /F" + QByteArray::number(font) + ' ' + QByteArray::number(font) + " 0 R";
+            const int content = m_objects.addPacked(page.content);
+            const int number = m_objects.add("<< /Type /Page /Parent " + QByteArray::number(pagesObject) +
+                                             " 0 R /MediaBox " + m_mediaBox + " /Resources << /Font <<" + fonts +
+                                             " >> >> /Contents " + QByteArray::number(content) + " 0 R >>");
+            kids += QByteArray::number(number) + " 0 R ";
+            ++count;
+        }
+        writer->m_pages.clear();
+    }
     for (const auto &face : m_faces)
         face->write(m_objects);
-    QByteArray kids;
-    for (const int page : std::as_const(m_pages))
-        kids += QByteArray::number(page) + " 0 R ";
-    m_objects.write(m_pagesObject, "<< /Type /Pages /Kids [" + kids + "] /Count " +
-                                       QByteArray::number(m_pages.size()) + " >>");
+    m_objects.write(pagesObject,
+                    "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count) + " >>");
     const QByteArray made = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
     const int info = m_objects.add("<< /Title " + PdfObjects::textString(title) + " /Creator " +
                                    PdfObjects::textString(creator) + " /CreationDate (D:" + made + "Z) >>");
-    const int catalog = m_objects.add("<< /Type /Catalog /Pages " + QByteArray::number(m_pagesObject) + " 0 R >>");
+    const int catalog = m_objects.add("<< /Type /Catalog /Pages " + QByteArray::number(pagesObject) + " 0 R >>");
     return m_objects.finish(catalog, info);
 }

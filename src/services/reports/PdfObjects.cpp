@@ -22,16 +22,6 @@ void PdfObjects::write(int number, const QByteArray &body)
     m_out += "\nendobj\n";
 }
 
-void PdfObjects::writeStream(int number, const QByteArray &data, const QByteArray &dictionary)
-{
-    const QByteArray packed = qCompress(data).mid(4); // zlib data after Qt's length prefix
-    m_offsets[number] = m_out.size();
-    m_out += QByteArray::number(number) + " 0 obj\n<<" + dictionary + " /Length " +
-             QByteArray::number(packed.size()) + " /Filter /FlateDecode >>\nstream\n";
-    m_out += packed;
-    m_out += "\nendstream\nendobj\n";
-}
-
 int PdfObjects::add(const QByteArray &body)
 {
     const int number = reserve();
@@ -41,9 +31,23 @@ int PdfObjects::add(const QByteArray &body)
 
 int PdfObjects::addStream(const QByteArray &data, const QByteArray &dictionary)
 {
+    return addPacked(pack(data), dictionary);
+}
+
+int PdfObjects::addPacked(const QByteArray &packed, const QByteArray &dictionary)
+{
     const int number = reserve();
-    writeStream(number, data, dictionary);
+    m_offsets[number] = m_out.size();
+    m_out += QByteArray::number(number) + " 0 obj\n<<" + dictionary + " /Length " +
+             QByteArray::number(packed.size()) + " /Filter /FlateDecode >>\nstream\n";
+    m_out += packed;
+    m_out += "\nendstream\nendobj\n";
     return number;
+}
+
+QByteArray PdfObjects::pack(const QByteArray &data)
+{
+    return qCompress(data).mid(4); // zlib data after Qt's length prefix
 }
 
 QByteArray PdfObjects::finish(int catalog, int info)

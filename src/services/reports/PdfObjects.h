@@ -14,11 +14,13 @@ public:
 
     int reserve();
     void write(int number, const QByteArray &body);
+    int add(const QByteArray &body);
     // A stream object, compressed: `dictionary` holds the entries besides its
     // length and filter.
-    void writeStream(int number, const QByteArray &data, const QByteArray &dictionary = {});
-    int add(const QByteArray &body);
     int addStream(const QByteArray &data, const QByteArray &dictionary = {});
+    // A stream compressed by pack() beforehand (on any thread).
+    int addPacked(const QByteArray &packed, const QByteArray &dictionary = {});
+    static QByteArray pack(const QByteArray &data);
 
     // The whole file; no object may be added afterwards.
     QByteArray finish(int catalog, int info);

@@ -12,6 +12,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <QTextLayout>
 #include <QVarLengthArray>
 
@@ -146,9 +147,37 @@ ShapedLine shapeLine(const QString &text, const QFont &font, QPaintDevice *devic
     return {layout.glyphRuns(), line.naturalTextWidth(), line.height()};
 }
 
-// Paints the heading and the table, page after page, in device units of the
-// writer, whose fonts measured the texts; the pages themselves are written
-// by a PdfGlyphDocument.
+// Runs work(first, last, reportsProgress) over [0, count): the first half on
+// this thread, which reports the progress, the second on a thread of its own.
+// A failure of the first half stops the second (through the progress); either
+// half's failure is thrown here.
+template<typename Work>
+void onBothCores(qsizetype count, ExportProgress &progress, Work work)
+{
+    const qsizetype half = count / 2;
+    std::exception_ptr failure;
+    std::thread second([&] {
+        try {
+            work(half, count, false);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    try {
+        work(0, half, true);
+    } catch (...) {
+        progress.cancel();
+        second.join();
+        throw;
+    }
+    second.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// Lays out the heading and the table in device units of the writer, whose
+// fonts measure the texts, and paints its pages on both cores into a
+// PdfGlyphDocument.
 class TablePainter
 {
 public:
@@ -156,27 +185,17 @@ public:
         : m_writer(writer)
         , m_report(report)
         , m_progress(progress)
-        , m_document(writer.pageLayout(), writer.resolution())
         , m_columns(fitColumns(writer, report, progress))
         , m_footerHeight(QFontMetricsF(reportFont(kFooterPt), &writer).height() + pt(kFooterGapPt))
         , m_tableBottom(writer.height() - m_footerHeight)
     {
     }
 
-    QByteArray paint()
-    {
-        m_progress.setPhase(25, 45);
-        measureRows();
-        paginate();
-        m_progress.setPhase(45, 99);
-        for (qsizetype page = 0; page < m_pageStarts.size(); ++page) {
-            m_document.newPage();
-            paintPage(page);
-        }
-        return m_document.finish(m_report.title, QStringLiteral("KAVRO-TOOL"));
-    }
+    QByteArray paint();
 
 private:
+    class PagePainter;
+
     static PdfColumnLayout fitColumns(QPdfWriter &writer, const PdfTableReport &report, ExportProgress &progress)
     {
         progress.setPhase(10, 25);
@@ -190,43 +209,23 @@ private:
 
     qreal pt(qreal points) const { return points * m_writer.resolution() / 72.0; }
 
-    // Both cores measure: the first half of the rows here, the second on a
-    // thread of its own.
     void measureRows()
     {
         const qreal maxHeight = m_tableBottom / 2; // the header row's share stays free
-        RowMeasure headerMeasure(m_columns, &m_writer, pt(kPaddingPt), maxHeight);
-        m_header = headerMeasure.measure(m_report.header);
-        const qsizetype count = m_report.rows.size();
-        m_rows.resize(count);
-        const qsizetype half = count / 2;
-        std::exception_ptr failure;
-        std::thread second([&] {
-            try {
-                RowMeasure measure(m_columns, &m_writer, pt(kPaddingPt), maxHeight);
-                for (qsizetype i = half; i < count; ++i) {
-                    if (i % kStepRows == 0)
+        m_header = RowMeasure(m_columns, &m_writer, pt(kPaddingPt), maxHeight).measure(m_report.header);
+        m_rows.resize(m_report.rows.size());
+        onBothCores(m_rows.size(), m_progress, [&](qsizetype first, qsizetype last, bool reportsProgress) {
+            RowMeasure measure(m_columns, &m_writer, pt(kPaddingPt), maxHeight);
+            for (qsizetype i = first; i < last; ++i) {
+                if ((i - first) % kStepRows == 0) {
+                    if (reportsProgress)
+                        m_progress.step(i - first, last - first);
+                    else
                         m_progress.throwIfCancelled();
-                    m_rows[i] = measure.measure(m_report.rows[i]);
                 }
-            } catch (...) {
-                failure = std::current_exception();
+                m_rows[i] = measure.measure(m_report.rows[i]);
             }
         });
-        try {
-            for (qsizetype i = 0; i < half; ++i) {
-                if (i % kStepRows == 0)
-                    m_progress.step(i, half);
-                m_rows[i] = headerMeasure.measure(m_report.rows[i]);
-            }
-        } catch (...) {
-            m_progress.cancel(); // stops the second half too
-            second.join();
-            throw;
-        }
-        second.join();
-        if (failure)
-            std::rethrow_exception(failure);
     }
 
     // Where each page's rows start; a row always fits on a fresh page.
@@ -243,6 +242,11 @@ private:
         }
     }
 
+    qsizetype pageEnd(qsizetype page) const
+    {
+        return page + 1 < m_pageStarts.size() ? m_pageStarts[page + 1] : m_rows.size();
+    }
+
     qreal headingLineHeight() const
     {
         return std::max(QFontMetricsF(reportFont(kTitlePt), &m_writer).height(),
@@ -256,51 +260,96 @@ private:
 
     qreal firstPageTop() const { return headingLineHeight() + contentsLineHeight() + pt(kHeadingGapPt); }
 
+    QPdfWriter &m_writer;
+    const PdfTableReport &m_report;
+    ExportProgress &m_progress;
+    PdfColumnLayout m_columns; // the cell font and the column widths
+    qreal m_footerHeight;
+    qreal m_tableBottom;
+    RowLayout m_header; // repeated at the top of every page
+    QList<RowLayout> m_rows;
+    QList<qsizetype> m_pageStarts;
+};
+
+// Paints a range of the table's pages on one thread, with fonts of its own.
+class TablePainter::PagePainter
+{
+public:
+    PagePainter(const TablePainter &table, PdfGlyphDocument::PageWriter &pages, bool reportsProgress)
+        : m_table(table)
+        , m_pages(pages)
+        , m_reportsProgress(reportsProgress)
+    {
+    }
+
+    void paint(qsizetype fromPage, qsizetype toPage)
+    {
+        if (fromPage >= toPage)
+            return;
+        m_firstRow = m_table.m_pageStarts[fromPage];
+        m_rowCount = m_table.pageEnd(toPage - 1) - m_firstRow;
+        for (qsizetype page = fromPage; page < toPage; ++page) {
+            m_pages.newPage();
+            paintPage(page);
+        }
+    }
+
+private:
+    qreal pt(qreal points) const { return m_table.pt(points); }
+    QPaintDevice *device() const { return &m_table.m_writer; }
+
     void paintPage(qsizetype page)
     {
+        const PdfTableReport &report = m_table.m_report;
         m_y = 0;
         if (page == 0) {
             paintHeading();
-            m_y = firstPageTop();
+            m_y = m_table.firstPageTop();
         }
-        paintRow(m_report.header, m_header);
-        const qsizetype end = page + 1 < m_pageStarts.size() ? m_pageStarts[page + 1] : m_rows.size();
-        for (qsizetype i = m_pageStarts[page]; i < end; ++i) {
-            if (i % kStepRows == 0)
-                m_progress.step(i, m_rows.size());
-            paintRow(m_report.rows[i], m_rows[i]);
+        paintRow(report.header, m_table.m_header);
+        for (qsizetype i = m_table.m_pageStarts[page]; i < m_table.pageEnd(page); ++i) {
+            if ((i - m_firstRow) % kStepRows == 0) {
+                if (m_reportsProgress)
+                    m_table.m_progress.step(i - m_firstRow, m_rowCount);
+                else
+                    m_table.m_progress.throwIfCancelled();
+            }
+            paintRow(report.rows[i], m_table.m_rows[i]);
         }
         paintFooter(page);
     }
 
     void paintHeading()
     {
-        const qreal height = headingLineHeight();
-        const QRectF line(0, 0, m_writer.width(), height);
-        paintAligned(line, Qt::AlignLeft, m_report.title, reportFont(kTitlePt));
-        paintAligned(line, Qt::AlignRight, m_report.dateText, reportFont(kDatePt));
-        if (!m_report.contents.isEmpty())
-            paintAligned(QRectF(0, height, m_writer.width(), contentsLineHeight()), Qt::AlignLeft, m_report.contents,
+        const PdfTableReport &report = m_table.m_report;
+        const qreal width = m_table.m_writer.width();
+        const qreal height = m_table.headingLineHeight();
+        const QRectF line(0, 0, width, height);
+        paintAligned(line, Qt::AlignLeft, report.title, reportFont(kTitlePt));
+        paintAligned(line, Qt::AlignRight, report.dateText, reportFont(kDatePt));
+        if (!report.contents.isEmpty())
+            paintAligned(QRectF(0, height, width, m_table.contentsLineHeight()), Qt::AlignLeft, report.contents,
                          reportFont(kDatePt));
     }
 
     void paintFooter(qsizetype page)
     {
-        const QRectF line(0, m_writer.height() - m_footerHeight + pt(kFooterGapPt), m_writer.width(),
-                          m_footerHeight - pt(kFooterGapPt));
-        paintAligned(line, Qt::AlignLeft, m_report.title, reportFont(kFooterPt));
-        paintAligned(line, Qt::AlignRight, QStringLiteral("Page %1 of %2").arg(page + 1).arg(m_pageStarts.size()),
+        const qreal top = m_table.m_tableBottom + pt(kFooterGapPt);
+        const QRectF line(0, top, m_table.m_writer.width(), m_table.m_writer.height() - top);
+        paintAligned(line, Qt::AlignLeft, m_table.m_report.title, reportFont(kFooterPt));
+        paintAligned(line, Qt::AlignRight,
+                     QStringLiteral("Page %1 of %2").arg(page + 1).arg(m_table.m_pageStarts.size()),
                      reportFont(kFooterPt));
     }
 
     // One line at the left or right of `line`, centred in its height.
     void paintAligned(const QRectF &line, Qt::Alignment side, const QString &text, const QFont &font)
     {
-        const ShapedLine shaped = shapeLine(text, font, &m_writer);
+        const ShapedLine shaped = shapeLine(text, font, device());
         const QPointF topLeft(side == Qt::AlignRight ? line.right() - shaped.width : line.left(),
                               line.top() + (line.height() - shaped.height) / 2);
         for (const QGlyphRun &run : shaped.runs)
-            m_document.drawGlyphRun(topLeft, run);
+            m_pages.drawGlyphRun(topLeft, run);
     }
 
     // The texts first, then the row's borders in one stroke.
@@ -308,14 +357,14 @@ private:
     {
         QVarLengthArray<QRectF, 24> borders;
         qreal x = 0;
-        for (qsizetype i = 0; i < m_columns.widths.size(); ++i) {
-            const QRectF cell(x, m_y, m_columns.widths[i], row.height);
+        for (qsizetype i = 0; i < m_table.m_columns.widths.size(); ++i) {
+            const QRectF cell(x, m_y, m_table.m_columns.widths[i], row.height);
             borders.append(cell);
             if (i < row.widths.size() && !cells[i].isEmpty())
                 paintText(cells[i], i, cell, row.widths[i]);
-            x += m_columns.widths[i];
+            x += m_table.m_columns.widths[i];
         }
-        m_document.drawRects(borders.constData(), int(borders.size()), pt(kBorderPt));
+        m_pages.drawRects(borders.constData(), int(borders.size()), pt(kBorderPt));
         m_y += row.height;
     }
 
@@ -329,13 +378,13 @@ private:
             paintLine(text, column, topLeft);
             return;
         }
-        QTextLayout layout(text, m_columns.font, &m_writer);
+        QTextLayout layout(text, m_table.m_columns.font, device());
         const qreal height = layOut(layout, inner.width());
         const QPointF topLeft(inner.left(), inner.top() + std::max(0.0, (inner.height() - height) / 2));
-        m_document.setClipRect(cell);
+        m_pages.setClipRect(cell);
         for (const QGlyphRun &run : layout.glyphRuns())
-            m_document.drawGlyphRun(topLeft, run);
-        m_document.clearClip();
+            m_pages.drawGlyphRun(topLeft, run);
+        m_pages.clearClip();
     }
 
     // A text that came before is painted from its shaped glyphs: most cells
@@ -345,32 +394,44 @@ private:
         QHash<QString, QList<QGlyphRun>> &shaped = m_shaped[column];
         auto known = shaped.constFind(text);
         if (known == shaped.cend()) {
-            const QList<QGlyphRun> runs = shapeLine(text, m_columns.font, &m_writer).runs;
+            const QList<QGlyphRun> runs = shapeLine(text, m_table.m_columns.font, device()).runs;
             if (shaped.size() >= 1024) { // a column of unique texts gains nothing from remembering them
                 for (const QGlyphRun &run : runs)
-                    m_document.drawGlyphRun(topLeft, run);
+                    m_pages.drawGlyphRun(topLeft, run);
                 return;
             }
             known = shaped.insert(text, runs);
         }
         for (const QGlyphRun &run : *known)
-            m_document.drawGlyphRun(topLeft, run);
+            m_pages.drawGlyphRun(topLeft, run);
     }
 
-    QPdfWriter &m_writer;
-    const PdfTableReport &m_report;
-    ExportProgress &m_progress;
-    PdfGlyphDocument m_document;
-    PdfColumnLayout m_columns; // the cell font and the column widths
-    QFontMetricsF m_cellMetrics{m_columns.font, &m_writer};
-    QList<QHash<QString, QList<QGlyphRun>>> m_shaped{m_columns.widths.size()}; // per column
-    qreal m_footerHeight;
-    qreal m_tableBottom;
+    const TablePainter &m_table;
+    PdfGlyphDocument::PageWriter &m_pages;
+    bool m_reportsProgress;
+    qsizetype m_firstRow = 0;
+    qsizetype m_rowCount = 0;
     qreal m_y = 0;
-    RowLayout m_header; // repeated at the top of every page
-    QList<RowLayout> m_rows;
-    QList<qsizetype> m_pageStarts;
+    QFontMetricsF m_cellMetrics{m_table.m_columns.font, device()};
+    QList<QHash<QString, QList<QGlyphRun>>> m_shaped{m_table.m_columns.widths.size()}; // per column
 };
+
+QByteArray TablePainter::paint()
+{
+    m_progress.setPhase(25, 45);
+    measureRows();
+    paginate();
+    m_progress.setPhase(45, 99);
+    PdfGlyphDocument document(m_writer.pageLayout(), m_writer.resolution());
+    PdfGlyphDocument::PageWriter first(document);
+    PdfGlyphDocument::PageWriter second(document);
+    onBothCores(m_pageStarts.size(), m_progress, [&](qsizetype from, qsizetype to, bool reportsProgress) {
+        PdfGlyphDocument::PageWriter &pages = reportsProgress ? first : second;
+        const auto closing = qScopeGuard([&pages] { pages.close(); }); // a cancel too
+        PagePainter(*this, pages, reportsProgress).paint(from, to);
+    });
+    return document.finish({&first, &second}, m_report.title, QStringLiteral("KAVRO-TOOL"));
+}
 
 } // namespace
 
