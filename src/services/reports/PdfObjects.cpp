@@ -47,7 +47,9 @@ int PdfObjects::addPacked(const QByteArray &packed, const QByteArray &dictionary
 
 QByteArray PdfObjects::pack(const QByteArray &data)
 {
-    return qCompress(data).mid(4); // zlib data after Qt's length prefix
+    // The fastest level: page contents repeat so much that it packs them
+    // nearly as well as the default, at a third of the time.
+    return qCompress(data, 1).mid(4); // zlib data after Qt's length prefix
 }
 
 QByteArray PdfObjects::finish(int catalog, int info)

@@ -71,7 +71,8 @@ struct RowLayout
 };
 
 // Measures rows in the cell font. Many cells repeat (ON, OFF, brokers,
-// dates), so each column remembers the widths it has seen. One per thread:
+// dates), so each column remembers the widths (and heights of wrapped texts)
+// it has seen. One per thread:
 // fonts and layouts are not shared between threads.
 class RowMeasure
 {
@@ -83,6 +84,7 @@ public:
         , m_padding(padding)
         , m_maxHeight(maxHeight)
         , m_seen(columns.widths.size())
+        , m_wrapped(columns.widths.size())
     {
     }
 
@@ -99,10 +101,8 @@ public:
             const qreal width = widthOf(cells[i], i);
             const bool wraps = width > textWidth(i);
             row.widths.append(wraps ? -1.0f : float(width));
-            if (wraps) {
-                QTextLayout layout(cells[i], m_columns.font, m_device);
-                height = std::max(height, layOut(layout, textWidth(i)));
-            }
+            if (wraps)
+                height = std::max(height, wrappedHeight(cells[i], i));
         }
         row.height = std::min(height + 2 * m_padding, m_maxHeight);
         return row;
@@ -122,12 +122,25 @@ private:
         return width;
     }
 
+    qreal wrappedHeight(const QString &text, qsizetype column)
+    {
+        QHash<QString, qreal> &seen = m_wrapped[column];
+        if (const auto known = seen.constFind(text); known != seen.cend())
+            return *known;
+        QTextLayout layout(text, m_columns.font, m_device);
+        const qreal height = layOut(layout, textWidth(column));
+        if (seen.size() < 4096)
+            seen.insert(text, height);
+        return height;
+    }
+
     const PdfColumnLayout &m_columns;
     QPaintDevice *m_device;
     QFontMetricsF m_metrics;
     qreal m_padding;
     qreal m_maxHeight;
     QList<QHash<QString, qreal>> m_seen;
+    QList<QHash<QString, qreal>> m_wrapped; // the heights of texts that wrap
 };
 
 // A text shaped as one line, with its width.
@@ -135,6 +148,13 @@ struct ShapedLine
 {
     QList<QGlyphRun> runs;
     qreal width = 0;
+    qreal height = 0;
+};
+
+// A cell's text as shaped for painting; the height of a wrapped one.
+struct ShapedText
+{
+    QList<QGlyphRun> runs;
     qreal height = 0;
 };
 
@@ -371,39 +391,45 @@ private:
     void paintText(const QString &text, qsizetype column, const QRectF &cell, float width)
     {
         const QRectF inner = cell.adjusted(pt(kPaddingPt), pt(kPaddingPt), -pt(kPaddingPt), -pt(kPaddingPt));
-        if (width >= 0) { // one line, centred by its measured width
+        const bool wraps = width < 0;
+        const ShapedText &shaped = shape(text, column, wraps ? inner.width() : -1);
+        if (!wraps) { // one line, centred by its measured width
             const QFontMetricsF &metrics = m_cellMetrics;
             const QPointF topLeft(inner.center().x() - width / 2,
                                   inner.center().y() - (metrics.ascent() + metrics.descent()) / 2);
-            paintLine(text, column, topLeft);
+            for (const QGlyphRun &run : shaped.runs)
+                m_pages.drawGlyphRun(topLeft, run);
             return;
         }
-        QTextLayout layout(text, m_table.m_columns.font, device());
-        const qreal height = layOut(layout, inner.width());
-        const QPointF topLeft(inner.left(), inner.top() + std::max(0.0, (inner.height() - height) / 2));
+        const QPointF topLeft(inner.left(), inner.top() + std::max(0.0, (inner.height() - shaped.height) / 2));
         m_pages.setClipRect(cell);
-        for (const QGlyphRun &run : layout.glyphRuns())
+        for (const QGlyphRun &run : shaped.runs)
             m_pages.drawGlyphRun(topLeft, run);
         m_pages.clearClip();
     }
 
-    // A text that came before is painted from its shaped glyphs: most cells
-    // repeat a few texts, and shaping is the larger part of painting one.
-    void paintLine(const QString &text, qsizetype column, const QPointF &topLeft)
+    // A text shaped on one line, or wrapped to `wrapWidth` when that is not
+    // negative. Texts that came before are painted from their shaped glyphs:
+    // most cells repeat a few texts, and shaping is the larger part of
+    // painting one.
+    const ShapedText &shape(const QString &text, qsizetype column, qreal wrapWidth)
     {
-        QHash<QString, QList<QGlyphRun>> &shaped = m_shaped[column];
-        auto known = shaped.constFind(text);
-        if (known == shaped.cend()) {
-            const QList<QGlyphRun> runs = shapeLine(text, m_table.m_columns.font, device()).runs;
-            if (shaped.size() >= 1024) { // a column of unique texts gains nothing from remembering them
-                for (const QGlyphRun &run : runs)
-                    m_pages.drawGlyphRun(topLeft, run);
-                return;
-            }
-            known = shaped.insert(text, runs);
+        QHash<QString, ShapedText> &seen = m_shaped[column];
+        if (const auto known = seen.constFind(text); known != seen.cend())
+            return *known;
+        ShapedText shaped;
+        if (wrapWidth < 0) {
+            shaped.runs = shapeLine(text, m_table.m_columns.font, device()).runs;
+        } else {
+            QTextLayout layout(text, m_table.m_columns.font, device());
+            shaped.height = layOut(layout, wrapWidth);
+            shaped.runs = layout.glyphRuns();
         }
-        for (const QGlyphRun &run : *known)
-            m_pages.drawGlyphRun(topLeft, run);
+        if (seen.size() >= 1024) { // a column of unique texts gains nothing from remembering them
+            m_unique = std::move(shaped);
+            return m_unique;
+        }
+        return *seen.insert(text, std::move(shaped));
     }
 
     const TablePainter &m_table;
@@ -413,7 +439,8 @@ private:
     qsizetype m_rowCount = 0;
     qreal m_y = 0;
     QFontMetricsF m_cellMetrics{m_table.m_columns.font, device()};
-    QList<QHash<QString, QList<QGlyphRun>>> m_shaped{m_table.m_columns.widths.size()}; // per column
+    QList<QHash<QString, ShapedText>> m_shaped{m_table.m_columns.widths.size()}; // per column
+    ShapedText m_unique; // the last text not remembered
 };
 
 QByteArray TablePainter::paint()
