@@ -72,8 +72,8 @@ struct RowLayout
 
 // Measures rows in the cell font. Many cells repeat (ON, OFF, brokers,
 // dates), so each column remembers the widths (and heights of wrapped texts)
-// it has seen. One per thread:
-// fonts and layouts are not shared between threads.
+// it has seen. One per thread: fonts and layouts are not shared between
+// threads.
 class RowMeasure
 {
 public:
@@ -143,28 +143,29 @@ private:
     QList<QHash<QString, qreal>> m_wrapped; // the heights of texts that wrap
 };
 
-// A text shaped as one line, with its width.
-struct ShapedLine
-{
-    QList<QGlyphRun> runs;
-    qreal width = 0;
-    qreal height = 0;
-};
-
-// A cell's text as shaped for painting; the height of a wrapped one.
+// A text shaped for painting: its glyph runs, placed from the top left of
+// its lines, and the height of those lines.
 struct ShapedText
 {
     QList<QGlyphRun> runs;
+    qreal width = 0; // on one line
     qreal height = 0;
 };
 
-ShapedLine shapeLine(const QString &text, const QFont &font, QPaintDevice *device)
+ShapedText shapeLine(const QString &text, const QFont &font, QPaintDevice *device)
 {
     QTextLayout layout(text, font, device);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
     return {layout.glyphRuns(), line.naturalTextWidth(), line.height()};
+}
+
+ShapedText shapeWrapped(const QString &text, const QFont &font, QPaintDevice *device, qreal width)
+{
+    QTextLayout layout(text, font, device);
+    const qreal height = layOut(layout, width);
+    return {layout.glyphRuns(), width, height};
 }
 
 // Runs work(first, last, reportsProgress) over [0, count): the first half on
@@ -193,6 +194,16 @@ void onBothCores(qsizetype count, ExportProgress &progress, Work work)
     second.join();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+// A step of one half of onBothCores's work: the half that reports the
+// progress steps it, the other only stops on a cancel.
+void stepHalf(ExportProgress &progress, bool reportsProgress, qsizetype done, qsizetype total)
+{
+    if (reportsProgress)
+        progress.step(done, total);
+    else
+        progress.throwIfCancelled();
 }
 
 // Lays out the heading and the table in device units of the writer, whose
@@ -237,12 +248,8 @@ private:
         onBothCores(m_rows.size(), m_progress, [&](qsizetype first, qsizetype last, bool reportsProgress) {
             RowMeasure measure(m_columns, &m_writer, pt(kPaddingPt), maxHeight);
             for (qsizetype i = first; i < last; ++i) {
-                if ((i - first) % kStepRows == 0) {
-                    if (reportsProgress)
-                        m_progress.step(i - first, last - first);
-                    else
-                        m_progress.throwIfCancelled();
-                }
+                if ((i - first) % kStepRows == 0)
+                    stepHalf(m_progress, reportsProgress, i - first, last - first);
                 m_rows[i] = measure.measure(m_report.rows[i]);
             }
         });
@@ -328,12 +335,8 @@ private:
         }
         paintRow(report.header, m_table.m_header);
         for (qsizetype i = m_table.m_pageStarts[page]; i < m_table.pageEnd(page); ++i) {
-            if ((i - m_firstRow) % kStepRows == 0) {
-                if (m_reportsProgress)
-                    m_table.m_progress.step(i - m_firstRow, m_rowCount);
-                else
-                    m_table.m_progress.throwIfCancelled();
-            }
+            if ((i - m_firstRow) % kStepRows == 0)
+                stepHalf(m_table.m_progress, m_reportsProgress, i - m_firstRow, m_rowCount);
             paintRow(report.rows[i], m_table.m_rows[i]);
         }
         paintFooter(page);
@@ -365,7 +368,7 @@ private:
     // One line at the left or right of `line`, centred in its height.
     void paintAligned(const QRectF &line, Qt::Alignment side, const QString &text, const QFont &font)
     {
-        const ShapedLine shaped = shapeLine(text, font, device());
+        const ShapedText shaped = shapeLine(text, font, device());
         const QPointF topLeft(side == Qt::AlignRight ? line.right() - shaped.width : line.left(),
                               line.top() + (line.height() - shaped.height) / 2);
         for (const QGlyphRun &run : shaped.runs)
@@ -417,14 +420,9 @@ private:
         QHash<QString, ShapedText> &seen = m_shaped[column];
         if (const auto known = seen.constFind(text); known != seen.cend())
             return *known;
-        ShapedText shaped;
-        if (wrapWidth < 0) {
-            shaped.runs = shapeLine(text, m_table.m_columns.font, device()).runs;
-        } else {
-            QTextLayout layout(text, m_table.m_columns.font, device());
-            shaped.height = layOut(layout, wrapWidth);
-            shaped.runs = layout.glyphRuns();
-        }
+        const QFont &font = m_table.m_columns.font;
+        ShapedText shaped =
+            wrapWidth < 0 ? shapeLine(text, font, device()) : shapeWrapped(text, font, device(), wrapWidth);
         if (seen.size() >= 1024) { // a column of unique texts gains nothing from remembering them
             m_unique = std::move(shaped);
             return m_unique;
