@@ -99,6 +99,31 @@ private Q_SLOTS:
                                         "Payment Report Page 1 of 1");
     }
 
+    // Texts of other scripts and directions keep their letters: the fonts are
+    // embedded with a map back to the characters, read here by pdftotext.
+    void pdfTable_textsOfEveryScriptReadBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("accented Latin") << QStringLiteral("Crème brûlée à Zürich");
+        QTest::newRow("Cyrillic") << QStringLiteral("Москва Сити");
+        QTest::newRow("Greek") << QStringLiteral("Αθήνα Πειραιάς");
+        QTest::newRow("Hebrew") << QStringLiteral("שלום עולם");
+        QTest::newRow("Arabic") << QStringLiteral("مرحبا بالعالم");
+    }
+
+    void pdfTable_textsOfEveryScriptReadBack()
+    {
+        QFETCH(QString, text);
+        PdfTableReport table{QStringLiteral("Scripts"), QStringLiteral("today"), {"No.", "Text"}, {{"1", text}}};
+        QFile file(m_home.filePath(QStringLiteral("scripts.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(table.render());
+        file.close();
+
+        const QString read = pdfText(file.fileName());
+        QVERIFY2(read.normalized(QString::NormalizationForm_KC).contains(text), qPrintable(read));
+    }
+
     // A table whose words cannot all be whole on the page, even in condensed
     // type: the longest words break, every shorter one stays whole.
     void pdfTable_tooNarrowBreaksTheLongestWordsOnly()

@@ -494,22 +494,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("xlsx") << "xlsx" << "UserReport.xlsx";
-        QTest::newRow("pdf") << "pdf" << "user_report.pdf";
-        QTest::newRow("print") << "print" << "user_report.pdf";
+        QTest::addColumn<int>("cancelPercent");
+        QTest::newRow("xlsx") << "xlsx" << "UserReport.xlsx" << 20;
+        QTest::newRow("pdf") << "pdf" << "user_report.pdf" << 20;
+        QTest::newRow("pdf, while both cores paint pages") << "pdf" << "user_report.pdf" << 60;
+        QTest::newRow("print") << "print" << "user_report.pdf" << 20;
     }
 
-    // Cancelled part-way (once a fifth is done, as the worker reports it): the
-    // export ends as stopped, writes nothing, leaves no file behind (not even
-    // a temporary one) and shows no print dialog.
+    // Cancelled part-way (once a fifth is done, as the worker reports it, or
+    // while the PDF's pages are painted): the export ends as stopped, writes
+    // nothing, leaves no file behind (not even a temporary one) and shows no
+    // print dialog.
     void cancelledExport_leavesNoFile()
     {
         QFETCH(QString, kind);
         QFETCH(QString, fileName);
+        QFETCH(int, cancelPercent);
         std::atomic<int> cancelledAt{-1};
         std::atomic<ExportProgress *> self{nullptr};
-        auto progress = std::make_shared<ExportProgress>([&self, &cancelledAt](int percent) {
-            if (percent >= 20 && cancelledAt < 0) {
+        auto progress = std::make_shared<ExportProgress>([&self, &cancelledAt, cancelPercent](int percent) {
+            if (percent >= cancelPercent && cancelledAt < 0) {
                 cancelledAt = percent;
                 self.load()->cancel();
             }
@@ -525,7 +529,7 @@ private Q_SLOTS:
         QVERIFY(result.cancelled);
         QVERIFY(!result.ok());
         QVERIFY(result.filePath.isEmpty());
-        QVERIFY(cancelledAt >= 20 && cancelledAt < 100);
+        QVERIFY(cancelledAt >= cancelPercent && cancelledAt < 100);
         QVERIFY(printer.printed.isEmpty());
         QVERIFY(!QFile::exists(QDir(reportsFolder()).filePath(fileName)));
         QCOMPARE(QDir(reportsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{});

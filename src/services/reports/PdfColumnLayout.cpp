@@ -4,6 +4,7 @@
 #include "PdfTableReport.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -27,7 +28,7 @@ struct Need
 using Measure = qreal Need::*;
 constexpr std::array<Measure, 3> kMeasures{&Need::word, &Need::twoLines, &Need::oneLine};
 
-// Texts measured in one font, on the PDF writer.
+// Texts measured in one font, on the PDF writer; one per thread.
 class TextWidths
 {
 public:
@@ -37,7 +38,19 @@ public:
     {
     }
 
-    qreal of(const QString &text) const { return m_metrics.horizontalAdvance(text); }
+    // The words and halves of a column's texts repeat ("Trader", "Number",
+    // "Broker 5") even where the whole texts do not, so widths are
+    // remembered; when many are remembered, the memory starts afresh.
+    qreal of(const QString &text) const
+    {
+        if (const auto known = m_known.constFind(text); known != m_known.cend())
+            return *known;
+        if (m_known.size() >= 8192)
+            m_known.clear();
+        const qreal width = m_metrics.horizontalAdvance(text);
+        m_known.insert(text, width);
+        return width;
+    }
 
     // Lines break at spaces; a word longer than longWord may also break
     // anywhere, so it asks for no width of its own. A text of one such word
@@ -94,6 +107,7 @@ public:
 private:
     QFontMetricsF m_metrics;
     qreal m_longWord;
+    mutable QHash<QString, qreal> m_known;
 };
 
 // What the texts of one column need, and the texts that set each width, so
