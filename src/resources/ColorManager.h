@@ -1,11 +1,15 @@
 #pragma once
 
+#include "ThemeRoles.h"
 #include "services/text/Tone.h"
 
 #include <QColor>
 #include <QString>
 
-// The application's named colours. Every page takes its own colours from here.
+#include <optional>
+
+// The application's named colours. Every page takes its own colours from
+// here, by name or by role.
 class ColorManager
 {
 public:
@@ -24,7 +28,13 @@ public:
     static QColor deepOrange();  // action buttons, title bars, table headers
     static QColor pageBackground();
 
-    // The colour that says what a tone says: white, green, red, or the deep
-    // red of the trend chart's card over a loss.
-    static QColor of(Tone tone);
+    static QColor of(ColourRole role);
+    // The role a tone speaks in: white, green, red, or the deep red of the
+    // trend chart's card over a loss.
+    static ColourRole roleOf(Tone tone);
+    static QColor of(Tone tone) { return of(roleOf(tone)); }
+
+    // The role's name in the application style sheet ("@name" there), and back.
+    static QLatin1StringView nameOf(ColourRole role);
+    static std::optional<ColourRole> roleNamed(QStringView name);
 };

@@ -1,17 +1,22 @@
 #include "ThemeManager.h"
 
 #include "ColorManager.h"
+#include "StyleSheet.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPixmapCache>
 #include <QPalette>
+#include <QStyle>
+#include <QVariant>
+#include <QWidget>
 
 namespace {
 
-// The face of the light buttons and controls.
-constexpr QRgb kControlFace = 0xFFFDFDFD;
+const char *const kStyleProperty = "kavroStyle";
+const char *const kColourProperty = "kavroColour";
 
 const char *const fontFiles[] = {
     ":/assets/fonts/Poppins_400Regular.ttf",
@@ -30,25 +35,21 @@ bool loadFonts()
 
 QPalette palette()
 {
+    using R = ColourRole;
     QPalette p;
-    p.setColor(QPalette::Window, ColorManager::pageBackground());
-    p.setColor(QPalette::WindowText, Qt::black);
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::AlternateBase, ColorManager::whiteA700());
-    p.setColor(QPalette::Text, Qt::black);
-    p.setColor(QPalette::PlaceholderText, Qt::black);
-    p.setColor(QPalette::Button, QColor::fromRgba(kControlFace));
-    p.setColor(QPalette::ButtonText, ColorManager::blueCrayola());
-    p.setColor(QPalette::Highlight, ColorManager::balck255());
-    p.setColor(QPalette::HighlightedText, ColorManager::whiteA700());
-    p.setColor(QPalette::ToolTipBase, ColorManager::balck255());
-    p.setColor(QPalette::ToolTipText, Qt::white);
+    p.setColor(QPalette::Window, ColorManager::of(R::Page));
+    p.setColor(QPalette::WindowText, ColorManager::of(R::OnLight));
+    p.setColor(QPalette::Base, ColorManager::of(R::Paper));
+    p.setColor(QPalette::AlternateBase, ColorManager::of(R::Light));
+    p.setColor(QPalette::Text, ColorManager::of(R::OnLight));
+    p.setColor(QPalette::PlaceholderText, ColorManager::of(R::OnLight));
+    p.setColor(QPalette::Button, ColorManager::of(R::ControlFace));
+    p.setColor(QPalette::ButtonText, ColorManager::of(R::ButtonLabel));
+    p.setColor(QPalette::Highlight, ColorManager::of(R::Panel));
+    p.setColor(QPalette::HighlightedText, ColorManager::of(R::Light));
+    p.setColor(QPalette::ToolTipBase, ColorManager::of(R::Panel));
+    p.setColor(QPalette::ToolTipText, ColorManager::of(R::OnDark));
     return p;
-}
-
-QString rgb(const QColor &c)
-{
-    return c.name(QColor::HexArgb);
 }
 
 } // namespace
@@ -81,69 +82,69 @@ QString ThemeManager::fontFamily()
 
 QString ThemeManager::styleSheet()
 {
-    // Dialogs are white with black text; raised buttons keep the light face
-    // with the blue label. Shared page controls are picked by "kavroRole":
-    // titleBar, action, exportBox, outlinedField, pageText, cardList,
-    // busyBar, dialogField, whitePanel, divider, plainField.
-    const QString deepOrange = rgb(ColorManager::deepOrange());
-    return QStringLiteral(
-               "QDialog, QMessageBox { background: %1; }"
-               "QDialog QLabel { color: black; }"
-               "QPushButton { background: %2; color: %3; border: 1px solid #d0d0d0;"
-               " border-radius: 5px; padding: 6px 14px; }"
-               "QPushButton:hover { background: #eeeeee; }"
-               "QPushButton:pressed { background: #e0e0e0; }"
-               "QPushButton:focus { border: 2px solid %4; padding: 5px 13px; }"
-               "QPushButton:disabled { color: #9e9e9e; }"
-               "QLabel[kavroRole=\"titleBar\"] { background: %4; color: white; font-size: 20px;"
-               " font-weight: bold; min-height: 50px; max-height: 50px; qproperty-alignment: AlignCenter; }"
-               "QPushButton[kavroRole=\"action\"] { background: %4; color: white; border: none;"
-               " border-radius: 6px; font-weight: bold; padding: 0; }"
-               "QPushButton[kavroRole=\"action\"]:hover { background: %8; }"
-               "QPushButton[kavroRole=\"action\"]:pressed { background: %5; }"
-               "QPushButton[kavroRole=\"action\"]:focus { border: 2px solid white; }"
-               "QToolButton[kavroRole=\"exportBox\"] { background: %6; color: white; border: none;"
-               " border-radius: 5px; padding: 5px; margin: 8px; }"
-               "QToolButton[kavroRole=\"exportBox\"]:hover { background: %7; }"
-               "QToolButton[kavroRole=\"exportBox\"]:pressed { background: %9; }"
-               "QToolButton[kavroRole=\"exportBox\"]:focus { border: 2px solid %4; }"
-               // Icon buttons on the dark pages: a faint light face on hover, never the
-               // light control face (a white square under a white icon).
-               "QToolButton[kavroRole=\"iconButton\"] { background: transparent; border: 2px solid transparent;"
-               " border-radius: 5px; }"
-               "QToolButton[kavroRole=\"iconButton\"]:hover { background: rgba(255, 255, 255, 40); }"
-               "QToolButton[kavroRole=\"iconButton\"]:pressed { background: rgba(255, 255, 255, 80); }"
-               "QToolButton[kavroRole=\"iconButton\"]:focus { border-color: %4; }"
-               "QToolButton[kavroRole=\"outlinedIconButton\"] { background: transparent; border: 1px solid white;"
-               " border-radius: 5px; }"
-               "QToolButton[kavroRole=\"outlinedIconButton\"]:hover { background: rgba(255, 255, 255, 30); }"
-               "QToolButton[kavroRole=\"outlinedIconButton\"]:pressed { background: rgba(255, 255, 255, 60); }"
-               "QToolButton[kavroRole=\"outlinedIconButton\"]:focus { border: 2px solid %4; }"
-               "QRadioButton, QCheckBox { border: 1px solid transparent; border-radius: 4px; padding: 2px 4px; }"
-               "QRadioButton:focus, QCheckBox:focus { border-color: %4; }"
-               "QFrame[kavroRole=\"fieldFrame\"] { border: 1px solid #9e9e9e; border-radius: 5px; background: white; }"
-               "QFrame[kavroRole=\"fieldFrame\"][focused=\"true\"] { border: 2px solid %4; }"
-               // Dialogs are white over white dialogs: a frame keeps a stacked one apart.
-               "QDialog { border: 1px solid #6e6e6e; }"
-               "QGroupBox[kavroRole=\"outlinedField\"] { border: 1px solid white; border-radius: 4px;"
-               " margin-top: 9px; padding: 4px 8px 0 8px; }"
-               "QGroupBox[kavroRole=\"outlinedField\"]::title { subcontrol-origin: margin; left: 10px;"
-               " padding: 0 4px; color: white; }"
-               "QGroupBox[kavroRole=\"outlinedField\"] QLineEdit { background: transparent; color: white;"
-               " selection-background-color: %4; border: none; border-bottom: 2px solid transparent; }"
-               "QGroupBox[kavroRole=\"outlinedField\"] QLineEdit:focus { border-bottom-color: %4; }"
-               "QLabel[kavroRole=\"pageText\"] { color: white; margin: 8px; }"
-               "QListView[kavroRole=\"cardList\"] { background: transparent; }"
-               "QProgressBar[kavroRole=\"busyBar\"] { background: transparent; border: none; }"
-               "QProgressBar[kavroRole=\"busyBar\"]::chunk { background: %4; }"
-               "QLineEdit[kavroRole=\"dialogField\"] { color: black; background: white; border: 1px solid #9e9e9e;"
-               " border-radius: 10px; padding: 8px; selection-background-color: %4; }"
-               "QLineEdit[kavroRole=\"dialogField\"]:focus { border: 2px solid %4; }"
-               "QWidget[kavroRole=\"whitePanel\"] { background: white; }"
-               "QFrame[kavroRole=\"divider\"] { color: #e0e0e0; }"
-               "QLineEdit[kavroRole=\"plainField\"] { background: transparent; color: black; }")
-        .arg(rgb(Qt::white), rgb(QColor::fromRgba(kControlFace)), rgb(ColorManager::blueCrayola()), deepOrange,
-             rgb(ColorManager::deepOrange().darker(120)), rgb(ColorManager::balck255()),
-             rgb(ColorManager::balck255().lighter(160)), rgb(ColorManager::deepOrange().lighter(112)),
-             rgb(ColorManager::balck255().lighter(200)));
+    return StyleSheet::application();
+}
+
+void ThemeManager::setStyleRole(QWidget *widget, StyleRole role, std::optional<ColourRole> colour)
+{
+    const QVariant style = QString(StyleSheet::nameOf(role));
+    const QVariant shade = colour ? QVariant(QString(ColorManager::nameOf(*colour))) : QVariant();
+    if (widget->property(kStyleProperty) == style && widget->property(kColourProperty) == shade)
+        return;
+    widget->setProperty(kStyleProperty, style);
+    widget->setProperty(kColourProperty, shade);
+    // A widget already styled keeps its old look until the style sees it again.
+    if (widget->testAttribute(Qt::WA_WState_Polished)) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+        widget->update();
+    }
+}
+
+QColor ThemeManager::colourOf(const QWidget *widget)
+{
+    const std::optional<ColourRole> role = ColorManager::roleNamed(widget->property(kColourProperty).toString());
+    return role ? ColorManager::of(*role) : QColor();
+}
+
+QFont ThemeManager::font(FontRole role)
+{
+    struct Face
+    {
+        int pixelSize; // 0: the application font's size
+        QFont::Weight weight;
+    };
+    const auto face = [role]() -> Face {
+        switch (role) {
+        case FontRole::Strong: return {0, QFont::Bold};
+        case FontRole::DialogTitle: return {0, QFont::Bold};
+        case FontRole::CardTitle: return {16, QFont::Bold};
+        case FontRole::CardHeadline: return {15, QFont::Bold};
+        case FontRole::CardText: return {14, QFont::Normal};
+        case FontRole::CardStrong: return {14, QFont::DemiBold};
+        case FontRole::CardSmall: return {13, QFont::Normal};
+        case FontRole::CardSmallStrong: return {13, QFont::DemiBold};
+        case FontRole::CardNote: return {12, QFont::Normal};
+        case FontRole::Message: return {15, QFont::Normal};
+        case FontRole::LotSize: return {18, QFont::Bold};
+        case FontRole::UserName: return {24, QFont::Bold};
+        case FontRole::UserStatus: return {18, QFont::Bold};
+        case FontRole::UserLine: return {14, QFont::Bold};
+        case FontRole::UserSmall: return {12, QFont::Bold};
+        case FontRole::ChartTick: return {11, QFont::Normal};
+        }
+        return {0, QFont::Normal};
+    }();
+    QFont font = QGuiApplication::font();
+    if (role == FontRole::DialogTitle)
+        font.setPointSize(font.pointSize() + 4);
+    if (face.pixelSize > 0)
+        font.setPixelSize(face.pixelSize);
+    font.setWeight(face.weight);
+    return font;
+}
+
+QString ThemeManager::inColour(const QString &text, ColourRole colour)
+{
+    return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(ColorManager::of(colour).name(), text);
 }

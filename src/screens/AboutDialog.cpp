@@ -1,5 +1,6 @@
 #include "AboutDialog.h"
 
+#include "resources/ThemeManager.h"
 #include "widgets/dialogs/DialogParts.h"
 
 #include <QCoreApplication>
@@ -105,7 +106,7 @@ AboutDialog::AboutDialog(const QString &settingsFile, const QList<KeyboardShortc
     scroll->setObjectName(QStringLiteral("aboutTables"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    ThemeManager::setStyleRole(scroll, StyleRole::WhiteScroll);
     scroll->setWidget(tables);
     layout->addWidget(scroll, 1);
     layout->addSpacing(12);

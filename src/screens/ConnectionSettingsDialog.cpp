@@ -1,5 +1,7 @@
 #include "ConnectionSettingsDialog.h"
 
+#include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 #include "services/net/ApiConfig.h"
 #include "services/settings/ApiConfigLoader.h"
 #include "services/settings/DeploymentSettings.h"
@@ -73,11 +75,11 @@ ConnectionSettingsDialog::ConnectionSettingsDialog(DeploymentSettings &settings,
         if (name == u"requestTimeoutSeconds")
             edit->setPlaceholderText(QString::number(ApiConfig::kDefaultRequestTimeoutSeconds));
         if (name == u"colour")
-            edit->setPlaceholderText(QStringLiteral("#c62828"));
+            edit->setPlaceholderText(ColorManager::of(ColourRole::ProductionProfile).name());
 
         QString label = labelFor(name);
         if (missing.contains(name))
-            label += QStringLiteral(" <span style=\"color:#f44336\">(missing)</span>");
+            label += u' ' + ThemeManager::inColour(QStringLiteral("(missing)"), ColourRole::Loss);
         auto *labelWidget = new QLabel(label, this);
         labelWidget->setBuddy(edit);
 
@@ -106,7 +108,7 @@ ConnectionSettingsDialog::ConnectionSettingsDialog(DeploymentSettings &settings,
     form->addRow(QString(), m_production);
 
     m_error->setObjectName(QStringLiteral("connectionSettingsError"));
-    m_error->setStyleSheet(QStringLiteral("color: #f44336;"));
+    ThemeManager::setStyleRole(m_error, StyleRole::ColouredText, ColourRole::Loss);
     m_error->setWordWrap(true);
     m_error->hide();
 

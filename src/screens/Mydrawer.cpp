@@ -2,7 +2,9 @@
 
 #include "providers/DashboardProvider.h"
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 #include "widgets/controls/CustomButton.h"
+#include "widgets/controls/ProfileBadge.h"
 
 #include <algorithm>
 
@@ -25,9 +27,7 @@ QToolButton *footButton(const QString &text, const QString &accessibleName, cons
     button->setAccessibleName(accessibleName);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral(
-        "QToolButton { color: #b0b0b0; background: transparent; border: none; padding: 3px 6px; }"
-        "QToolButton:hover, QToolButton:focus { color: white; }"));
+    ThemeManager::setStyleRole(button, StyleRole::DrawerLink);
     return button;
 }
 } // namespace
@@ -40,13 +40,13 @@ Mydrawer::Mydrawer(DashboardProvider &provider, const QStringList &labels, QWidg
                                QStringLiteral("aboutButton"), this)),
       m_journalButton(footButton(QStringLiteral("\u2630  Change journal"), QStringLiteral("Change journal"),
                                  QStringLiteral("changeJournalButton"), this)),
-      m_profileButton(new QToolButton(this))
+      m_profileButton(new ProfileBadge(this))
 {
     setObjectName(QStringLiteral("drawer"));
     setAccessibleName(QStringLiteral("Navigation"));
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, ColorManager::balck255());
+    p.setColor(QPalette::Window, ColorManager::of(ColourRole::Panel));
     setPalette(p);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 
@@ -115,11 +115,7 @@ void Mydrawer::showProfile(const QString &name, const QString &colour, bool prod
     m_profileButton->setAccessibleName(QStringLiteral("Deployment profile: %1%2, switch profile")
                                            .arg(name, production ? QStringLiteral(" (production)") : QString()));
     m_profileButton->setToolTip(QStringLiteral("Deployment profile in use; choose another to switch"));
-    m_profileButton->setStyleSheet(
-        QStringLiteral("QToolButton { color: white; background: %1; border: none; border-radius: 6px;"
-                       " padding: 8px 10px; font-weight: bold; text-align: left; }"
-                       "QToolButton::menu-indicator { subcontrol-position: right center; right: 8px; }")
-            .arg(colour));
+    m_profileButton->setColour(QColor::fromString(colour));
 }
 
 void Mydrawer::fillProfileMenu()
@@ -158,4 +154,9 @@ void Mydrawer::recolour()
 {
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setBackground(i == m_provider.pageIndex() ? ColorManager::orange() : ColorManager::balck255());
+}
+
+QToolButton *Mydrawer::profileButton() const
+{
+    return m_profileButton;
 }

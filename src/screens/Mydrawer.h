@@ -8,6 +8,7 @@ class CustomButton;
 class DashboardProvider;
 class QMenu;
 class QToolButton;
+class ProfileBadge;
 
 // The navigation drawer: a dark panel with one button per page; the button of
 // the shown page is orange. Listens to DashboardProvider and recolours on change.
@@ -22,7 +23,7 @@ public:
     QToolButton *settingsButton() const { return m_settingsButton; }
     QToolButton *aboutButton() const { return m_aboutButton; }
     QToolButton *journalButton() const { return m_journalButton; }
-    QToolButton *profileButton() const { return m_profileButton; }
+    QToolButton *profileButton() const;
 
     // The deployment profile in use, in its colour, and the profiles the
     // operator may switch to.
@@ -52,7 +53,7 @@ private:
     QToolButton *m_settingsButton;
     QToolButton *m_aboutButton;
     QToolButton *m_journalButton;
-    QToolButton *m_profileButton;
+    ProfileBadge *m_profileButton;
     QString m_profile;
     QStringList m_profiles;
 };

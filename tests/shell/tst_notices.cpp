@@ -120,7 +120,7 @@ private Q_SLOTS:
     void textFieldNeverTakesTypedText()
     {
         int taps = 0;
-        CustomTextField field(QStringLiteral("From Date"), [&taps] { ++taps; }, Qt::white, m_window.get());
+        CustomTextField field(QStringLiteral("From Date"), [&taps] { ++taps; }, ColourRole::OnDark, m_window.get());
         m_window->layout()->addWidget(&field);
         field.setText(QStringLiteral("01-Mar-2024"));
         QTRY_VERIFY(field.isVisible());

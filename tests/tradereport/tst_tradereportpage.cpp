@@ -4,6 +4,7 @@
 #include "TradeFixtures.h"
 #include "providers/TradeBookProvider.h"
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 #include "screens/TradeReport/TradeReportScreen.h"
 #include "services/async/Clock.h"
 #include "widgets/charts/BalanceCurve.h"
@@ -178,7 +179,7 @@ void TestTradeReportPage::reportShowsTilesBalancesAndSummary()
     QCOMPARE(m_page->listView()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
     QCOMPARE(m_page->totalsCard()->totalPL()->text(), "300.00 ₹");
-    QVERIFY(m_page->totalsCard()->totalPL()->styleSheet().contains(ColorManager::green().name()));
+    QCOMPARE(ThemeManager::colourOf(m_page->totalsCard()->totalPL()), ColorManager::green());
     QVERIFY(m_page->summary()->isVisible());
     QCOMPARE(m_page->summary()->rows().at(0), QStringList({"No of Trades", "3", "Win Rate", "66.67 %"}));
     QVERIFY(m_page->moreStatistics()->isVisible());
@@ -350,7 +351,7 @@ void TestTradeReportPage::trendChartZoomAndTooltip()
     QTest::mouseClick(chart, Qt::LeftButton, {}, column);
     QVERIFY(chart->tooltipCard()->isVisible());
     QCOMPARE(chart->tooltipCard()->text(), "Date : 14-03-2025\nPoints Gain : -200.00\nP&L : -200.00");
-    QVERIFY(chart->tooltipCard()->styleSheet().contains("#ffc91003"));
+    QCOMPARE(ThemeManager::colourOf(chart->tooltipCard()).name(QColor::HexArgb), "#ffc91003");
     QTRY_VERIFY_WITH_TIMEOUT(!chart->tooltipCard()->isVisible(), TradeTrendChart::kTooltipMs + 2000);
 }
 

@@ -4,6 +4,7 @@
 #include "HolidaySection.h"
 #include "LotSizeSection.h"
 #include "providers/ConfigurationProvider.h"
+#include "resources/ThemeManager.h"
 #include "widgets/cards/CardListView.h"
 #include "widgets/controls/ChipRow.h"
 #include "widgets/controls/FloatingButton.h"
@@ -35,10 +36,8 @@ QLabel *messageLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QStringLiteral("sectionMessage"));
-    QFont font = label->font();
-    font.setPixelSize(15);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    label->setFont(ThemeManager::font(FontRole::Message));
+    ThemeManager::setStyleRole(label, StyleRole::CardText);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }

@@ -1,6 +1,7 @@
 #include "LotSizeSection.h"
 
 #include "providers/ConfigurationProvider.h"
+#include "resources/ThemeManager.h"
 #include "services/changes/ChangeRules.h"
 #include "widgets/cards/MasterDataTile.h"
 
@@ -56,10 +57,7 @@ QWidget *LotSizeSection::instrumentHeading(const LotSizeMasterModel &record, QWi
 {
     auto *instrument = new QLabel(record.Instrument.value_or(QString()), dialog);
     instrument->setObjectName(QStringLiteral("lotInstrument"));
-    QFont bold = instrument->font();
-    bold.setBold(true);
-    bold.setPixelSize(18);
-    instrument->setFont(bold);
+    instrument->setFont(ThemeManager::font(FontRole::LotSize));
     return instrument;
 }
 

@@ -2,6 +2,7 @@
 
 #include "providers/CompanyDirectory.h"
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 #include "services/async/BoundWork.h"
 #include "services/changes/ChangeRules.h"
 #include "services/net/ConsoleLog.h"
@@ -69,9 +70,9 @@ QWidget *EquityAchiverScreen::buildSearchRow()
     searchButton->setObjectName(QStringLiteral("searchButton"));
     searchButton->setAccessibleName(QStringLiteral("Search"));
     searchButton->setToolTip(QStringLiteral("Search"));
-    searchButton->setIcon(svgIcon(QStringLiteral(":/assets/images/searchicon.svg"), QColor(Qt::white)));
+    searchButton->setIcon(svgIcon(QStringLiteral(":/assets/images/searchicon.svg"), ColorManager::of(ColourRole::OnDark)));
     searchButton->setIconSize(QSize(25, 25));
-    searchButton->setProperty("kavroRole", QStringLiteral("iconButton"));
+    ThemeManager::setStyleRole(searchButton, StyleRole::IconButton);
     outline->layout()->addWidget(searchButton);
     connect(searchButton, &QToolButton::clicked, this, &EquityAchiverScreen::search);
     layout->addWidget(outline, 1);
@@ -80,9 +81,9 @@ QWidget *EquityAchiverScreen::buildSearchRow()
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
     refreshButton->setAccessibleName(QStringLiteral("Refresh"));
     refreshButton->setToolTip(QStringLiteral("Refresh"));
-    refreshButton->setIcon(svgIcon(QStringLiteral(":/assets/images/refreshicon.svg"), QColor(Qt::white)));
+    refreshButton->setIcon(svgIcon(QStringLiteral(":/assets/images/refreshicon.svg"), ColorManager::of(ColourRole::OnDark)));
     refreshButton->setIconSize(QSize(28, 28));
-    refreshButton->setProperty("kavroRole", QStringLiteral("iconButton"));
+    ThemeManager::setStyleRole(refreshButton, StyleRole::IconButton);
     connect(refreshButton, &QToolButton::clicked, this, &EquityAchiverScreen::reload);
     layout->addWidget(refreshButton);
     return row;
@@ -105,11 +106,7 @@ void EquityAchiverScreen::buildList()
     m_list->setModel(m_model);
     m_list->leaveRoomBelow(floatingButtonRoom());
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_list->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { width: 10px; background: #3a3a3a; margin: 0; }"
-                       "QScrollBar::handle:vertical { background: %1; min-height: 30px; border-radius: 5px; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }")
-            .arg(ColorManager::deepOrange().name()));
+    ThemeManager::setStyleRole(m_list->verticalScrollBar(), StyleRole::DarkScrollBar);
     connect(m_tile, &CardDelegate::actionRequested, this,
             [this](int, const QModelIndex &index) { _editcard(index.row()); });
 }

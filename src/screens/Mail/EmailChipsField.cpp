@@ -1,6 +1,7 @@
 #include "EmailChipsField.h"
 
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,7 +21,7 @@ EmailChipsField::EmailChipsField(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("toField"));
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("toFrame"));
-    frame->setProperty("kavroRole", QStringLiteral("fieldFrame"));
+    ThemeManager::setStyleRole(frame, StyleRole::FieldFrame);
     m_frame = frame;
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(6, 4, 6, 4);
@@ -39,7 +40,7 @@ EmailChipsField::EmailChipsField(QWidget *parent) : QWidget(parent)
 
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("toError"));
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(ColorManager::red().name()));
+    ThemeManager::setStyleRole(m_error, StyleRole::ColouredText, ColourRole::Loss);
     m_error->hide();
     connect(m_editor, &QLineEdit::textEdited, m_error, &QLabel::hide);
 
@@ -148,7 +149,7 @@ void EmailChipsField::rebuildChips()
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
         auto *chip = new QFrame(m_chipBox);
         chip->setObjectName(QStringLiteral("emailChip"));
-        chip->setStyleSheet(QStringLiteral("#emailChip { background: #eeeeee; border-radius: 12px; }"));
+        ThemeManager::setStyleRole(chip, StyleRole::EmailChip);
         auto *row = new QHBoxLayout(chip);
         row->setContentsMargins(10, 2, 4, 2);
         row->addWidget(new QLabel(m_chips.at(i), chip));

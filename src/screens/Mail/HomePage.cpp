@@ -4,6 +4,7 @@
 #include "MailPreviewDialog.h"
 #include "SendLogPanel.h"
 #include "providers/MyMailProvider.h"
+#include "resources/ThemeManager.h"
 #include "services/async/BoundWork.h"
 
 #include <QButtonGroup>
@@ -23,7 +24,7 @@ namespace {
 QLabel *fieldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-weight: bold; margin-top: 8px;"));
+    ThemeManager::setStyleRole(label, StyleRole::FieldCaption);
     return label;
 }
 
@@ -38,7 +39,7 @@ HomePage::HomePage(MyMailProvider &mail, QWidget *parent) : QWidget(parent), m_m
 {
     setObjectName(QStringLiteral("homePage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#homePage { background: white; } #homePage QRadioButton { color: black; }"));
+    ThemeManager::setStyleRole(this, StyleRole::LightForm);
     m_to = new EmailChipsField(this);
     connect(m_to, &EmailChipsField::reported, &m_mail.recipients(), &MailRecipients::updateCustomEmails);
 
@@ -91,7 +92,7 @@ HomePage::HomePage(MyMailProvider &mail, QWidget *parent) : QWidget(parent), m_m
     connect(m_preview, &QPushButton::clicked, this, &HomePage::openPreview);
     m_send = new QPushButton(QStringLiteral("Send Mail"), this);
     m_send->setObjectName(QStringLiteral("sendMailButton"));
-    m_send->setProperty("kavroRole", QStringLiteral("action"));
+    ThemeManager::setStyleRole(m_send, StyleRole::Action);
     m_send->setMinimumHeight(50);
     m_send->setCursor(Qt::PointingHandCursor);
     connect(m_send, &QPushButton::clicked, this, &HomePage::send);

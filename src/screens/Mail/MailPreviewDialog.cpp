@@ -2,6 +2,7 @@
 
 #include "providers/MyMailProvider.h"
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 #include "widgets/dialogs/DialogParts.h"
 
 #include <QComboBox>
@@ -72,11 +73,11 @@ void MailPreviewDialog::showUser(int row)
     showMessage(preview.message);
     if (preview.unknownPlaceholders.isEmpty()) {
         m_unknown->setText(QStringLiteral("Every placeholder is filled."));
-        m_unknown->setStyleSheet(QStringLiteral("color: %1;").arg(ColorManager::green().name()));
+        ThemeManager::setStyleRole(m_unknown, StyleRole::ColouredText, ColourRole::Gain);
     } else {
         m_unknown->setText(QStringLiteral("Placeholders that name no key of the user and go out as typed: ") +
                            preview.unknownPlaceholders.join(QStringLiteral(", ")));
-        m_unknown->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(ColorManager::red().name()));
+        ThemeManager::setStyleRole(m_unknown, StyleRole::BoldColouredText, ColourRole::Loss);
     }
 }
 

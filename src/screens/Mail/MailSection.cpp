@@ -1,5 +1,6 @@
 #include "MailSection.h"
 
+#include "resources/ThemeManager.h"
 #include "widgets/controls/LoadStatusView.h"
 #include "widgets/controls/TextFit.h"
 #include "HomePage.h"
@@ -29,7 +30,7 @@ MailSection::MailSection(MyMailProvider &settings, UiPrompts &prompts, QWidget *
     setObjectName(QStringLiteral("mailSection"));
     setAccessibleName(QStringLiteral("MAIL SECTION"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#mailSection { background: white; } #mailSection QLabel { color: black; }"));
+    ThemeManager::setStyleRole(this, StyleRole::LightPage);
 
     auto *title = new MailTitleBar(QStringLiteral("Mail Sender"), false, this);
     QToolButton *gear = title->addButton(QStringLiteral("\u2699"), QString(), QStringLiteral("mailSettingsButton"));
@@ -51,7 +52,7 @@ MailSection::MailSection(MyMailProvider &settings, UiPrompts &prompts, QWidget *
     body->addWidget(buildUserPanel(), 1);
     auto *rule = new QFrame(this);
     rule->setFrameShape(QFrame::VLine);
-    rule->setProperty("kavroRole", QStringLiteral("divider"));
+    ThemeManager::setStyleRole(rule, StyleRole::Divider);
     body->addWidget(rule);
     body->addWidget(scroll, 3);
 
@@ -91,7 +92,7 @@ QWidget *MailSection::buildUserPanel()
     });
     auto *divider = new QFrame(panel);
     divider->setFrameShape(QFrame::HLine);
-    divider->setProperty("kavroRole", QStringLiteral("divider"));
+    ThemeManager::setStyleRole(divider, StyleRole::Divider);
 
     m_search = new QLineEdit(panel);
     m_search->setObjectName(QStringLiteral("mailUserSearch"));

@@ -1,6 +1,7 @@
 #include "MailTitleBar.h"
 
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,9 +16,7 @@ QToolButton *flatButton(const QString &text, const QString &objectName, QWidget 
     button->setText(text);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: none;"
-                                         " font-size: 18px; padding: 4px 10px; }"
-                                         "QToolButton:hover { background: rgba(255,255,255,40); border-radius: 4px; }"));
+    ThemeManager::setStyleRole(button, StyleRole::MailTitleButton);
     return button;
 }
 
@@ -27,7 +26,7 @@ MailTitleBar::MailTitleBar(const QString &title, bool withBack, QWidget *parent)
 {
     setObjectName(QStringLiteral("mailTitleBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#mailTitleBar { background: %1; }").arg(ColorManager::deepOrange().name()));
+    ThemeManager::setStyleRole(this, StyleRole::MailTitleBar);
     setFixedHeight(56);
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(8, 0, 8, 0);
@@ -39,7 +38,7 @@ MailTitleBar::MailTitleBar(const QString &title, bool withBack, QWidget *parent)
     }
     auto *label = new QLabel(title, this);
     label->setObjectName(QStringLiteral("mailTitle"));
-    label->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: bold;"));
+    ThemeManager::setStyleRole(label, StyleRole::MailTitle);
     m_row->addWidget(label);
     m_row->addStretch(1);
 }

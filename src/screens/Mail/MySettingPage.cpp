@@ -2,6 +2,7 @@
 
 #include "MailTitleBar.h"
 #include "providers/MailSettings.h"
+#include "resources/ThemeManager.h"
 #include "services/async/BoundWork.h"
 #include "resources/ColorManager.h"
 #include "services/async/DeleteLater.h"
@@ -25,7 +26,7 @@ MySettingPage::MySettingPage(MailSettings &settings, UiPrompts &prompts, QWidget
     setObjectName(QStringLiteral("mySettingPage"));
     setAccessibleName(QStringLiteral("Setting"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#mySettingPage { background: white; } #mySettingPage QLabel { color: black; }"));
+    ThemeManager::setStyleRole(this, StyleRole::LightPage);
 
     auto *title = new MailTitleBar(QStringLiteral("Setting"), true, this);
     connect(title, &MailTitleBar::backRequested, this, &QWidget::close);
@@ -71,10 +72,10 @@ QWidget *MySettingPage::settingLine(const QString &label, QLabel *&value, Shared
     auto *line = new QWidget(this);
     line->setObjectName(keyName(key) + QStringLiteral("Line"));
     auto *name = new QLabel(label, line);
-    name->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
+    ThemeManager::setStyleRole(name, StyleRole::Heading);
     value = new QLabel(line);
     value->setObjectName(keyName(key) + QStringLiteral("Value"));
-    value->setStyleSheet(QStringLiteral("font-size: 15px;"));
+    ThemeManager::setStyleRole(value, StyleRole::SettingValue);
     value->setAccessibleName(label);
     auto *edit = new QToolButton(line);
     edit->setObjectName(keyName(key) + QStringLiteral("Edit"));
@@ -82,7 +83,7 @@ QWidget *MySettingPage::settingLine(const QString &label, QLabel *&value, Shared
     edit->setAccessibleName(QStringLiteral("Edit ") + label);
     edit->setToolTip(QStringLiteral("Edit ") + label);
     edit->setAutoRaise(true);
-    edit->setStyleSheet(QStringLiteral("font-size: 18px;"));
+    ThemeManager::setStyleRole(edit, StyleRole::SettingEdit);
     connect(edit, &QToolButton::clicked, this,
             [this, label, key] { startBound(this, [this, label, key] { return showUpdateDialog(label, key); }); });
     auto *row = new QHBoxLayout(line);
@@ -120,11 +121,11 @@ QCoro::Task<void> MySettingPage::showUpdateDialog(QString label, SharedPrefKeys 
     dialog->setWindowTitle(QStringLiteral("Update ") + label);
     QVBoxLayout *layout = dialogLayout(dialog.get());
     QLabel *heading = dialogTitle(QStringLiteral("Update ") + label, dialog.get());
-    heading->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold;"));
+    ThemeManager::setStyleRole(heading, StyleRole::DialogHeading);
     layout->addWidget(heading);
     auto *field = new QLineEdit(dialog.get());
     field->setObjectName(QStringLiteral("updateField"));
-    field->setProperty("kavroRole", QStringLiteral("dialogField"));
+    ThemeManager::setStyleRole(field, StyleRole::DialogField);
     field->setPlaceholderText(label);
     field->setAccessibleName(label);
     // The current value to correct; a password is never shown, only replaced.
@@ -138,7 +139,7 @@ QCoro::Task<void> MySettingPage::showUpdateDialog(QString label, SharedPrefKeys 
     layout->addWidget(field);
     auto *problem = new QLabel(dialog.get());
     problem->setObjectName(QStringLiteral("updateProblem"));
-    problem->setStyleSheet(QStringLiteral("color: %1;").arg(ColorManager::red().name()));
+    ThemeManager::setStyleRole(problem, StyleRole::ColouredText, ColourRole::Loss);
     reserveLine(problem);
     problem->hide();
     layout->addWidget(problem);

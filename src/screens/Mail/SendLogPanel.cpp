@@ -2,6 +2,7 @@
 
 #include "providers/MailSending.h"
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 #include "services/async/BoundWork.h"
 
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ protected:
         const QColor colour = state == SendLog::State::Sent      ? ColorManager::green()
                               : state == SendLog::State::Failed  ? ColorManager::red()
                               : state == SendLog::State::Skipped ? ColorManager::deepOrange()
-                                                                 : QColor(Qt::darkGray);
+                                                                 : ColorManager::of(ColourRole::Pending);
         option->palette.setColor(QPalette::Text, colour);
     }
 };
@@ -39,7 +40,7 @@ SendLogPanel::SendLogPanel(MailSending &sending, QWidget *parent) : QWidget(pare
 {
     setObjectName(QStringLiteral("sendLogPanel"));
     auto *title = new QLabel(QStringLiteral("Send log"), this);
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
+    ThemeManager::setStyleRole(title, StyleRole::Heading);
     m_progressText = new QLabel(this);
     m_progressText->setObjectName(QStringLiteral("sendProgress"));
     m_progress = new QProgressBar(this);

@@ -2,6 +2,7 @@
 
 #include "providers/TradeProvider.h"
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 #include "services/async/BoundWork.h"
 #include "services/async/Clock.h"
 #include "services/reports/ExportNotice.h"
@@ -106,7 +107,7 @@ QWidget *PriceTrackerScreen::buildControls()
 CustomTextField *PriceTrackerScreen::_buildDateTimePicker(const QString &label, const QString &objectName,
                                                           std::function<void()> onTap, QWidget *parent)
 {
-    auto *field = new CustomTextField(label, std::move(onTap), ColorManager::whiteA700(), parent);
+    auto *field = new CustomTextField(label, std::move(onTap), ColourRole::OnDark, parent);
     field->setObjectName(objectName);
     field->setAccessibleName(label);
     return field;
@@ -122,11 +123,7 @@ QComboBox *PriceTrackerScreen::_buildDropdownButton(QWidget *parent)
     box->setMinimumContentsLength(10);
     box->setMinimumHeight(48);
     box->setCursor(Qt::PointingHandCursor);
-    box->setStyleSheet(QStringLiteral("QComboBox { color: white; background: transparent; border: 1px solid white;"
-                                      " border-radius: 5px; padding: 6px 10px; margin: 5px; }"
-                                      "QComboBox QAbstractItemView { background: %1; color: white;"
-                                      " selection-background-color: %2; }")
-                           .arg(ColorManager::balck255().name(), ColorManager::deepOrange().name()));
+    ThemeManager::setStyleRole(box, StyleRole::DarkDropDown);
     connect(box, &QComboBox::activated, this,
             [this, box](int index) { m_provider.setSelectedInstrument(box->itemText(index)); });
     return box;
@@ -143,8 +140,7 @@ QWidget *PriceTrackerScreen::buildChartArea()
     m_chartCard = new QWidget(m_chartArea);
     m_chartCard->setObjectName(QStringLiteral("chartCard"));
     m_chartCard->setAttribute(Qt::WA_StyledBackground);
-    m_chartCard->setStyleSheet(
-        QStringLiteral("#chartCard { background: %1; border-radius: 5px; }").arg(ColorManager::balck255().name()));
+    ThemeManager::setStyleRole(m_chartCard, StyleRole::ChartCard);
     auto *card = new QVBoxLayout(m_chartCard);
     card->setContentsMargins(6, 6, 6, 6);
     m_chart = new PriceChart(m_chartCard);

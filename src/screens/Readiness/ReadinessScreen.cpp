@@ -2,6 +2,7 @@
 
 #include "providers/ReadinessProvider.h"
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 #include "services/async/BoundWork.h"
 #include "services/async/Clock.h"
 #include "services/text/DateText.h"
@@ -24,19 +25,19 @@
 
 namespace {
 
-QColor colourOf(Readiness status)
+ColourRole colourOf(Readiness status)
 {
     switch (status) {
     case Readiness::Green:
-        return ColorManager::green();
+        return ColourRole::Gain;
     case Readiness::Amber:
-        return ColorManager::orange();
+        return ColourRole::Caution;
     case Readiness::Red:
-        return ColorManager::red();
+        return ColourRole::Loss;
     case Readiness::Unknown:
         break;
     }
-    return QColor(0x9E, 0x9E, 0x9E);
+    return ColourRole::Muted;
 }
 
 QLabel *cell(const QString &text, const QString &objectName, QWidget *parent)
@@ -194,9 +195,7 @@ void ReadinessScreen::showRows()
                              QStringLiteral("Count"), QString()};
     for (int column = 0; column < titles.size(); ++column) {
         QLabel *title = cell(titles.at(column), QStringLiteral("readinessHeader"), m_table);
-        QFont bold = title->font();
-        bold.setBold(true);
-        title->setFont(bold);
+        title->setFont(ThemeManager::font(FontRole::Strong));
         m_grid->addWidget(title, 0, column);
     }
     const QList<ReadinessRow> &rows = m_provider->rows();
@@ -210,9 +209,7 @@ void ReadinessScreen::addRow(int line, const ReadinessRow &row)
     QLabel *status = cell(readinessName(row.status), QStringLiteral("readinessStatus"), m_table);
     status->setAlignment(Qt::AlignCenter);
     status->setMinimumWidth(90);
-    status->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 5px; padding: 4px 8px; "
-                                         "font-weight: bold; }")
-                              .arg(colourOf(row.status).name()));
+    ThemeManager::setStyleRole(status, StyleRole::Badge, colourOf(row.status));
     QLabel *reason = cell(row.reason, QStringLiteral("readinessReason"), m_table);
     reason->setWordWrap(true);
     m_grid->addWidget(status, line, 0);

@@ -2,7 +2,7 @@
 
 #include "providers/TradeBookProvider.h"
 #include "providers/TradeReportText.h"
-#include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,11 +20,8 @@ constexpr int kFiguresPerLine = 4;
 QLabel *cell(bool bold, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    QFont font = label->font();
-    font.setPixelSize(13);
-    font.setWeight(bold ? QFont::DemiBold : QFont::Normal);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    label->setFont(ThemeManager::font(bold ? FontRole::CardSmallStrong : FontRole::CardSmall));
+    ThemeManager::setStyleRole(label, StyleRole::CardText);
     return label;
 }
 
@@ -41,11 +38,7 @@ QTableWidget *newDayTable(QWidget *parent)
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);
     table->setMaximumHeight(130);
-    table->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; color: white; gridline-color: #3a3b40;"
-                                        " border: none; }"
-                                        "QHeaderView::section { background: %1; color: white; border: none;"
-                                        " padding: 3px; font-weight: 600; }")
-                             .arg(ColorManager::deepOrange().name()));
+    ThemeManager::setStyleRole(table, StyleRole::DayTable);
     return table;
 }
 
@@ -55,16 +48,14 @@ MoreStatisticsPanel::MoreStatisticsPanel(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("moreStatistics"));
     setAccessibleName(QStringLiteral("More statistics"));
-    setStyleSheet(QStringLiteral("QFrame#moreStatistics { background: %1; border-radius: 10px; }")
-                      .arg(ColorManager::balck255().name()));
+    ThemeManager::setStyleRole(this, StyleRole::SummaryCard);
 
     m_header = new QToolButton(this);
     m_header->setObjectName(QStringLiteral("moreStatisticsHeader"));
     m_header->setText(QStringLiteral("More statistics"));
     m_header->setCheckable(true);
     m_header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_header->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: none;"
-                                           " font-weight: 600; }"));
+    ThemeManager::setStyleRole(m_header, StyleRole::PanelToggle);
     connect(m_header, &QToolButton::toggled, this, &MoreStatisticsPanel::setExpanded);
 
     m_body = new QWidget(this);

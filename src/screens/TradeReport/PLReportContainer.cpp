@@ -1,5 +1,6 @@
 #include "PLReportContainer.h"
 
+#include "resources/ThemeManager.h"
 #include "widgets/cards/TradeListModel.h"
 #include "providers/TradeReportText.h"
 #include "resources/ColorManager.h"
@@ -38,14 +39,9 @@ void spread(QPainter *painter, const QRect &row, const QList<Part> &parts)
 } // namespace
 
 PLReportContainer::PLReportContainer(QObject *parent)
-    : CardDelegate(parent), m_title(QGuiApplication::font()), m_plain(QGuiApplication::font()),
-      m_strong(QGuiApplication::font())
+    : CardDelegate(parent), m_title(ThemeManager::font(FontRole::CardTitle)),
+      m_plain(ThemeManager::font(FontRole::CardText)), m_strong(ThemeManager::font(FontRole::CardStrong))
 {
-    m_title.setPixelSize(16);
-    m_title.setWeight(QFont::Bold);
-    m_plain.setPixelSize(14);
-    m_strong.setPixelSize(14);
-    m_strong.setWeight(QFont::DemiBold);
 }
 
 QSize PLReportContainer::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
@@ -73,7 +69,7 @@ void PLReportContainer::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QRect inner = card.adjusted(16, 10, -16, -10);
     const int rowHeight = inner.height() / 6;
     auto row = [&](int n) { return QRect(inner.left(), inner.top() + n * rowHeight, inner.width(), rowHeight); };
-    const QColor white = Qt::white;
+    const QColor white = ColorManager::of(ColourRole::OnDark);
 
     // Row 1: the instrument; a green dot and the quantity at the right.
     const QRect first = row(0);

@@ -1,6 +1,7 @@
 #include "TradeReportScreen.h"
 
 #include "providers/TradeBookProvider.h"
+#include "resources/ThemeManager.h"
 #include "services/async/BoundWork.h"
 #include "services/changes/UiPrompts.h"
 #include "widgets/charts/BalanceCurve.h"
@@ -59,16 +60,6 @@ bool isEquity(const QString &section)
     return section == u"EQUITY";
 }
 
-QString radioStyle()
-{
-    return QStringLiteral(
-               "QRadioButton { color: white; spacing: 6px; }"
-               "QRadioButton::indicator { width: 14px; height: 14px; border-radius: 9px; border: 2px solid white; }"
-               "QRadioButton::indicator:checked { border: 2px solid %1; background: qradialgradient(cx:0.5, cy:0.5,"
-               " radius:0.5, fx:0.5, fy:0.5, stop:0 %1, stop:0.55 %1, stop:0.6 transparent); }")
-        .arg(ColorManager::deepOrange().name());
-}
-
 // One radio group; the checked button's value goes to `store`.
 QHBoxLayout *radioGroup(const QList<Choice> &choices, const QString &name, QButtonGroup *group, QWidget *parent,
                         std::function<void(QString)> store)
@@ -92,16 +83,6 @@ void check(QButtonGroup *group, const QList<Choice> &choices, const QString &val
         if (choices.at(i).value == value)
             group->button(i)->setChecked(true);
     }
-}
-
-QString scrollBarStyle()
-{
-    // Thumb and track always shown, 10 wide, the thumb deep orange.
-    return QStringLiteral("QScrollBar:vertical { width: 10px; background: rgba(255, 255, 255, 30); margin: 0; }"
-                          "QScrollBar::handle:vertical { background: %1; min-height: 24px; border-radius: 5px; }"
-                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-        .arg(ColorManager::deepOrange().name());
 }
 
 // The summary's room: its least height below the list, the height below
@@ -151,7 +132,7 @@ TradeReportScreen::TradeReportScreen(TradeBookProvider &book, UiPrompts &prompts
     auto *noData = new QLabel(QStringLiteral("No Data Available"), this);
     noData->setObjectName(QStringLiteral("noDataAvailable"));
     noData->setAlignment(Qt::AlignCenter);
-    noData->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
+    ThemeManager::setStyleRole(noData, StyleRole::NoDataText);
 
     m_reportPanel = report;
     m_noData = noData;
@@ -190,11 +171,11 @@ QWidget *TradeReportScreen::buildDateRow()
     m_search->setObjectName(QStringLiteral("searchButton"));
     m_search->setAccessibleName(QStringLiteral("Search"));
     m_search->setToolTip(QStringLiteral("Search"));
-    m_search->setIcon(svgIcon(QStringLiteral(":/assets/images/searchicon.svg"), Qt::white));
+    m_search->setIcon(svgIcon(QStringLiteral(":/assets/images/searchicon.svg"), ColorManager::of(ColourRole::OnDark)));
     m_search->setIconSize(QSize(26, 26));
     m_search->setFixedSize(50, 70);
     m_search->setCursor(Qt::PointingHandCursor);
-    m_search->setProperty("kavroRole", QStringLiteral("outlinedIconButton"));
+    ThemeManager::setStyleRole(m_search, StyleRole::OutlinedIconButton);
     m_search->setProperty("kavroPageSearch", true);
     connect(m_search, &QToolButton::clicked, this, &TradeReportScreen::search);
     layout->addWidget(m_dates, 1);
@@ -206,7 +187,7 @@ QWidget *TradeReportScreen::buildRadioRow()
 {
     m_radioRow = new QWidget(this);
     m_radioRow->setObjectName(QStringLiteral("radioRow"));
-    m_radioRow->setStyleSheet(radioStyle());
+    ThemeManager::setStyleRole(m_radioRow, StyleRole::RadioRow);
     m_views = new QButtonGroup(m_radioRow);
     m_kinds = new QButtonGroup(m_radioRow);
     auto *layout = new QHBoxLayout(m_radioRow);
@@ -232,7 +213,7 @@ QWidget *TradeReportScreen::buildContent()
     spinner->setRange(0, 0);
     spinner->setTextVisible(false);
     spinner->setFixedSize(160, 6);
-    spinner->setProperty("kavroRole", QStringLiteral("busyBar"));
+    ThemeManager::setStyleRole(spinner, StyleRole::BusyBar);
     loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
 
     auto *empty = new EmptyWidget(m_content);
@@ -248,7 +229,7 @@ QWidget *TradeReportScreen::buildContent()
     m_list->setAccessibleName(QStringLiteral("Trades"));
     m_list->setModel(m_model);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_list->verticalScrollBar()->setStyleSheet(scrollBarStyle());
+    ThemeManager::setStyleRole(m_list->verticalScrollBar(), StyleRole::ThinScrollBar); // always shown, 10 wide
 
     m_chart = new TradeTrendChart(m_content);
     m_curve = new BalanceCurve(m_content);
@@ -269,8 +250,8 @@ QWidget *TradeReportScreen::scrolling(QWidget *summary)
     m_summaryScroll->setFrameShape(QFrame::NoFrame);
     m_summaryScroll->setFocusPolicy(Qt::NoFocus); // Tab reaches the panel's own controls
     m_summaryScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_summaryScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    m_summaryScroll->verticalScrollBar()->setStyleSheet(scrollBarStyle());
+    ThemeManager::setStyleRole(m_summaryScroll, StyleRole::TransparentScroll);
+    ThemeManager::setStyleRole(m_summaryScroll->verticalScrollBar(), StyleRole::ThinScrollBar);
     m_summaryScroll->setMinimumHeight(kSummaryMinimum);
     m_summaryScroll->setWidget(summary);
     return m_summaryScroll;
@@ -316,7 +297,7 @@ QWidget *TradeReportScreen::buildSummary()
     layout->setSpacing(6);
     auto *divider = new QFrame(m_summaryArea);
     divider->setFrameShape(QFrame::HLine);
-    divider->setProperty("kavroRole", QStringLiteral("divider"));
+    ThemeManager::setStyleRole(divider, StyleRole::Divider);
     m_totals = new TotalsCard(m_summaryArea);
     m_summary = new SummryContainer(m_summaryArea);
     m_more = new MoreStatisticsPanel(m_summaryArea);

@@ -2,6 +2,7 @@
 
 #include "providers/TradeReportText.h"
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,21 +11,18 @@
 
 namespace {
 
-QLabel *text(const QString &shown, int pixelSize, bool bold, QWidget *parent)
+QLabel *text(const QString &shown, FontRole face, QWidget *parent)
 {
     auto *label = new QLabel(shown, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    label->setFont(ThemeManager::font(face));
+    ThemeManager::setStyleRole(label, StyleRole::CardText);
     return label;
 }
 
 void showColoured(QLabel *label, const TradeReportText::Toned &value)
 {
     label->setText(value.text);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ColorManager::of(value.tone).name()));
+    ThemeManager::setStyleRole(label, StyleRole::ColouredText, ColorManager::roleOf(value.tone));
 }
 
 // A label and its value side by side.
@@ -37,37 +35,35 @@ QHBoxLayout *pair(QLabel *label, QLabel *value)
     return line;
 }
 
-void darkCard(QFrame *frame, const QString &name, int radius)
+void darkCard(QFrame *frame, const QString &name, StyleRole look)
 {
     frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }")
-                             .arg(name, ColorManager::balck255().name())
-                             .arg(radius));
+    ThemeManager::setStyleRole(frame, look);
 }
 
 } // namespace
 
 TotalsCard::TotalsCard(QWidget *parent) : QFrame(parent)
 {
-    darkCard(this, QStringLiteral("totalsCard"), 12);
+    darkCard(this, QStringLiteral("totalsCard"), StyleRole::TotalsCard);
     setAccessibleName(QStringLiteral("Totals"));
-    m_totalPL = text({}, 16, true, this);
+    m_totalPL = text({}, FontRole::CardTitle, this);
     m_totalPL->setObjectName(QStringLiteral("totalPLValue"));
-    m_totalPoints = text({}, 16, true, this);
+    m_totalPoints = text({}, FontRole::CardTitle, this);
     m_totalPoints->setObjectName(QStringLiteral("totalPointsValue"));
-    m_perDay = text({}, 12, false, this);
+    m_perDay = text({}, FontRole::CardNote, this);
     m_perDay->setObjectName(QStringLiteral("perDayValue"));
 
     auto *right = new QVBoxLayout;
     right->setSpacing(2);
-    right->addLayout(pair(text(QStringLiteral("Total Points : "), 16, true, this), m_totalPoints));
-    right->addLayout(pair(text(QStringLiteral("Avg point per day : "), 12, false, this), m_perDay));
+    right->addLayout(pair(text(QStringLiteral("Total Points : "), FontRole::CardTitle, this), m_totalPoints));
+    right->addLayout(pair(text(QStringLiteral("Avg point per day : "), FontRole::CardNote, this), m_perDay));
     right->itemAt(0)->layout()->setAlignment(Qt::AlignRight);
     right->itemAt(1)->layout()->setAlignment(Qt::AlignRight);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 10, 14, 10);
-    QHBoxLayout *left = pair(text(QStringLiteral("Total P&L : "), 16, true, this), m_totalPL);
+    QHBoxLayout *left = pair(text(QStringLiteral("Total P&L : "), FontRole::CardTitle, this), m_totalPL);
     layout->addLayout(left);
     layout->setAlignment(left, Qt::AlignTop);
     layout->addStretch(1);
@@ -85,14 +81,14 @@ void TotalsCard::present(const JsonNumber &totalPL, const JsonNumber &totalPoint
 
 SummryContainer::SummryContainer(QWidget *parent) : QFrame(parent)
 {
-    darkCard(this, QStringLiteral("summryContainer"), 10);
+    darkCard(this, QStringLiteral("summryContainer"), StyleRole::SummaryCard);
     setAccessibleName(QStringLiteral("Summary"));
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(14, 10, 14, 10);
     grid->setVerticalSpacing(6);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 4; ++column) {
-            QLabel *cell = text({}, 14, false, this);
+            QLabel *cell = text({}, FontRole::CardText, this);
             cell->setObjectName(QStringLiteral("summaryCell_%1_%2").arg(row).arg(column));
             grid->addWidget(cell, row, column, Qt::AlignLeft);
             m_cells.append(cell);

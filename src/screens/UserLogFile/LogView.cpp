@@ -13,10 +13,10 @@ namespace {
 constexpr int kMargin = 6;
 constexpr int kTabWidth = 4;
 
-const QColor kAmber(0xFF, 0xC1, 0x07);
-const QColor kLineNumber(0x9E, 0x9E, 0x9E);
-const QColor kMatch(0xFF, 0xC1, 0x07, 110);
-const QColor kCurrentMatch(0xFF, 0x57, 0x22, 200);
+const QColor kAmber = ColorManager::of(ColourRole::Warning);
+const QColor kLineNumber = ColorManager::of(ColourRole::Muted);
+const QColor kMatch = ColorManager::of(ColourRole::SearchMatch);
+const QColor kCurrentMatch = ColorManager::of(ColourRole::CurrentMatch);
 
 // Tabs as spaces; views without a tab are shown as they are.
 QString shown(QStringView line)
@@ -276,7 +276,7 @@ void LogView::paintEvent(QPaintEvent *)
             const bool current = m_current && m_current->line == line && m_current->column == column;
             painter.fillRect(QRectF(left, y, width, height), current ? kCurrentMatch : kMatch);
         }
-        QColor colour = Qt::white;
+        QColor colour = ColorManager::of(ColourRole::OnDark);
         if (m_levelColours) {
             switch (LogLines::levelOf(view)) {
             case LogLines::Level::Error:

@@ -1,6 +1,7 @@
 #include "LogViewer.h"
 
 #include "LogView.h"
+#include "resources/ThemeManager.h"
 #include "widgets/controls/TextFit.h"
 
 #include <QCheckBox>
@@ -32,20 +33,7 @@ QToolButton *toolButton(const QString &text, const QString &name, const QString 
 LogViewer::LogViewer(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("logViewer"));
-    setStyleSheet(QStringLiteral(
-        "QLineEdit { background: transparent; color: white; border: 1px solid white; border-radius: 5px;"
-        " padding: 4px 6px; }"
-        "QLineEdit:focus { border: 2px solid #FF5722; }"
-        "QLineEdit[invalid=\"true\"] { border-color: #F44336; }"
-        "QCheckBox, QLabel { color: white; }"
-        "QToolButton { color: white; background: transparent; border: 1px solid white; border-radius: 5px;"
-        " padding: 3px 8px; }"
-        "QToolButton:hover { background: rgba(255, 255, 255, 30); }"
-        "QToolButton:pressed { background: rgba(255, 255, 255, 60); }"
-        "QToolButton:focus { border: 2px solid #FF5722; }"
-        "QPushButton#saveFilteredButton { color: white; background: #FF5722; border: none; border-radius: 5px;"
-        " padding: 5px 10px; }"
-        "QPushButton#saveFilteredButton:disabled { background: #5d5d5d; color: #bdbdbd; }"));
+    ThemeManager::setStyleRole(this, StyleRole::LogViewer);
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("logSearch"));

@@ -74,7 +74,7 @@ QWidget *UserLogFile::buildControls()
 
     m_dateField = new CustomTextField(QStringLiteral("Select Date"),
                                       [this] { startBound(this, [this] { return pickDate(); }); },
-                                      QColor(Qt::white), row);
+                                      ColourRole::OnDark, row);
     m_dateField->setObjectName(QStringLiteral("selectDateField"));
 
     m_getButton = actionButton(QStringLiteral("GET"), QStringLiteral("getButton"), row);

@@ -4,6 +4,7 @@
 #include "providers/AutoTradeDraft.h"
 #include "providers/UserDirectory.h"
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 #include "services/changes/ChangeRules.h"
 #include "widgets/dialogs/DialogParts.h"
 #include "widgets/forms/Form.h"
@@ -64,7 +65,7 @@ QFrame *divider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
-    line->setProperty("kavroRole", QStringLiteral("divider"));
+    ThemeManager::setStyleRole(line, StyleRole::Divider);
     return line;
 }
 
@@ -95,7 +96,7 @@ AutoTradeDialog::AutoTradeDialog(AutoTradeDraft &draft, UserDirectory &directory
     m_refusals->setObjectName(QStringLiteral("allocationRefusals"));
     m_refusals->setTextFormat(Qt::PlainText);
     m_refusals->setWordWrap(true);
-    m_refusals->setStyleSheet(QStringLiteral("QLabel { color: #c62828; }"));
+    ThemeManager::setStyleRole(m_refusals, StyleRole::ColouredText, ColourRole::ErrorOnLight);
     reserveLine(m_refusals);
     layout->addWidget(m_refusals);
     layout->addLayout(cancelAndSendRow(
@@ -110,7 +111,7 @@ QWidget *AutoTradeDialog::buildTable()
     auto *table = new QWidget;
     table->setObjectName(QStringLiteral("allocationTable"));
     table->setAttribute(Qt::WA_StyledBackground);
-    table->setProperty("kavroRole", QStringLiteral("whitePanel"));
+    ThemeManager::setStyleRole(table, StyleRole::WhitePanel);
     auto *grid = new QGridLayout(table);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
@@ -130,7 +131,7 @@ QWidget *AutoTradeDialog::buildTable()
         field->setAlignment(Qt::AlignCenter);
         field->setFrame(false);
         field->setFixedWidth(64);
-        field->setProperty("kavroRole", QStringLiteral("plainField"));
+        ThemeManager::setStyleRole(field, StyleRole::PlainField);
         connect(field, &QLineEdit::textEdited, this, [this, row](const QString &text) { onPercentEdited(row, text); });
         m_percentFields[row] = field;
 

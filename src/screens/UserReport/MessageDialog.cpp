@@ -1,6 +1,7 @@
 #include "MessageDialog.h"
 
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 #include "services/changes/ChangeRules.h"
 #include "services/changes/UiPrompts.h"
 #include "widgets/dialogs/DialogParts.h"
@@ -25,7 +26,7 @@ MessageDialog::MessageDialog(const QString &title, const QString &recordName, co
     auto *fieldLabel = new QLabel(QStringLiteral("Message"), this);
     m_field->setObjectName(QStringLiteral("messageField"));
     m_field->setAccessibleName(QStringLiteral("Message"));
-    m_field->setProperty("kavroRole", QStringLiteral("dialogField"));
+    ThemeManager::setStyleRole(m_field, StyleRole::DialogField);
     connect(m_field, &QLineEdit::textChanged, this, &MessageDialog::messageChanged);
 
     QPushButton *cancel = dialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), this);

@@ -6,6 +6,7 @@
 #include "UserDialogHeader.h"
 #include "providers/AutoTradeDraft.h"
 #include "providers/UserDirectory.h"
+#include "resources/ColorManager.h"
 #include "services/async/BoundWork.h"
 #include "services/reports/UserReportExport.h"
 #include "services/reports/ExportNotice.h"
@@ -85,7 +86,7 @@ QWidget *UserReportScren::buildCountRow()
 
     auto *exports = m_exports = new ExportBar(row);
     QToolButton *info = exports->addBox(QStringLiteral("Info"), QStringLiteral("infoButton"),
-                                        svgIcon(QStringLiteral(":/assets/images/infoicon.svg"), QColor(Qt::white)));
+                                        svgIcon(QStringLiteral(":/assets/images/infoicon.svg"), ColorManager::of(ColourRole::OnDark)));
     info->setLayoutDirection(Qt::RightToLeft); // the information icon follows its label
     connect(exports, &ExportBar::excelRequested, this, &UserReportScren::exportToExcel);
     connect(exports, &ExportBar::pdfRequested, this, &UserReportScren::exportToPdf);

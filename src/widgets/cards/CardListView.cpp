@@ -1,6 +1,7 @@
 #include "CardListView.h"
 
 #include "CardDelegate.h"
+#include "resources/ThemeManager.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -17,7 +18,7 @@ CardListView::CardListView(CardDelegate *delegate, QWidget *parent) : QListView(
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
-    setProperty("kavroRole", QStringLiteral("cardList"));
+    ThemeManager::setStyleRole(this, StyleRole::CardList);
     setItemDelegate(delegate);
     setAccessibleDescription(delegate->keyHelp());
 }

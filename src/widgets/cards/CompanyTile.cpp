@@ -1,5 +1,7 @@
 #include "CompanyTile.h"
 
+#include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 #include "widgets/controls/PageParts.h"
 #include "models/CompanyMasterModel.h"
 #include "services/text/OutsideText.h"
@@ -28,10 +30,9 @@ CompanyTile::Columns CompanyTile::columnsOf(const CompanyMasterModel &company, i
 }
 
 CompanyTile::CompanyTile(QObject *parent)
-    : CardDelegate(parent), m_font(QGuiApplication::font()),
-      m_editIcon(svgIcon(QStringLiteral(":/assets/images/moreicon.svg"), QColor(Qt::white)))
+    : CardDelegate(parent), m_font(ThemeManager::font(FontRole::CardText)),
+      m_editIcon(svgIcon(QStringLiteral(":/assets/images/moreicon.svg"), ColorManager::of(ColourRole::OnDark)))
 {
-    m_font.setPixelSize(14);
     setActions({{Edit, QStringLiteral("Edit"), {Qt::Key_Return, Qt::Key_Enter, Qt::Key_E}, QStringLiteral("edit"),
                  [](const QRect &item, const QModelIndex &) { return editButton(item); }}});
 }
@@ -59,7 +60,7 @@ void CompanyTile::paint(QPainter *painter, const QStyleOptionViewItem &option, c
     paintCardFace(*painter, card, option.state & QStyle::State_HasFocus);
 
     painter->setFont(m_font);
-    painter->setPen(Qt::white);
+    painter->setPen(ColorManager::of(ColourRole::OnDark));
     const QFontMetrics metrics(m_font);
     const QRect button = editButton(option.rect);
     int left = card.left();

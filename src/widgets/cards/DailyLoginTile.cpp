@@ -1,15 +1,15 @@
 #include "DailyLoginTile.h"
 
 #include "models/DailyLoginModel.h"
+#include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 #include "services/text/DailyLoginText.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 
-DailyLoginTile::DailyLoginTile(QObject *parent) : CardDelegate(parent), m_font(QGuiApplication::font())
+DailyLoginTile::DailyLoginTile(QObject *parent) : CardDelegate(parent), m_font(ThemeManager::font(FontRole::CardHeadline))
 {
-    m_font.setPixelSize(15);
-    m_font.setBold(true);
 }
 
 QSize DailyLoginTile::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
@@ -30,7 +30,7 @@ void DailyLoginTile::paint(QPainter *painter, const QStyleOptionViewItem &option
     paintCardFace(*painter, card, option.state & QStyle::State_HasFocus);
 
     painter->setFont(m_font);
-    painter->setPen(Qt::white);
+    painter->setPen(ColorManager::of(ColourRole::OnDark));
     const QFontMetrics metrics(m_font);
     const QString columns[] = {text.date, text.time, text.margin};
     for (int i = 0; i < 3; ++i) {

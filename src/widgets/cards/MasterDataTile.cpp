@@ -1,5 +1,7 @@
 #include "MasterDataTile.h"
 
+#include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 #include "widgets/controls/PageParts.h"
 #include "services/text/MasterDataRows.h"
 #include "services/text/OutsideText.h"
@@ -10,14 +12,6 @@
 namespace {
 
 constexpr int kPadding = 16;
-
-QFont fontOf(int pixelSize, bool bold)
-{
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 void drawLine(QPainter &painter, const QRect &area, const QString &text, const QFont &font, const QColor &colour)
 {
@@ -31,9 +25,9 @@ void drawLine(QPainter &painter, const QRect &area, const QString &text, const Q
 } // namespace
 
 MasterDataTile::MasterDataTile(Buttons buttons, QObject *parent)
-    : CardDelegate(parent), m_titleFont(fontOf(15, true)), m_lineFont(fontOf(13, false)),
-      m_deleteIcon(svgIcon(QStringLiteral(":/assets/images/deleteicon.svg"), QColor(Qt::gray))),
-      m_editIcon(svgIcon(QStringLiteral(":/assets/images/moreicon.svg"), QColor(Qt::gray))), m_buttons(buttons)
+    : CardDelegate(parent), m_titleFont(ThemeManager::font(FontRole::CardHeadline)), m_lineFont(ThemeManager::font(FontRole::CardSmall)),
+      m_deleteIcon(svgIcon(QStringLiteral(":/assets/images/deleteicon.svg"), ColorManager::of(ColourRole::CardIcon))),
+      m_editIcon(svgIcon(QStringLiteral(":/assets/images/moreicon.svg"), ColorManager::of(ColourRole::CardIcon))), m_buttons(buttons)
 {
     const CardAction edit{Edit, QStringLiteral("Edit"), {Qt::Key_Return, Qt::Key_Enter, Qt::Key_E},
                           QStringLiteral("edit"), [](const QRect &item, const QModelIndex &) { return editButton(item); }};
@@ -44,7 +38,7 @@ MasterDataTile::MasterDataTile(Buttons buttons, QObject *parent)
 
 QColor MasterDataTile::markColour()
 {
-    return QColor(0xFF, 0xB7, 0x4D);
+    return ColorManager::of(ColourRole::Mark);
 }
 
 QRect MasterDataTile::cardRect(const QRect &itemRect)
@@ -82,9 +76,9 @@ void MasterDataTile::paint(QPainter *painter, const QStyleOptionViewItem &option
 
     const int textRight = (m_buttons == EditOnly ? editButton(option.rect) : deleteButton(option.rect)).left() - 8;
     const QRect text(card.left() + kPadding, card.top() + 8, textRight - card.left() - kPadding, card.height() - 16);
-    drawLine(*painter, QRect(text.left(), text.top(), text.width(), 24), row.title, m_titleFont, Qt::white);
+    drawLine(*painter, QRect(text.left(), text.top(), text.width(), 24), row.title, m_titleFont, ColorManager::of(ColourRole::OnDark));
     drawLine(*painter, QRect(text.left(), text.top() + 24, text.width(), 20), row.subtitle, m_lineFont,
-             QColor(0xBD, 0xBD, 0xBD));
+             ColorManager::of(ColourRole::CardSubtitle));
     if (!row.mark.isEmpty())
         drawLine(*painter, QRect(text.left(), text.top() + 44, text.width(), 20), QStringLiteral("⚠ ") + row.mark,
                  m_lineFont, markColour());

@@ -3,6 +3,7 @@
 #include "models/TradeDataModel.h"
 #include "providers/TradeProvider.h"
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 #include "services/text/TradeTileText.h"
 
 #include <QGuiApplication>
@@ -18,7 +19,7 @@ constexpr int kDotRadius = 10;
 struct Cell
 {
     QString text;
-    QColor colour = Qt::white;
+    QColor colour = ColorManager::of(ColourRole::OnDark);
     const QFont *font = nullptr;
 };
 
@@ -69,18 +70,13 @@ TreadDetailTile::RowSlots TreadDetailTile::spreadRow(const QList<int> &textWidth
 
 QColor TreadDetailTile::amber()
 {
-    return QColor::fromRgba(0xFFFFC107);
+    return ColorManager::of(ColourRole::Warning);
 }
 
 TreadDetailTile::TreadDetailTile(const TradeProvider &provider, QObject *parent)
-    : CardDelegate(parent), m_provider(provider), m_plain(QGuiApplication::font()), m_semiBold(m_plain),
-      m_instrument(m_plain)
+    : CardDelegate(parent), m_provider(provider), m_plain(ThemeManager::font(FontRole::CardText)),
+      m_semiBold(ThemeManager::font(FontRole::CardStrong)), m_instrument(ThemeManager::font(FontRole::CardTitle))
 {
-    m_plain.setPixelSize(14);
-    m_semiBold.setPixelSize(14);
-    m_semiBold.setWeight(QFont::DemiBold);
-    m_instrument.setPixelSize(16);
-    m_instrument.setWeight(QFont::Bold);
     setActions({{Take, QStringLiteral("Show this trade's window"), {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space},
                  QStringLiteral("take the trade's instrument and times"),
                  [](const QRect &itemRect, const QModelIndex &) { return cardRect(itemRect); }}});
@@ -120,21 +116,21 @@ void TreadDetailTile::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QColor red = ColorManager::red();
 
     const QRect first = row(0);
-    paintRow(painter, first.adjusted(0, 0, -2 * kDotRadius - 4, 0), {{text.number, Qt::white, &m_plain}});
+    paintRow(painter, first.adjusted(0, 0, -2 * kDotRadius - 4, 0), {{text.number, ColorManager::of(ColourRole::OnDark), &m_plain}});
     const bool tapped = m_provider.selectedTradeIndex() == index.row();
     painter->setPen(Qt::NoPen);
-    painter->setBrush(tapped ? amber() : QColor(Qt::transparent));
+    painter->setBrush(tapped ? QBrush(amber()) : QBrush(Qt::NoBrush));
     painter->drawEllipse(QPointF(first.right() - kDotRadius, first.center().y()), kDotRadius, kDotRadius);
 
-    paintRow(painter, row(1), {{text.date, Qt::white, &m_plain}, {text.instrument, Qt::white, &m_instrument}});
+    paintRow(painter, row(1), {{text.date, ColorManager::of(ColourRole::OnDark), &m_plain}, {text.instrument, ColorManager::of(ColourRole::OnDark), &m_instrument}});
     paintRow(painter, row(2),
-             {{QStringLiteral("BUY"), green, &m_semiBold}, {text.buyTime, Qt::white, &m_plain},
-              {text.buyPrice, Qt::white, &m_plain}});
+             {{QStringLiteral("BUY"), green, &m_semiBold}, {text.buyTime, ColorManager::of(ColourRole::OnDark), &m_plain},
+              {text.buyPrice, ColorManager::of(ColourRole::OnDark), &m_plain}});
     paintRow(painter, row(3),
-             {{QStringLiteral("SELL"), red, &m_semiBold}, {text.sellTime, Qt::white, &m_plain},
-              {text.sellPrice, Qt::white, &m_plain}});
+             {{QStringLiteral("SELL"), red, &m_semiBold}, {text.sellTime, ColorManager::of(ColourRole::OnDark), &m_plain},
+              {text.sellPrice, ColorManager::of(ColourRole::OnDark), &m_plain}});
     paintRow(painter, row(4),
-             {{QStringLiteral("Points Gain"), Qt::white, &m_semiBold},
+             {{QStringLiteral("Points Gain"), ColorManager::of(ColourRole::OnDark), &m_semiBold},
               {text.pointsGain, text.loss ? red : green, &m_semiBold}});
     painter->restore();
 }

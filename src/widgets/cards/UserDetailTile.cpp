@@ -1,6 +1,7 @@
 #include "UserDetailTile.h"
 
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 #include "services/async/Clock.h"
 #include "services/text/UserCardText.h"
 
@@ -14,14 +15,6 @@ namespace {
 
 constexpr int kPadding = 14;
 constexpr int kButtonSize = 32;
-
-QFont boldFont(int pixelSize)
-{
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    return font;
-}
 
 // Vertical bands of the card, from its top.
 struct Band
@@ -93,7 +86,7 @@ void appendPair(QList<UserDetailTile::PlacedText> &texts, const QRect &line, con
 void drawThreeDots(QPainter &painter, const QRect &button)
 {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
+    painter.setBrush(ColorManager::of(ColourRole::OnDark));
     const QPointF centre = QRectF(button).center();
     for (int step = -1; step <= 1; ++step)
         painter.drawEllipse(centre + QPointF(0, step * 7), 2.5, 2.5);
@@ -109,15 +102,15 @@ void drawSpeechBubble(QPainter &painter, const QRect &button)
     tail.lineTo(body.left() + 4, body.bottom() + 6);
     tail.lineTo(body.left() + 11, body.bottom() - 1);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::white, 2));
+    painter.setPen(QPen(ColorManager::of(ColourRole::OnDark), 2));
     painter.drawPath(bubble.united(tail));
 }
 
 } // namespace
 
 UserDetailTile::UserDetailTile(QObject *parent)
-    : CardDelegate(parent), m_nameFont(boldFont(24)), m_statusFont(boldFont(18)),
-      m_lineFont(boldFont(14)), m_smallFont(boldFont(12))
+    : CardDelegate(parent), m_nameFont(ThemeManager::font(FontRole::UserName)), m_statusFont(ThemeManager::font(FontRole::UserStatus)),
+      m_lineFont(ThemeManager::font(FontRole::UserLine)), m_smallFont(ThemeManager::font(FontRole::UserSmall))
 {
     const auto area = [this](QRect Geometry::*part) {
         return [this, part](const QRect &itemRect, const QModelIndex &index) {
@@ -165,7 +158,7 @@ UserDetailTile::Geometry UserDetailTile::geometry(const QRect &itemRect, const U
 QList<UserDetailTile::PlacedText> UserDetailTile::placedTexts(const Geometry &g, const UserCardText &text) const
 {
     QList<PlacedText> texts;
-    const QColor white = Qt::white;
+    const QColor white = ColorManager::of(ColourRole::OnDark);
 
     // Line 1: the name up to the status on the right.
     const QRect line1 = bandRect(g.card, kLine1);
@@ -232,7 +225,7 @@ void UserDetailTile::paintCard(QPainter &painter, const Geometry &g, const UserC
     drawSpeechBubble(painter, g.messageButton);
 
     const QRect box = deviceBox(bandRect(g.card, kLine7), text);
-    painter.setPen(QPen(Qt::white, 1));
+    painter.setPen(QPen(ColorManager::of(ColourRole::OnDark), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
 
@@ -252,8 +245,8 @@ void UserDetailTile::placeInstruments(QList<PlacedText> &texts, const QRect &are
         const int left = area.left() + area.width() * i / columns;
         const int right = area.left() + area.width() * (i + 1) / columns;
         const QRect row(left, area.top(), right - left, rowHeight);
-        appendText(texts, row, Qt::AlignHCenter, instrument.label, m_smallFont, Qt::white);
-        appendText(texts, row.translated(0, rowHeight), Qt::AlignHCenter, instrument.percent, m_smallFont, Qt::white);
+        appendText(texts, row, Qt::AlignHCenter, instrument.label, m_smallFont, ColorManager::of(ColourRole::OnDark));
+        appendText(texts, row.translated(0, rowHeight), Qt::AlignHCenter, instrument.percent, m_smallFont, ColorManager::of(ColourRole::OnDark));
         appendText(texts, row.translated(0, 2 * rowHeight), Qt::AlignHCenter, instrument.onOff, m_smallFont,
                    ColorManager::of(instrument.onOffTone));
     }
@@ -269,6 +262,6 @@ void UserDetailTile::placeDevice(QList<PlacedText> &texts, const QRect &area, co
 {
     const QRect box = deviceBox(area, text);
     appendText(texts, area.adjusted(0, 0, -(area.right() - box.left() + 1), 0), Qt::AlignLeft, text.deviceLabel,
-               m_lineFont, Qt::white);
-    appendText(texts, box.adjusted(6, 0, -6, 0), Qt::AlignHCenter, text.deviceId, m_lineFont, Qt::white);
+               m_lineFont, ColorManager::of(ColourRole::OnDark));
+    appendText(texts, box.adjusted(6, 0, -6, 0), Qt::AlignHCenter, text.deviceId, m_lineFont, ColorManager::of(ColourRole::OnDark));
 }

@@ -15,11 +15,11 @@ BalanceCurve::BalanceCurve(QWidget *parent) : QCustomPlot(parent)
     yAxis->setLabel(QStringLiteral("Balance ₹"));
 
     m_start = new QCPItemStraightLine(this);
-    m_start->setPen(QPen(QColor(255, 255, 255, 120), 1, Qt::DashLine));
+    m_start->setPen(QPen(ColorManager::of(ColourRole::ChartStartLine), 1, Qt::DashLine));
 
     m_balance = addGraph();
     m_balance->setPen(QPen(ColorManager::green(), 2));
-    m_balance->setBrush(QColor(76, 175, 80, 40));
+    m_balance->setBrush(ColorManager::of(ColourRole::GainFill));
     m_fall = addGraph();
     m_fall->setPen(QPen(ColorManager::red(), 3));
     m_ends = addGraph();
@@ -31,7 +31,7 @@ BalanceCurve::BalanceCurve(QWidget *parent) : QCustomPlot(parent)
     m_caption->setPositionAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_caption->position->setType(QCPItemPosition::ptAxisRectRatio);
     m_caption->position->setCoords(0.01, 0.02);
-    m_caption->setColor(Qt::white);
+    m_caption->setColor(ColorManager::of(ColourRole::OnDark));
     m_caption->setBrush(ColorManager::balck255());
     m_caption->setPadding(QMargins(8, 4, 8, 4));
 

@@ -10,16 +10,17 @@ void darken(QCustomPlot *plot)
 {
     plot->setBackground(ColorManager::pageBackground());
     plot->axisRect()->setBackground(ColorManager::pageBackground());
-    const QPen white(Qt::white);
-    const QPen grid(QColor(255, 255, 255, 40), 1, Qt::DotLine);
+    const QColor text = ColorManager::of(ColourRole::OnDark);
+    const QPen white(text);
+    const QPen grid(ColorManager::of(ColourRole::ChartGrid), 1, Qt::DotLine);
     for (QCPAxis *axis : {plot->xAxis, plot->yAxis}) {
         axis->setBasePen(white);
         axis->setTickPen(white);
         axis->setSubTickPen(white);
-        axis->setTickLabelColor(Qt::white);
-        axis->setLabelColor(Qt::white);
+        axis->setTickLabelColor(text);
+        axis->setLabelColor(text);
         axis->grid()->setPen(grid);
-        axis->grid()->setZeroLinePen(QPen(QColor(255, 255, 255, 110)));
+        axis->grid()->setZeroLinePen(QPen(ColorManager::of(ColourRole::ChartZeroLine)));
     }
     plot->setNoAntialiasingOnDrag(true);
 }

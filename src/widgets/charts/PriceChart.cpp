@@ -1,6 +1,7 @@
 #include "PriceChart.h"
 
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 #include "services/text/PriceChartData.h"
 
 #include <QGestureEvent>
@@ -51,15 +52,13 @@ private:
 
 void styleAxis(QCPAxis *axis)
 {
-    const QPen line(QColor(255, 255, 255, 90));
+    const QPen line(ColorManager::of(ColourRole::PriceAxis));
     axis->setBasePen(line);
     axis->setTickPen(line);
     axis->setSubTickPen(line);
-    axis->setTickLabelColor(Qt::white);
-    QFont font = axis->tickLabelFont();
-    font.setPixelSize(11);
-    axis->setTickLabelFont(font);
-    axis->grid()->setPen(QPen(QColor(255, 255, 255, 30)));
+    axis->setTickLabelColor(ColorManager::of(ColourRole::OnDark));
+    axis->setTickLabelFont(ThemeManager::font(FontRole::ChartTick));
+    axis->grid()->setPen(QPen(ColorManager::of(ColourRole::PriceGrid)));
     axis->grid()->setZeroLinePen(Qt::NoPen);
 }
 
@@ -96,8 +95,7 @@ PriceChart::PriceChart(QWidget *parent)
     styleAxis(yAxis);
 
     m_tooltip->setObjectName(QStringLiteral("priceTooltip"));
-    m_tooltip->setStyleSheet(QStringLiteral(
-        "background: white; color: black; border-radius: 5px; padding: 6px 10px; font-size: 12px;"));
+    ThemeManager::setStyleRole(m_tooltip, StyleRole::LightTooltip);
     m_tooltip->hide();
     m_tooltipTimer->setSingleShot(true);
     m_tooltipTimer->setInterval(kTooltipMs);

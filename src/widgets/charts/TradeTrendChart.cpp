@@ -3,6 +3,7 @@
 #include "ChartStyle.h"
 #include "providers/TradeReportText.h"
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 
 #include <QLabel>
 
@@ -126,9 +127,7 @@ void TradeTrendChart::showTooltip(int trade, QPoint at)
         return;
     const TradeReportText::Tooltip tip = TradeReportText::tooltip(m_trades.at(trade));
     m_tooltip->setText(tip.lines.join(QLatin1Char('\n')));
-    m_tooltip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 5px;"
-                                            " padding: 6px 10px; }")
-                                 .arg(ColorManager::of(tip.card).name(QColor::HexArgb)));
+    ThemeManager::setStyleRole(m_tooltip, StyleRole::Tooltip, ColorManager::roleOf(tip.card));
     m_tooltip->adjustSize();
     QPoint place = at + QPoint(12, -m_tooltip->height() - 8);
     place.setX(std::clamp(place.x(), 0, std::max(0, width() - m_tooltip->width())));

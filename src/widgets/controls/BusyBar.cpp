@@ -1,12 +1,13 @@
 #include "BusyBar.h"
 
 #include "providers/LoadState.h"
+#include "resources/ThemeManager.h"
 
 BusyBar::BusyBar(const LoadState &fetches, QWidget *parent) : QProgressBar(parent)
 {
     setObjectName(QStringLiteral("busyBar"));
     setAccessibleName(QStringLiteral("Loading"));
-    setProperty("kavroRole", QStringLiteral("busyBar"));
+    ThemeManager::setStyleRole(this, StyleRole::BusyBar);
     setRange(0, 0); // no known end: the bar moves to and fro
     setTextVisible(false);
     setFixedHeight(3);

@@ -44,7 +44,7 @@ void ChipButton::paintEvent(QPaintEvent *)
     }
     if (isDown()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 40));
+        painter.setBrush(ColorManager::of(ColourRole::Veil));
         painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     }
     if (hasFocus()) {

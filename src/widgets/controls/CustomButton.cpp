@@ -1,5 +1,6 @@
 #include "CustomButton.h"
 
+#include "resources/ColorManager.h"
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -88,15 +89,15 @@ void CustomButton::paintEvent(QPaintEvent *)
     QPainterPath path;
     path.addRoundedRect(QRectF(faceRect()), cornerRadius, cornerRadius);
     // A soft shadow under the face, as a raised button has.
-    painter.fillPath(path.translated(0, 1.5), QColor(0, 0, 0, 90));
+    painter.fillPath(path.translated(0, 1.5), ColorManager::of(ColourRole::Shadow));
     painter.fillPath(path, face);
     if (hasFocus()) {
-        painter.setPen(QPen(Qt::white, 2));
+        painter.setPen(QPen(ColorManager::of(ColourRole::OnDark), 2));
         painter.drawPath(path);
     }
 
     painter.setFont(fittedFont());
-    painter.setPen(Qt::white);
+    painter.setPen(ColorManager::of(ColourRole::OnDark));
     painter.drawText(faceRect().adjusted(labelPadding, 0, -labelPadding, 0), Qt::AlignCenter | Qt::TextSingleLine,
                      text());
 }

@@ -1,6 +1,6 @@
 #include "CustomTextField.h"
 
-#include "resources/constants.h"
+#include "resources/ThemeManager.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-CustomTextField::CustomTextField(const QString &label, std::function<void()> onTap, const QColor &colour,
+CustomTextField::CustomTextField(const QString &label, std::function<void()> onTap, ColourRole colour,
                                  QWidget *parent)
     : QWidget(parent), m_label(new QLabel(label, this)), m_editor(new QLineEdit(this)), m_onTap(std::move(onTap))
 {
@@ -18,15 +18,13 @@ CustomTextField::CustomTextField(const QString &label, std::function<void()> onT
     layout->addWidget(m_label);
     layout->addWidget(m_editor);
 
-    const QString colourName = colour.name(QColor::HexArgb);
-    m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colourName));
+    ThemeManager::setStyleRole(m_label, StyleRole::ColouredText, colour);
     m_editor->setReadOnly(true);
     m_editor->setCursor(Qt::PointingHandCursor);
     m_editor->setAccessibleName(label);
     m_editor->setObjectName(QStringLiteral("customTextFieldEditor"));
     // Every state (plain, focused, disabled) draws the same outline.
-    m_editor->setStyleSheet(QStringLiteral("QLineEdit { %1 color: %2; background: transparent; padding: 8px; }")
-                                .arg(getOutlineInputBorder().styleSheet(), colourName));
+    ThemeManager::setStyleRole(m_editor, StyleRole::PickerField, colour);
     m_editor->installEventFilter(this);
     m_label->setBuddy(m_editor);
     setFocusProxy(m_editor);

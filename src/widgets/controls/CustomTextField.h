@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "resources/ThemeRoles.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -16,7 +17,7 @@ class CustomTextField : public QWidget
     Q_OBJECT
 
 public:
-    CustomTextField(const QString &label, std::function<void()> onTap, const QColor &colour,
+    CustomTextField(const QString &label, std::function<void()> onTap, ColourRole colour,
                     QWidget *parent = nullptr);
 
     QString text() const;

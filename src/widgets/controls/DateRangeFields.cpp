@@ -18,9 +18,9 @@ QString fieldText(const std::optional<QDateTime> &end)
 
 DateRangeFields::DateRangeFields(DateRange *range, UiPrompts *prompts, QWidget *parent)
     : QWidget(parent), m_range(range), m_prompts(prompts),
-      m_fromField(new CustomTextField(QStringLiteral("From Date"), [this] { pickFrom(); }, ColorManager::whiteA700(),
+      m_fromField(new CustomTextField(QStringLiteral("From Date"), [this] { pickFrom(); }, ColourRole::OnDark,
                                       this)),
-      m_toField(new CustomTextField(QStringLiteral("To Date"), [this] { pickTo(); }, ColorManager::whiteA700(), this))
+      m_toField(new CustomTextField(QStringLiteral("To Date"), [this] { pickTo(); }, ColourRole::OnDark, this))
 {
     setObjectName(QStringLiteral("dateRangeFields"));
     setAccessibleName(QStringLiteral("Date range"));

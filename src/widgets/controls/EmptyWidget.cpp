@@ -1,8 +1,10 @@
 #include "EmptyWidget.h"
 
+#include "resources/ThemeManager.h"
+
 EmptyWidget::EmptyWidget(QWidget *parent) : QLabel(QStringLiteral("No Data Found"), parent)
 {
     setObjectName(QStringLiteral("emptyWidget"));
     setAlignment(Qt::AlignCenter);
-    setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    ThemeManager::setStyleRole(this, StyleRole::CardText);
 }

@@ -2,6 +2,7 @@
 
 #include "PageParts.h"
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 #include "services/async/BoundWork.h"
 #include "services/reports/ExportNotice.h"
 
@@ -26,15 +27,12 @@ ExportBar::ExportBar(QWidget *parent)
     m_progressBar->setRange(0, 100);
     m_progressBar->setFixedWidth(160);
     // Dark like the export boxes beside it, filling in the action colour.
-    m_progressBar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; color: white; border: none;"
-                                                " border-radius: 5px; text-align: center; min-height: 30px; }"
-                                                "QProgressBar::chunk { background: %2; border-radius: 5px; }")
-                                     .arg(ColorManager::balck255().name(), ColorManager::deepOrange().name()));
+    ThemeManager::setStyleRole(m_progressBar, StyleRole::ExportProgress);
     m_progressBar->hide();
     m_cancel->setObjectName(QStringLiteral("exportCancel"));
     m_cancel->setAccessibleName(QStringLiteral("Cancel export"));
     m_cancel->setAccessibleDescription(QStringLiteral("Stops the running export; nothing is saved"));
-    m_cancel->setProperty("kavroRole", QStringLiteral("action"));
+    ThemeManager::setStyleRole(m_cancel, StyleRole::Action);
     m_cancel->setFixedSize(90, 30);
     m_cancel->hide();
     m_layout->addWidget(m_progressBar);
@@ -52,7 +50,7 @@ ExportBar::ExportBar(QWidget *parent)
     connect(addBox(QStringLiteral("PDF"), QStringLiteral("pdfButton"), svgIcon(images + "pdficon.svg", std::nullopt)),
             &QToolButton::clicked, this, &ExportBar::pdfRequested);
     connect(addBox(QStringLiteral("Print"), QStringLiteral("printButton"),
-                   svgIcon(images + "printicon.svg", QColor(Qt::white))),
+                   svgIcon(images + "printicon.svg", ColorManager::of(ColourRole::OnDark))),
             &QToolButton::clicked, this, &ExportBar::printRequested);
     m_boxes[0]->setAccessibleDescription(QStringLiteral("Saves the list as a spreadsheet in Downloads/ORVIX/Reports"));
     m_boxes[1]->setAccessibleDescription(QStringLiteral("Saves the list as a PDF in Downloads/ORVIX/Reports"));
@@ -63,7 +61,7 @@ QToolButton *ExportBar::addBox(const QString &label, const QString &objectName, 
 {
     auto *box = new QToolButton(this);
     box->setObjectName(objectName);
-    box->setProperty("kavroRole", QStringLiteral("exportBox"));
+    ThemeManager::setStyleRole(box, StyleRole::ExportBox);
     box->setText(label);
     box->setAccessibleName(label);
     box->setIcon(icon);
@@ -126,7 +124,7 @@ void ExportBar::end()
 {
     m_running.reset();
     m_progressBar->hide();
-    m_cancel->setProperty("kavroRole", QStringLiteral("action"));
+    ThemeManager::setStyleRole(m_cancel, StyleRole::Action);
     m_cancel->setFixedSize(90, 30);
     m_cancel->hide();
     for (QToolButton *box : std::as_const(m_boxes))

@@ -2,6 +2,7 @@
 
 #include "PageParts.h"
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 
 #include <QToolButton>
 
@@ -16,13 +17,11 @@ QToolButton *floatingAddButton(const QString &objectName, const QString &accessi
     button->setObjectName(objectName);
     button->setAccessibleName(accessibleName);
     button->setToolTip(accessibleName);
-    button->setIcon(svgIcon(QStringLiteral(":/assets/images/addicon.svg"), QColor(Qt::white)));
+    button->setIcon(svgIcon(QStringLiteral(":/assets/images/addicon.svg"), ColorManager::of(ColourRole::OnDark)));
     button->setIconSize(QSize(28, 28));
     button->setFixedSize(kDiameter, kDiameter);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }")
-                              .arg(ColorManager::deepOrange().name())
-                              .arg(kDiameter / 2));
+    ThemeManager::setStyleRole(button, StyleRole::FloatingButton); // round: kDiameter across
     return button;
 }
 

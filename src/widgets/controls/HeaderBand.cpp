@@ -1,6 +1,7 @@
 #include "HeaderBand.h"
 
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -37,11 +38,8 @@ void HeaderBand::paintEvent(QPaintEvent *)
     lower.addRect(band.adjusted(0, band.height() / 2, 0, 0));
     painter.fillPath(shape.united(lower), ColorManager::deepOrange());
 
-    QFont bold = font();
-    bold.setPixelSize(16);
-    bold.setBold(true);
-    painter.setFont(bold);
-    painter.setPen(Qt::white);
+    painter.setFont(ThemeManager::font(FontRole::CardTitle));
+    painter.setPen(ColorManager::of(ColourRole::OnDark));
     const int columns = int(m_titles.size());
     for (int i = 0; i < columns; ++i) {
         const int left = width() * i / columns;

@@ -4,6 +4,7 @@
 #include "NoticeColours.h"
 #include "providers/LoadState.h"
 #include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,6 @@ QToolButton *linkButton(const QString &text, const QString &name, QWidget *paren
     button->setText(text);
     button->setAccessibleName(text);
     button->setCursor(Qt::PointingHandCursor);
-    button->setProperty("kavroRole", QStringLiteral("statusAction"));
     return button;
 }
 
@@ -94,9 +94,9 @@ void LoadStatusView::redraw()
     }
     const bool problem = m_state == u"failed" || m_state == u"stale";
     m_text->setText(text);
-    const QColor red = m_onLight ? ColorManager::red() : ColorManager::red().lighter(130);
-    const QColor plain = m_onLight ? QColor(Qt::black) : QColor(Qt::white);
-    m_text->setStyleSheet(QStringLiteral("color: %1;").arg((problem ? red : plain).name()));
+    const ColourRole red = m_onLight ? ColourRole::Loss : ColourRole::LossOnDark;
+    const ColourRole plain = m_onLight ? ColourRole::OnLight : ColourRole::OnDark;
+    ThemeManager::setStyleRole(m_text, StyleRole::ColouredText, problem ? red : plain);
     m_retry->setVisible(problem);
     m_settings->setVisible(problem && failure->reason.needsSettings());
     m_row->setVisible(!text.isEmpty());

@@ -1,5 +1,6 @@
 #include "PageParts.h"
 
+#include "resources/ThemeManager.h"
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +13,7 @@ QPushButton *actionButton(const QString &label, const QString &objectName, QWidg
 {
     auto *button = new QPushButton(label, parent);
     button->setObjectName(objectName);
-    button->setProperty("kavroRole", QStringLiteral("action"));
+    ThemeManager::setStyleRole(button, StyleRole::Action);
     button->setFixedSize(150, 55);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -21,7 +22,7 @@ QPushButton *actionButton(const QString &label, const QString &objectName, QWidg
 QWidget *outlinedField(const QString &label, const QString &objectName, QLineEdit *&field, QWidget *parent)
 {
     auto *outline = new QGroupBox(label, parent);
-    outline->setProperty("kavroRole", QStringLiteral("outlinedField"));
+    ThemeManager::setStyleRole(outline, StyleRole::OutlinedField);
     field = new QLineEdit(outline);
     field->setObjectName(objectName);
     field->setAccessibleName(label);
@@ -36,7 +37,7 @@ QLabel *pageLabel(const QString &objectName, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(objectName);
-    label->setProperty("kavroRole", QStringLiteral("pageText"));
+    ThemeManager::setStyleRole(label, StyleRole::PageText);
     return label;
 }
 

@@ -12,7 +12,7 @@ class QPushButton;
 class QWidget;
 
 // Controls that pages share. Their colours and fonts come from the theme's
-// style sheet (ThemeManager), selected by each control's "kavroRole".
+// style sheet (ThemeManager), selected by each control's style role.
 
 // A deep orange action button with a white label, 150 by 55.
 QPushButton *actionButton(const QString &label, const QString &objectName, QWidget *parent);

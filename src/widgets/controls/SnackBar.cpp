@@ -1,8 +1,13 @@
 #include "SnackBar.h"
 
+#include "resources/ColorManager.h"
+#include "resources/ThemeManager.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QToolButton>
 
@@ -18,14 +23,7 @@ SnackBar::SnackBar(const QString &message, std::optional<QColor> colour, Style s
     setObjectName(QStringLiteral("snackBar"));
     setAccessibleName(message);
     setAccessibleDescription(QStringLiteral("Notice"));
-    setAttribute(Qt::WA_StyledBackground);
-    const int radius = style == Style::Floating ? 4 : 0;
-    setStyleSheet(QStringLiteral("#snackBar { background: %1; border-radius: %2px; }"
-                                 "#snackBar QLabel { color: #f4eff4; background: transparent; }"
-                                 "#snackBar QToolButton { color: #f4eff4; background: transparent; border: none;"
-                                 " font-size: 16px; padding: 4px; }")
-                      .arg(m_colour.name(QColor::HexArgb))
-                      .arg(radius));
+    ThemeManager::setStyleRole(this, StyleRole::SnackBar);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 10, 8, 10);
@@ -39,7 +37,7 @@ SnackBar::SnackBar(const QString &message, std::optional<QColor> colour, Style s
         m_action->setText(actionText);
         m_action->setAccessibleName(actionText);
         m_action->setCursor(Qt::PointingHandCursor);
-        m_action->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600; text-decoration: underline;"));
+        ThemeManager::setStyleRole(m_action, StyleRole::SnackBarAction);
         connect(m_action, &QToolButton::clicked, this, &SnackBar::actionRequested);
         layout->addWidget(m_action, 0, Qt::AlignVCenter);
     }
@@ -78,7 +76,20 @@ void SnackBar::placeIn(const QRect &area)
 
 QColor SnackBar::defaultColour()
 {
-    return QColor::fromRgba(0xFF323035);
+    return ColorManager::of(ColourRole::Notice);
+}
+
+void SnackBar::paintEvent(QPaintEvent *event)
+{
+    // The caller's colour: the bar paints its own ground, floating ones rounded.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath ground;
+    const qreal radius = m_style == Style::Floating ? 4 : 0;
+    ground.addRoundedRect(QRectF(rect()), radius, radius);
+    painter.fillPath(ground, m_colour);
+    painter.end();
+    QFrame::paintEvent(event);
 }
 
 void SnackBar::leave()

@@ -42,6 +42,9 @@ Q_SIGNALS:
     void closeRequested();
     void actionRequested();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QLabel *m_text;
     QToolButton *m_close = nullptr;

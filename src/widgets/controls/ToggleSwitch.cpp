@@ -26,7 +26,7 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     const QColor offColour = ColorManager::red();
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(isChecked() ? onColour.lighter(150) : QColor(0xFFBDBDBDu));
+    painter.setBrush(isChecked() ? onColour.lighter(150) : ColorManager::of(ColourRole::SwitchOff));
     painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
 
     const qreal thumbX = isChecked() ? track.right() - thumbRadius + 2 : track.left() + thumbRadius - 2;

@@ -1,5 +1,6 @@
 #include "DialogParts.h"
 
+#include "resources/ThemeManager.h"
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -44,9 +45,7 @@ void keepEnterInField(QLineEdit *field)
 QLabel *boldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(ThemeManager::font(FontRole::Strong));
     return label;
 }
 
@@ -54,9 +53,7 @@ QLabel *dialogTitle(const QString &text, QWidget *parent)
 {
     QLabel *title = boldLabel(text, parent);
     title->setObjectName(QStringLiteral("dialogTitle"));
-    QFont font = title->font();
-    font.setPointSize(font.pointSize() + 4);
-    title->setFont(font);
+    title->setFont(ThemeManager::font(FontRole::DialogTitle));
     return title;
 }
 

@@ -1,5 +1,6 @@
 #include "PdfPrintDialog.h"
 
+#include "resources/ColorManager.h"
 #include <QBuffer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -36,7 +37,7 @@ QImage renderOnWhite(QPdfDocument &document, int page, int dpi)
     const QSizeF points = document.pagePointSize(page);
     const QSize size = (points * dpi / 72.0).toSize();
     QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    image.fill(ColorManager::of(ColourRole::Paper));
     QPainter painter(&image);
     painter.drawImage(0, 0, document.render(page, size));
     return image;

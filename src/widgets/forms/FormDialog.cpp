@@ -1,8 +1,8 @@
 #include "FormDialog.h"
 
+#include "resources/ThemeManager.h"
 #include "widgets/controls/CustomTextField.h"
 #include "widgets/dialogs/DialogParts.h"
-#include "resources/constants.h"
 #include "services/async/BoundWork.h"
 
 #include <QLabel>
@@ -30,7 +30,7 @@ QLineEdit *FormDialog::addTextField(const QString &label, const QString &objectN
     auto *field = new QLineEdit(text, this);
     field->setObjectName(objectName);
     field->setAccessibleName(label);
-    field->setProperty("kavroRole", QStringLiteral("dialogField"));
+    ThemeManager::setStyleRole(field, StyleRole::DialogField);
     caption->setBuddy(field);
     connect(field, &QLineEdit::textChanged, this, [&text](const QString &typed) { text = typed; });
     m_form->addWidget(caption);
@@ -44,15 +44,9 @@ CustomTextField *FormDialog::addDateField(const QString &label, const QString &o
     auto tap = [this, objectName, &text, pick] {
         startBound(this, [=, this, &text] { return pickInto(findChild<CustomTextField *>(objectName), text, pick); });
     };
-    auto *field = new CustomTextField(label, tap, QColor(Qt::black), this);
+    auto *field = new CustomTextField(label, tap, ColourRole::OnLight, this);
     field->setObjectName(objectName);
     field->setText(text);
-    // The pickers' white outline would not show on the white dialog: the
-    // same outline in grey.
-    OutlineInputBorder outline = getOutlineInputBorder();
-    outline.color = QColor(0x9E, 0x9E, 0x9E);
-    field->editor()->setStyleSheet(
-        QStringLiteral("QLineEdit { %1 color: black; background: transparent; padding: 8px; }").arg(outline.styleSheet()));
     field->editor()->setPlaceholderText(QStringLiteral("Tap to pick a date"));
     m_form->addWidget(field);
     return field;
@@ -83,7 +77,7 @@ QLabel *FormDialog::addFindings(const QString &objectName)
     auto *findings = new QLabel(this);
     findings->setObjectName(objectName);
     findings->setWordWrap(true);
-    findings->setStyleSheet(QStringLiteral("QLabel { color: #e65100; }"));
+    ThemeManager::setStyleRole(findings, StyleRole::ColouredText, ColourRole::FindingsOnLight);
     reserveLine(findings);
     findings->hide();
     m_form->addSpacing(6);
