@@ -5,6 +5,9 @@
 // What is looked for: after the first round memory stays flat, and threads
 // and descriptors do not grow at all.
 //   QT_QPA_PLATFORM=offscreen bench_whole_day [rounds]   (default 1000)
+// KAVRO_BENCH_EXIT_AT_ONCE=1 ends without taking anything down, so that a heap
+// profiler (heaptrack) reports what the run still holds as not freed: compare
+// a short run with a long one to see what grows.
 #include "DevServerProcess.h"
 #include "ProcessUsage.h"
 
@@ -29,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -171,5 +175,13 @@ int main(int argc, char **argv)
     failures.removeDuplicates();
     for (const QString &failure : failures)
         std::printf("a page said: %s\n", qPrintable(failure));
-    return failures.isEmpty() ? 0 : 2;
+    const int status = failures.isEmpty() ? 0 : 2;
+    if (qEnvironmentVariableIsSet("KAVRO_BENCH_EXIT_AT_ONCE")) {
+        server.stop();
+        data.remove();
+        home.remove();
+        std::fflush(stdout);
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -33,8 +33,6 @@ bool loadFonts()
     return allLoaded;
 }
 
-constexpr int kPixmapCacheKiB = 2048;
-
 QPalette palette()
 {
     using R = ColourRole;
@@ -65,11 +63,15 @@ bool ThemeManager::apply(QApplication &app)
     font.setPointSize(10);
     app.setFont(font);
     app.setStyleSheet(styleSheet());
-    // Styled controls are drawn into shared cached pixmaps keyed by their
-    // palette. Pages are built afresh on every opening, each with palettes of
-    // its own, so those keys never repeat and the cache only lets go at its
-    // limit: a small one keeps a session that lasts all day from growing.
-    QPixmapCache::setCacheLimit(kPixmapCacheKiB);
+    // No shared pixmap cache. Qt draws styled controls and scaled icons into
+    // it under keys that carry the palette's or the icon's serial number;
+    // pages are built afresh on every opening, with palettes and icons of
+    // their own, so no key ever comes back. Qt 6.4 keeps the key of every
+    // pixmap that leaves the cache (by its limit or by clear()) until that
+    // same key is looked up again: about 160 bytes per pixmap ever drawn
+    // through it, for the whole session. With no room in the cache nothing
+    // is inserted, nothing is remembered, and controls are drawn directly.
+    QPixmapCache::setCacheLimit(0);
     return fontsLoaded;
 }
 
