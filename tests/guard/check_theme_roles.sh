@@ -17,6 +17,10 @@ patterns=(
   '\brgba?\s*\('                                      # rgb(...) in a text
 )
 
+for folder in "$src/screens" "$src/widgets"; do
+  [ -d "$folder" ] || { echo "check_theme_roles: no folder $folder" >&2; exit 2; }
+done
+
 args=()
 for pattern in "${patterns[@]}"; do args+=(-e "$pattern"); done
 # Comments may name colours; code may not.
