@@ -93,6 +93,7 @@ QWidget[kavroStyle="whitePanel"] { background: @light; }
 QFrame[kavroStyle="divider"] { color: @divider; }
 QLineEdit[kavroStyle="plainField"] { background: transparent; color: @onLight; }
 QToolButton[kavroStyle="floatingButton"] { background: @accent; border: none; border-radius: 28px; }
+QToolButton[kavroStyle="floatingButton"]:focus { border: 2px solid @onDark; }
 QComboBox[kavroStyle="optionDropDown"] { color: @onLight; background: @light; border: 0.5px solid @onLight;
   border-radius: 10px; padding: 4px 12px; }
 QComboBox[kavroStyle="optionDropDown"]::drop-down { border: none; width: 28px; }
