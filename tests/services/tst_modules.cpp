@@ -1,11 +1,24 @@
 #include "services/modules/LoadedModule.h"
 #include "services/modules/MimeModule.h"
+#include "services/net/CurlLibrary.h"
+#include "services/net/TransferEngine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
-// The mail and spreadsheet modules: where they are looked for, and what a
-// missing one says.
+namespace {
+
+bool isMapped(const QByteArray &fileName)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/" + fileName);
+}
+
+} // namespace
+
+// What is loaded on first use: the mail and spreadsheet modules (where they
+// are looked for, and what a missing one says) and libcurl.
 class TestModules : public QObject
 {
     Q_OBJECT
@@ -14,6 +27,9 @@ private slots:
     void searchFolders_data();
     void searchFolders();
     void loadsTheModuleOnceAndNamesWhatIsMissing();
+    void curlLoadsWithTheFirstRequest();
+    void curlThatCannotBeUsed_data();
+    void curlThatCannotBeUsed();
 };
 
 void TestModules::searchFolders_data()
@@ -52,6 +68,41 @@ void TestModules::loadsTheModuleOnceAndNamesWhatIsMissing()
 
     QVERIFY(!LoadedModule::entryPoint(QStringLiteral("kavro_mime"), "noSuchEntry", &error));
     QVERIFY2(error.contains(QStringLiteral("no entry point noSuchEntry")), qPrintable(error));
+}
+
+void TestModules::curlLoadsWithTheFirstRequest()
+{
+    QVERIFY2(!isMapped("libcurl.so.4"), "libcurl is loaded before any request");
+    TransferRequest request;
+    request.method = "GET";
+    request.url = "http://127.0.0.1:1/"; // nothing listens: refused at once
+    request.deadline = TransferClock::now() + std::chrono::seconds(10);
+    request.timeoutSeconds = 10;
+    request.cancelled = std::make_shared<std::atomic<bool>>(false);
+    QFuture<HttpResult> answer = startTransfer(std::move(request));
+    answer.waitForFinished();
+    QVERIFY(isMapped("libcurl.so.4"));
+    QCOMPARE(answer.result().error, QNetworkReply::ConnectionRefusedError);
+}
+
+void TestModules::curlThatCannotBeUsed_data()
+{
+    QTest::addColumn<QByteArray>("fileName");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("not installed") << QByteArray("libcurl-nowhere.so.4") << "The HTTP library cannot be loaded (";
+    QTest::newRow("without curl's functions")
+        << QByteArray("libz.so.1") << "The HTTP library libz.so.1 is too old: it has no curl_global_init.";
+}
+
+void TestModules::curlThatCannotBeUsed()
+{
+    QFETCH(QByteArray, fileName);
+    QFETCH(QString, error);
+    CurlLibrary bound{};
+    const std::optional<QString> failure = bindCurl(fileName.constData(), bound);
+    QVERIFY(failure);
+    QVERIFY2(failure->startsWith(error), qPrintable(*failure));
+    QVERIFY(!bound.easy_init);
 }
 
 QTEST_GUILESS_MAIN(TestModules)

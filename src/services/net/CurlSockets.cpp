@@ -1,5 +1,7 @@
 #include "CurlSockets.h"
 
+#include "CurlLibrary.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -60,10 +62,10 @@ int closeSocket(void *, curl_socket_t socket)
 
 void CurlSockets::registerWith(CURL *handle)
 {
-    curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, &openSocket);
-    curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, nullptr);
-    curl_easy_setopt(handle, CURLOPT_CLOSESOCKETFUNCTION, &closeSocket);
-    curl_easy_setopt(handle, CURLOPT_CLOSESOCKETDATA, nullptr);
+    curl().easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, &openSocket);
+    curl().easy_setopt(handle, CURLOPT_OPENSOCKETDATA, nullptr);
+    curl().easy_setopt(handle, CURLOPT_CLOSESOCKETFUNCTION, &closeSocket);
+    curl().easy_setopt(handle, CURLOPT_CLOSESOCKETDATA, nullptr);
 }
 
 CurlSockets::Connection CurlSockets::beforeRequest(int localPort, int remotePort)

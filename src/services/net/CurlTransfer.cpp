@@ -1,5 +1,6 @@
 #include "CurlTransfer.h"
 
+#include "CurlLibrary.h"
 #include "CurlSockets.h"
 #include "CurlTrust.h"
 #include "models/decode/DataEnvelope.h"
@@ -50,34 +51,34 @@ QNetworkReply::NetworkError networkError(CURLcode code)
 void setMethodAndBody(CURL *h, const TransferRequest &request)
 {
     if (request.body) {
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body->size()));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body->constData());
+        curl().easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body->size()));
+        curl().easy_setopt(h, CURLOPT_POSTFIELDS, request.body->constData());
     } else {
-        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        curl().easy_setopt(h, CURLOPT_HTTPGET, 1L);
     }
     if (request.method != (request.body ? "POST" : "GET"))
-        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.constData());
+        curl().easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.constData());
 }
 
 curl_slist *headerList(const TransferRequest &request)
 {
     // A header given with an empty value removes the one libcurl would add:
     // no "Expect: 100-continue" round trip, and no form Content-Type on a body.
-    curl_slist *list = curl_slist_append(nullptr, "Expect:");
+    curl_slist *list = curl().slist_append(nullptr, "Expect:");
     bool hasContentType = false;
     for (const auto &[name, value] : request.headers) {
         hasContentType |= name.compare("Content-Type", Qt::CaseInsensitive) == 0;
-        list = curl_slist_append(list, QByteArray(name + ": " + value).constData());
+        list = curl().slist_append(list, QByteArray(name + ": " + value).constData());
     }
     if (request.body && !hasContentType)
-        list = curl_slist_append(list, "Content-Type:");
+        list = curl().slist_append(list, "Content-Type:");
     return list;
 }
 
 } // namespace
 
 CurlTransfer::CurlTransfer(TransferRequest request, QPromise<HttpResult> promise)
-    : m_request(std::move(request)), m_promise(std::move(promise)), m_handle(curl_easy_init())
+    : m_request(std::move(request)), m_promise(std::move(promise)), m_handle(curl().easy_init())
 {
     m_promise.start();
     setFixedOptions();
@@ -85,50 +86,50 @@ CurlTransfer::CurlTransfer(TransferRequest request, QPromise<HttpResult> promise
 
 CurlTransfer::~CurlTransfer()
 {
-    curl_easy_cleanup(m_handle);
-    curl_slist_free_all(m_headers);
+    curl().easy_cleanup(m_handle);
+    curl().slist_free_all(m_headers);
 }
 
 void CurlTransfer::setFixedOptions()
 {
     CURL *h = m_handle;
-    curl_easy_setopt(h, CURLOPT_URL, m_request.url.constData());
-    curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_PROXY, ""); // never a proxy from the environment
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXAGE_CONN, kIdleConnectionSeconds);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, m_errorBuffer);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, &CurlTransfer::beforeSending);
-    curl_easy_setopt(h, CURLOPT_PREREQDATA, this);
+    curl().easy_setopt(h, CURLOPT_URL, m_request.url.constData());
+    curl().easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
+    curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl().easy_setopt(h, CURLOPT_PROXY, ""); // never a proxy from the environment
+    curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(h, CURLOPT_MAXAGE_CONN, kIdleConnectionSeconds);
+    curl().easy_setopt(h, CURLOPT_ERRORBUFFER, m_errorBuffer);
+    curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
+    curl().easy_setopt(h, CURLOPT_WRITEDATA, this);
+    curl().easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
+    curl().easy_setopt(h, CURLOPT_HEADERDATA, this);
+    curl().easy_setopt(h, CURLOPT_PREREQFUNCTION, &CurlTransfer::beforeSending);
+    curl().easy_setopt(h, CURLOPT_PREREQDATA, this);
     CurlSockets::registerWith(h);
     setMethodAndBody(h, m_request);
     m_headers = headerList(m_request);
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, m_headers);
+    curl().easy_setopt(h, CURLOPT_HTTPHEADER, m_headers);
 }
 
 void CurlTransfer::prepare(const CurlTrust &trust, CURLSH *sessions)
 {
     trust.applyTo(m_handle);
-    curl_easy_setopt(m_handle, CURLOPT_SHARE, sessions);
+    curl().easy_setopt(m_handle, CURLOPT_SHARE, sessions);
     // From the start of the request to its last byte, whatever it waited for.
     using std::chrono::milliseconds;
     const auto left = std::chrono::duration_cast<milliseconds>(m_request.deadline - TransferClock::now());
-    curl_easy_setopt(m_handle, CURLOPT_TIMEOUT_MS, long(std::max<milliseconds::rep>(left.count(), 1)));
+    curl().easy_setopt(m_handle, CURLOPT_TIMEOUT_MS, long(std::max<milliseconds::rep>(left.count(), 1)));
 }
 
 void CurlTransfer::restartOnNewConnection()
 {
     m_foundConnectionClosing = false;
-    curl_easy_setopt(m_handle, CURLOPT_FRESH_CONNECT, 1L);
+    curl().easy_setopt(m_handle, CURLOPT_FRESH_CONNECT, 1L);
 }
 
 // Called each time the request is about to go out. A kept connection the
@@ -157,7 +158,7 @@ int CurlTransfer::beforeSending(void *self, char *, char *, int remotePort, int 
 void CurlTransfer::reserveAnswer()
 {
     curl_off_t announced = -1;
-    curl_easy_getinfo(m_handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    curl().easy_getinfo(m_handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     const auto reserved = qsizetype(std::clamp<curl_off_t>(announced, 0, kLargestReservation));
     m_result.body.reserve(reserved + DataEnvelope::kReadPastEnd);
     allowHugePages(m_result.body.data(), std::size_t(m_result.body.capacity()));
@@ -191,17 +192,17 @@ void CurlTransfer::finish(CURLcode code)
     result.error = networkError(code);
     result.timedOut = code == CURLE_OPERATION_TIMEDOUT;
     long status = 0;
-    curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &status);
+    curl().easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &status);
     result.status = int(status);
     const char *contentType = nullptr;
-    if (curl_easy_getinfo(m_handle, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+    if (curl().easy_getinfo(m_handle, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
         result.contentType = contentType;
     if (m_refusedResend) {
         result.error = QNetworkReply::RemoteHostClosedError;
         result.errorText = QStringLiteral("The connection closed before an answer came");
     } else if (code != CURLE_OK) {
         const QString detail = QString::fromUtf8(m_errorBuffer);
-        result.errorText = detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
+        result.errorText = detail.isEmpty() ? QString::fromUtf8(curl().easy_strerror(code)) : detail;
     }
     deliver();
 }

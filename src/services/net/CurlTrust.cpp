@@ -1,5 +1,7 @@
 #include "CurlTrust.h"
 
+#include "CurlLibrary.h"
+
 #include <QSslConfiguration>
 
 #include <openssl/ssl.h>
@@ -53,11 +55,11 @@ void CurlTrust::applyTo(CURL *handle) const
     // no store of libcurl's own is kept per multi handle (in this libcurl it
     // would be put on each new connection after the callback, in place of
     // this one).
-    curl_easy_setopt(handle, CURLOPT_CAINFO, nullptr);
-    curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr);
-    curl_easy_setopt(handle, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-    curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &CurlTrust::useStore);
-    curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, m_store);
+    curl().easy_setopt(handle, CURLOPT_CAINFO, nullptr);
+    curl().easy_setopt(handle, CURLOPT_CAPATH, nullptr);
+    curl().easy_setopt(handle, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    curl().easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &CurlTrust::useStore);
+    curl().easy_setopt(handle, CURLOPT_SSL_CTX_DATA, m_store);
 }
 
 CURLcode CurlTrust::useStore(CURL *, void *sslContext, void *store)

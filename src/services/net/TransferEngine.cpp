@@ -1,6 +1,6 @@
 #include "TransferEngine.h"
 
-#include "CurlInit.h"
+#include "CurlLibrary.h"
 #include "CurlTrust.h"
 
 #include <QCoreApplication>
@@ -24,17 +24,31 @@ struct Queued
     QPromise<HttpResult> promise;
 };
 
-QFuture<HttpResult> abortedAtOnce()
+QFuture<HttpResult> finishedAtOnce(HttpResult result)
 {
     QPromise<HttpResult> promise;
     promise.start();
+    promise.addResult(std::move(result));
+    promise.finish();
+    return promise.future();
+}
+
+QFuture<HttpResult> abortedAtOnce()
+{
     HttpResult result;
     result.error = QNetworkReply::OperationCanceledError;
     result.aborted = true;
     result.errorText = QStringLiteral("The request was stopped");
-    promise.addResult(std::move(result));
-    promise.finish();
-    return promise.future();
+    return finishedAtOnce(std::move(result));
+}
+
+// No transfer can start (libcurl is missing): every request fails with the reason.
+QFuture<HttpResult> failedAtOnce(const QString &reason)
+{
+    HttpResult result;
+    result.error = QNetworkReply::UnknownNetworkError;
+    result.errorText = reason;
+    return finishedAtOnce(std::move(result));
 }
 
 int millisecondsUntil(TransferClock::time_point when)
@@ -95,7 +109,7 @@ QFuture<HttpResult> TransferEngine::start(TransferRequest request)
         return abortedAtOnce();
     m_queued.push_back({std::move(request), std::move(promise)});
     if (m_wakeable)
-        curl_multi_wakeup(m_wakeable);
+        curl().multi_wakeup(m_wakeable);
     return future;
 }
 
@@ -103,7 +117,7 @@ void TransferEngine::wake()
 {
     const std::lock_guard lock(m_mutex);
     if (m_wakeable)
-        curl_multi_wakeup(m_wakeable);
+        curl().multi_wakeup(m_wakeable);
 }
 
 void TransferEngine::stop()
@@ -112,7 +126,7 @@ void TransferEngine::stop()
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
         if (m_wakeable)
-            curl_multi_wakeup(m_wakeable);
+            curl().multi_wakeup(m_wakeable);
     }
     if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
         m_thread.join();
@@ -124,21 +138,21 @@ void TransferEngine::run()
     while (takeQueued()) {
         startWaiting();
         int running = 0;
-        curl_multi_perform(m_multi, &running);
+        curl().multi_perform(m_multi, &running);
         collectFinished();
         endCancelledAndLate();
         if (startWaiting())
             continue; // started again on a new connection, or after the old trust's requests ended
         closeConnectionsWhenIdle();
-        curl_multi_poll(m_multi, nullptr, 0, waitMilliseconds(), nullptr);
+        curl().multi_poll(m_multi, nullptr, 0, waitMilliseconds(), nullptr);
     }
     abortEverything();
     {
         const std::lock_guard lock(m_mutex);
         m_wakeable = nullptr;
     }
-    curl_multi_cleanup(m_multi);
-    curl_share_cleanup(m_sessions);
+    curl().multi_cleanup(m_multi);
+    curl().share_cleanup(m_sessions);
 }
 
 // Moves the new requests to the waiting line; false once the engine stops.
@@ -170,7 +184,7 @@ bool TransferEngine::startWaiting()
             replaceTrust(next.authorities());
         }
         next.prepare(*m_trust, m_sessions);
-        curl_multi_add_handle(m_multi, next.handle());
+        curl().multi_add_handle(m_multi, next.handle());
         m_connectionsMayBeOpen = true;
         m_running.push_back(std::move(m_waiting.front()));
         m_waiting.pop_front();
@@ -196,7 +210,7 @@ void TransferEngine::endCancelledAndLate()
             ++it;
             continue;
         }
-        curl_multi_remove_handle(m_multi, (*it)->handle());
+        curl().multi_remove_handle(m_multi, (*it)->handle());
         finish(**it);
         it = m_running.erase(it);
         noteEnded();
@@ -214,12 +228,12 @@ void TransferEngine::endCancelledAndLate()
 void TransferEngine::collectFinished()
 {
     int left = 0;
-    while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
+    while (CURLMsg *message = curl().multi_info_read(m_multi, &left)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         CURL *handle = message->easy_handle;
         const CURLcode code = message->data.result;
-        curl_multi_remove_handle(m_multi, handle);
+        curl().multi_remove_handle(m_multi, handle);
         std::unique_ptr<CurlTransfer> transfer = takeRunning(handle);
         if (!transfer)
             continue;
@@ -280,7 +294,7 @@ void TransferEngine::abortEverything()
         m_queued.clear();
     }
     for (auto &transfer : m_running) {
-        curl_multi_remove_handle(m_multi, transfer->handle());
+        curl().multi_remove_handle(m_multi, transfer->handle());
         transfer->finishAborted();
     }
     for (auto &transfer : m_waiting)
@@ -292,18 +306,18 @@ void TransferEngine::abortEverything()
 // A new multi handle: the old one's connections close with it.
 void TransferEngine::replaceConnections()
 {
-    CURLM *multi = curl_multi_init();
-    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, kConnectionsPerHost);
-    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, kKeptConnections);
+    CURLM *multi = curl().multi_init();
+    curl().multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, kConnectionsPerHost);
+    curl().multi_setopt(multi, CURLMOPT_MAXCONNECTS, kKeptConnections);
     CURLM *old = m_multi;
     {
         const std::lock_guard lock(m_mutex);
         m_wakeable = m_multi = multi;
         // A wake-up sent to the old handle would be lost: look at everything once more.
-        curl_multi_wakeup(multi);
+        curl().multi_wakeup(multi);
     }
     if (old)
-        curl_multi_cleanup(old);
+        curl().multi_cleanup(old);
     m_connectionsMayBeOpen = false;
 }
 
@@ -312,25 +326,27 @@ void TransferEngine::replaceTrust(const QList<QSslCertificate> &authorities)
 {
     replaceConnections();
     if (m_sessions)
-        curl_share_cleanup(m_sessions);
-    m_sessions = curl_share_init();
-    curl_share_setopt(m_sessions, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        curl().share_cleanup(m_sessions);
+    m_sessions = curl().share_init();
+    curl().share_setopt(m_sessions, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     m_trust = std::make_unique<CurlTrust>(authorities);
 }
 
 std::atomic<TransferEngine *> s_engine{nullptr};
 std::atomic<bool> s_stopped{false};
 
-TransferEngine &engine()
+// The engine, started with the first transfer; none when libcurl cannot be used.
+TransferEngine *engine()
 {
     static std::once_flag made;
     std::call_once(made, [] {
-        initCurlOnce();
+        if (loadCurl())
+            return;
         s_engine = new TransferEngine; // kept to the end; its thread ends at exit (stopAllTransfers)
         if (QCoreApplication::instance())
             qAddPostRoutine(stopAllTransfers);
     });
-    return *s_engine;
+    return s_engine.load();
 }
 
 } // namespace
@@ -339,7 +355,9 @@ QFuture<HttpResult> startTransfer(TransferRequest request)
 {
     if (s_stopped.load())
         return abortedAtOnce();
-    return engine().start(std::move(request));
+    if (TransferEngine *running = engine())
+        return running->start(std::move(request));
+    return failedAtOnce(loadCurl().value_or(QString()));
 }
 
 void wakeTransfers()
@@ -357,5 +375,6 @@ void stopAllTransfers()
 
 void setIdleConnectionLifetime(std::chrono::milliseconds lifetime)
 {
-    engine().setIdleLifetime(lifetime);
+    if (TransferEngine *running = engine())
+        running->setIdleLifetime(lifetime);
 }
