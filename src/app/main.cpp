@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
 
@@ -45,15 +47,18 @@ int main(int argc, char *argv[])
     reportFirstFrame(app);
 
     DeploymentSettings settings;
-    // A CA that cannot be read stops the start before any window; the system's
-    // roots finish loading before the first request.
-    auto trust = TrustStore::prepare(settings.extraCaFile());
+    // The authorities are read (and TLS set up) on a worker while the window is
+    // built; a CA that cannot be read stops the start before the window shows.
+    // The system's roots finish loading before the first request.
+    QFuture<std::variant<QString, TrustStore::Pending>> reading =
+        QtConcurrent::run(&TrustStore::prepare, settings.extraCaFile());
+    MyApp root(settings, CredentialStore{});
+    root.buildWindow();
+    auto trust = reading.takeResult();
     if (const auto *error = std::get_if<QString>(&trust)) {
         std::fprintf(stderr, "kavro-tool: %s\n", qUtf8Printable(*error));
         return 1;
     }
-
-    MyApp root(settings, CredentialStore{});
     root.start(std::get<TrustStore::Pending>(std::move(trust)));
     return app.exec();
 }

@@ -5,6 +5,7 @@
 #include "services/changes/ChangeJournal.h"
 #include "ConnectionSettingsDialog.h"
 #include "DashboardManager.h"
+#include "FirstFrame.h"
 #include "KeyboardShortcuts.h"
 #include "PageList.h"
 #include "providers/ConfigurationProvider.h"
@@ -93,6 +94,12 @@ DashboardManager &MyApp::showMainWindow()
 
 void MyApp::openWindow()
 {
+    buildWindow();
+    m_window->show();
+}
+
+void MyApp::buildWindow()
+{
     if (!m_window) {
         m_window = std::make_unique<DashboardManager>(*this);
         connect(m_window.get(), &DashboardManager::connectionSettingsRequested, this, &MyApp::openConnectionSettings);
@@ -105,15 +112,18 @@ void MyApp::openWindow()
         if (m_printService)
             m_printService->setParentWidget(m_window.get());
     }
-    m_window->show();
 }
 
 QCoro::Task<void> MyApp::start(TrustStore::Pending trust)
 {
     QPointer<MyApp> self(this);
-    // The window's first frame does not wait for the keyring or the system's roots;
-    // the page does, as its first fetch needs both.
+    // The window's first frame does not wait for the keyring or the system's roots,
+    // nor do they start before it (both load libraries and ask the session bus);
+    // the page waits for them, as its first fetch needs both.
     openWindow();
+    co_await firstFrameOf(*m_window, std::chrono::seconds(1));
+    if (!self)
+        co_return;
     const ApiConfigLoader::Result loaded = co_await ApiConfigLoader::load(m_settings, m_credentials);
     co_await trust.install();
     if (!self)

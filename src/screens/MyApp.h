@@ -53,6 +53,8 @@ public:
     // trust in the background and shows the first page with them; when values
     // are missing, names them and offers the connection settings.
     QCoro::Task<void> start(TrustStore::Pending trust);
+    // Builds the main window without showing it, so that start() only shows it.
+    void buildWindow();
     // Opens the main window without loading anything (already loaded, or tests).
     DashboardManager &showMainWindow();
     DashboardManager *mainWindow() const { return m_window.get(); }
