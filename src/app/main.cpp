@@ -1,3 +1,4 @@
+#include "DisplayPlatform.h"
 #include "FirstFrameReport.h"
 #include "models/storage/MemoryPages.h"
 #include "screens/MyApp.h"
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
 {
     answerCommandLine(argc, argv);
     returnLargeBuffersAtOnce();
+    choosePlatform(argc, argv);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("KAVRO"));
     QApplication::setApplicationName(QStringLiteral("kavro-tool"));

@@ -11,8 +11,9 @@ class QWidget;
 //
 // A modal dialog blocks its window, and Qt drops presses on a blocked window
 // before any event filter sees them; on X11 the press (core or XInput 2) is
-// taken from the native event stream instead; other platforms (Wayland)
-// keep Qt's own modality. Presses that reach a widget of the window
+// taken from the native event stream instead (the console prefers X11 in a
+// Wayland session for this); on Wayland itself Qt's own modality stays.
+// Presses that reach a widget of the window
 // below (sent to it directly) are handled by the application event filter.
 class OutsideClickCloser : public QObject, public QAbstractNativeEventFilter
 {
