@@ -99,6 +99,8 @@ private Q_SLOTS:
     void pageDeletedWhileFetchPendingAbortsQuietly();
     void pageDeletedWhilePrintRendersStillPrints();
     void cancelledExportSavesNothing();
+    void exportFromTheKeyboard_data();
+    void exportFromTheKeyboard();
     void pageDeletedWhileChangePendingAbortsQuietly();
     void refreshEmptiesSearchAtOnceListWaitsForFetch();
     void cardHitAreasOpenTheirDialogs();
@@ -291,6 +293,41 @@ void TestUserReportPage::cancelledExportSavesNothing()
     QFileInfo after(file.filePath());
     QCOMPARE(after.exists() ? after.lastModified() : QDateTime(), writtenBefore);
     QVERIFY(page()->findChild<QAbstractButton *>(QStringLiteral("pdfButton"))->isEnabled());
+}
+
+// Started from the keyboard, an export puts the keyboard on Cancel and, once it
+// has ended (done or stopped), back on the box that started it.
+void TestUserReportPage::exportFromTheKeyboard_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("runs to its end") << false << "Saved ";
+    QTest::newRow("stopped with Cancel") << true << "Export stopped; nothing was saved";
+}
+
+void TestUserReportPage::exportFromTheKeyboard()
+{
+    QFETCH(bool, cancel);
+    QFETCH(QString, told);
+    QList<UserDetailsModel> many;
+    for (int id = 1; id <= 600; ++id)
+        many.append(user(id, QStringLiteral("User %1").arg(id)));
+    openPage(many);
+    m_page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_page));
+    auto *pdf = page()->findChild<QAbstractButton *>(QStringLiteral("pdfButton"));
+    auto *progress = page()->findChild<QProgressBar *>(QStringLiteral("exportProgress"));
+    pdf->setFocus();
+    QTest::keyClick(pdf, Qt::Key_Space);
+    QVERIFY(progress->isVisible());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("exportCancel"));
+    if (cancel)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), 60000);
+    QCOMPARE(QApplication::focusWidget(), pdf);
+    QCOMPARE(m_prompts.notices.size(), 1);
+    QVERIFY2(m_prompts.notices.first().text.startsWith(told), qPrintable(m_prompts.notices.first().text));
 }
 
 void TestUserReportPage::pageDeletedWhileChangePendingAbortsQuietly()

@@ -37,10 +37,11 @@ ExportBar::ExportBar(QWidget *parent)
     m_cancel->hide();
     m_layout->addWidget(m_progressBar);
     m_layout->addWidget(m_cancel);
+    // Pressed twice, it still only stops the one export. It stays enabled so
+    // that the keyboard stays on it until the export has ended.
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (m_running)
             m_running->cancel();
-        m_cancel->setEnabled(false);
     });
 
     const QString images = QStringLiteral(":/assets/images/");
@@ -111,24 +112,33 @@ ExportProgressPtr ExportBar::begin()
             },
             Qt::QueuedConnection);
     });
-    for (QToolButton *box : std::as_const(m_boxes))
-        box->setEnabled(false);
     m_progressBar->setValue(0);
     m_progressBar->show();
-    m_cancel->setEnabled(true);
     m_cancel->show();
+    // The keyboard goes to Cancel before the boxes rest, or resting would pass
+    // it on to whatever follows the bar.
+    m_startedFrom = nullptr;
+    for (QToolButton *box : std::as_const(m_boxes)) {
+        if (box->hasFocus())
+            m_startedFrom = box;
+    }
+    if (m_startedFrom)
+        m_cancel->setFocus(Qt::OtherFocusReason);
+    for (QToolButton *box : std::as_const(m_boxes))
+        box->setEnabled(false);
     return m_running;
 }
 
 void ExportBar::end()
 {
     m_running.reset();
-    m_progressBar->hide();
-    ThemeManager::setStyleRole(m_cancel, StyleRole::Action);
-    m_cancel->setFixedSize(90, 30);
-    m_cancel->hide();
     for (QToolButton *box : std::as_const(m_boxes))
         box->setEnabled(true);
+    if (m_cancel->hasFocus() && m_startedFrom)
+        m_startedFrom->setFocus(Qt::OtherFocusReason);
+    m_startedFrom = nullptr;
+    m_progressBar->hide();
+    m_cancel->hide();
 }
 
 void ExportBar::showPercent(int percent)

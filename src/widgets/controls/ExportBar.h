@@ -24,7 +24,8 @@ class UiPrompts;
 // While an export runs (run) the boxes rest, a progress bar shows how far it
 // has come and "Cancel" stops it; the export itself works on another thread.
 // An export still running when the bar goes runs to its end (a print still
-// reaches the print dialog).
+// reaches the print dialog). Started from the keyboard, the keyboard moves
+// to "Cancel" and, when the export ends, back to the box that started it.
 class ExportBar : public QWidget
 {
     Q_OBJECT
@@ -58,4 +59,5 @@ private:
     QProgressBar *m_progressBar;
     QPushButton *m_cancel;
     ExportProgressPtr m_running;
+    QPointer<QToolButton> m_startedFrom; // the box that had the keyboard when the export began
 };
