@@ -21,6 +21,10 @@ namespace {
 // included, is left to the normal start.
 void answerCommandLine(int argc, char *argv[])
 {
+    // A start from the desktop names no option: nothing to answer, and no
+    // application object to make and drop before the real one.
+    if (argc <= 1)
+        return;
     QCoreApplication cli(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kavro-tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KAVRO_VERSION));
