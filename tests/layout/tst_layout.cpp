@@ -392,6 +392,9 @@ private Q_SLOTS:
         QTest::newRow("DAILY LOGIN REPORT") << 1 << QStringList{"userPicker", "searchButton"};
         QTest::newRow("TRADE REPORT") << 2 << QStringList{"sectionChips", "searchButton"};
         QTest::newRow("USER LOG FILE") << 4 << QStringList{"logUserPicker", "getButton"};
+        // An open log's tools come after the controls that fetched it.
+        QTest::newRow("USER LOG FILE, a log open")
+            << 4 << QStringList{"logUserPicker", "getButton", "downloadButton", "logSearch", "logFilter"};
         QTest::newRow("MAIL SECTION") << 5 << QStringList{"toEditor", "contentField", "sendMailButton"};
         QTest::newRow("ZEROZO DARARUD") << 6 << QStringList{"searchField", "searchButton", "refreshButton"};
         QTest::newRow("READINESS") << 8 << QStringList{"runChecksButton", "minimumMarginField", "openTradesByField"};
@@ -402,7 +405,7 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         QFETCH(QStringList, order);
-        QVERIFY(show(index));
+        QVERIFY(QByteArray(QTest::currentDataTag()).endsWith("a log open") ? showLog() : show(index));
         // Buttons that wait for the page's first work are part of the order once it is done.
         for (const QString &name : order)
             if (auto *button = page()->findChild<QAbstractButton *>(name))
@@ -511,6 +514,15 @@ private Q_SLOTS:
         QTRY_COMPARE(window().shownIndex(), 1);
         if (auto *field = qobject_cast<QLineEdit *>(focused))
             QVERIFY(!field->text().contains(u'2'));
+    }
+
+    // With a log open, Ctrl+F goes to the log's search, not to the user box
+    // above it (typing would replace the chosen user).
+    void searchKeyFindsTheOpenLog()
+    {
+        QVERIFY(showLog());
+        QTest::keyClick(&window(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("logSearch"));
     }
 
     void datePickerGivesTheFocusBack()
