@@ -278,13 +278,21 @@ void TestUserReportPage::cancelledExportSavesNothing()
     const QFileInfo file(QDir(ReportsFolder::path()).filePath(QStringLiteral("user_report.pdf")));
     const QDateTime writtenBefore = file.exists() ? file.lastModified() : QDateTime();
 
-    click(page(), QStringLiteral("printButton"));
+    // From the keyboard: the focus goes from the box to Cancel and back.
+    QApplication::setActiveWindow(m_page);
+    QVERIFY(QTest::qWaitForWindowActive(m_page));
+    auto *print = page()->findChild<QAbstractButton *>(QStringLiteral("printButton"));
+    print->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(print, Qt::Key_Space);
     auto *progress = page()->findChild<QProgressBar *>(QStringLiteral("exportProgress"));
     QVERIFY(progress && progress->isVisible());
     QVERIFY(!page()->findChild<QAbstractButton *>(QStringLiteral("pdfButton"))->isEnabled());
-    click(page(), QStringLiteral("exportCancel")); // before the worker's first step
+    QWidget *cancel = page()->findChild<QWidget *>(QStringLiteral("exportCancel"));
+    QCOMPARE(QApplication::focusWidget(), cancel);
+    QTest::keyClick(cancel, Qt::Key_Space); // before the worker's first step
 
     QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), 30000);
+    QCOMPARE(QApplication::focusWidget(), print);
     QCOMPARE(m_prompts.notices.size(), 1);
     QCOMPARE(m_prompts.notices.first().text, "Export stopped; nothing was saved");
     QVERIFY(m_printer.documents.isEmpty());

@@ -40,6 +40,10 @@ ExportBar::ExportBar(QWidget *parent)
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (m_running)
             m_running->cancel();
+        // The bar keeps the focus till the end (a disabled Cancel would pass
+        // it on to the page).
+        if (m_cancel->hasFocus())
+            m_progressBar->setFocus(Qt::OtherFocusReason);
         m_cancel->setEnabled(false);
     });
 
@@ -111,24 +115,36 @@ ExportProgressPtr ExportBar::begin()
             },
             Qt::QueuedConnection);
     });
-    for (QToolButton *box : std::as_const(m_boxes))
-        box->setEnabled(false);
     m_progressBar->setValue(0);
     m_progressBar->show();
     m_cancel->setEnabled(true);
     m_cancel->show();
+    // A resting box cannot keep the focus: Cancel takes it rather than the
+    // next control of the page.
+    m_focusedBox = nullptr;
+    for (QToolButton *box : std::as_const(m_boxes))
+        if (box->hasFocus())
+            m_focusedBox = box;
+    if (m_focusedBox)
+        m_cancel->setFocus(Qt::OtherFocusReason);
+    for (QToolButton *box : std::as_const(m_boxes))
+        box->setEnabled(false);
     return m_running;
 }
 
 void ExportBar::end()
 {
     m_running.reset();
+    for (QToolButton *box : std::as_const(m_boxes))
+        box->setEnabled(true);
+    // Still on Cancel (the operator has not gone elsewhere): back to the box.
+    if (m_focusedBox && (m_cancel->hasFocus() || m_progressBar->hasFocus()))
+        m_focusedBox->setFocus(Qt::OtherFocusReason);
+    m_focusedBox = nullptr;
     m_progressBar->hide();
     ThemeManager::setStyleRole(m_cancel, StyleRole::Action);
     m_cancel->setFixedSize(90, 30);
     m_cancel->hide();
-    for (QToolButton *box : std::as_const(m_boxes))
-        box->setEnabled(true);
 }
 
 void ExportBar::showPercent(int percent)

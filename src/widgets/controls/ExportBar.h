@@ -58,4 +58,7 @@ private:
     QProgressBar *m_progressBar;
     QPushButton *m_cancel;
     ExportProgressPtr m_running;
+    // The box that had the keyboard focus when the export began: it has it
+    // back at the end, so the operator's place is kept.
+    QPointer<QToolButton> m_focusedBox;
 };
