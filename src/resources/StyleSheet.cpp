@@ -59,6 +59,9 @@ QPushButton[kavroStyle="action"] { background: @accent; color: @onDark; border: 
 QPushButton[kavroStyle="action"]:hover { background: @accentHover; }
 QPushButton[kavroStyle="action"]:pressed { background: @accentPressed; }
 QPushButton[kavroStyle="action"]:focus { border: 2px solid @onDark; }
+/* On white the white ring would not show. */
+*[kavroStyle="lightPage"] QPushButton[kavroStyle="action"]:focus,
+QDialog QPushButton[kavroStyle="action"]:focus { border-color: @onLight; }
 QToolButton[kavroStyle="exportBox"] { background: @panel; color: @onDark; border: none;
   border-radius: 5px; padding: 5px; margin: 8px; }
 QToolButton[kavroStyle="exportBox"]:hover { background: @panelHover; }
@@ -151,8 +154,9 @@ QFrame[kavroStyle="snackBar"] QToolButton[kavroStyle="snackBarAction"] { font-si
   text-decoration: underline; }
 QWidget[kavroStyle="mailTitleBar"] { background: @accent; }
 QLabel[kavroStyle="mailTitle"] { color: @onDark; font-size: 20px; font-weight: bold; }
-QToolButton[kavroStyle="mailTitleButton"] { color: @onDark; background: transparent; border: none;
-  font-size: 18px; padding: 4px 10px; }
+QToolButton[kavroStyle="mailTitleButton"] { color: @onDark; background: transparent; border: 2px solid transparent;
+  border-radius: 4px; font-size: 18px; padding: 2px 8px; }
+QToolButton[kavroStyle="mailTitleButton"]:focus { border-color: @onDark; }
 QToolButton[kavroStyle="mailTitleButton"]:hover { background: @veil; border-radius: 4px; }
 QFrame[kavroStyle="emailChip"] { background: @chip; border-radius: 12px; }
 QLabel[kavroStyle="fieldCaption"] { font-weight: bold; margin-top: 8px; }

@@ -369,6 +369,21 @@ private Q_SLOTS:
         QVERIFY(trades->moreStatistics()->isVisibleTo(trades));
     }
 
+    // Running the checks again (its status line grows for a while) keeps the
+    // window to the screen.
+    void readinessRunKeepsTheWindowSize()
+    {
+        QVERIFY(show(8));
+        auto *run = page()->findChild<QAbstractButton *>(QStringLiteral("runChecksButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), 30000);
+        run->click();
+        QApplication::processEvents();
+        QCOMPARE(window().size(), kLaptop);
+        QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), 30000);
+        QApplication::processEvents();
+        QCOMPARE(window().size(), kLaptop);
+    }
+
     // The last row's own button is clear of the floating plus button.
     void lastRowClearOfTheFloatingButton()
     {
@@ -395,7 +410,10 @@ private Q_SLOTS:
         // An open log's tools come after the controls that fetched it.
         QTest::newRow("USER LOG FILE, a log open")
             << 4 << QStringList{"logUserPicker", "getButton", "downloadButton", "logSearch", "logFilter"};
-        QTest::newRow("MAIL SECTION") << 5 << QStringList{"toEditor", "contentField", "sendMailButton"};
+        // The recipients on the left, then the message.
+        QTest::newRow("MAIL SECTION") << 5
+                                      << QStringList{"selectAllUsers", "mailUserSearch", "mailUserList",
+                                                     "refreshListButton", "toEditor", "contentField", "sendMailButton"};
         QTest::newRow("ZEROZO DARARUD") << 6 << QStringList{"searchField", "searchButton", "refreshButton"};
         QTest::newRow("READINESS") << 8 << QStringList{"runChecksButton", "minimumMarginField", "openTradesByField"};
     }
