@@ -118,6 +118,8 @@ QWidget *ReadinessScreen::buildControls()
     connect(pdf, &QPushButton::clicked, this, &ReadinessScreen::exportToPdf);
     connect(mail, &QPushButton::clicked, this, &ReadinessScreen::mailIt);
     m_checkedAt = pageLabel(QStringLiteral("lastCheckedAt"), row);
+    // Wraps rather than widening the row: " · checking…" grew a 1024 px window past the screen.
+    m_checkedAt->setWordWrap(true);
     layout->addWidget(m_run);
     layout->addWidget(pdf);
     layout->addWidget(mail);
