@@ -162,7 +162,8 @@ QFrame[kavroStyle="emailChip"] { background: @chip; border-radius: 12px; }
 QLabel[kavroStyle="fieldCaption"] { font-weight: bold; margin-top: 8px; }
 QLabel[kavroStyle="heading"] { font-weight: bold; font-size: 15px; }
 QLabel[kavroStyle="settingValue"] { font-size: 15px; }
-QToolButton[kavroStyle="settingEdit"] { font-size: 18px; }
+QToolButton[kavroStyle="settingEdit"] { font-size: 18px; border: 1px solid transparent; border-radius: 4px; }
+QToolButton[kavroStyle="settingEdit"]:focus { border-color: @accent; }
 QLabel[kavroStyle="dialogHeading"] { font-size: 20pt; font-weight: bold; }
 )";
 
