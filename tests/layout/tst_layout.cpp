@@ -369,19 +369,23 @@ private Q_SLOTS:
         QVERIFY(trades->moreStatistics()->isVisibleTo(trades));
     }
 
-    // Running the checks again (its status line grows for a while) keeps the
-    // window to the screen.
-    void readinessRunKeepsTheWindowSize()
+    // Running the checks again from the keyboard: the window keeps to the
+    // screen (the status line grows for a while) and the keyboard comes back
+    // to "Run checks", which rests meanwhile (it stayed on "PDF").
+    void readinessRunFromTheKeyboard()
     {
         QVERIFY(show(8));
         auto *run = page()->findChild<QAbstractButton *>(QStringLiteral("runChecksButton"));
         QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), 30000);
-        run->click();
+        run->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(run, Qt::Key_Space);
         QApplication::processEvents();
+        QVERIFY(!run->isEnabled());
         QCOMPARE(window().size(), kLaptop);
         QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), 30000);
         QApplication::processEvents();
         QCOMPARE(window().size(), kLaptop);
+        QCOMPARE(QApplication::focusWidget(), run);
     }
 
     // The last row's own button is clear of the floating plus button.
