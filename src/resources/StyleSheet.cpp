@@ -59,6 +59,9 @@ QPushButton[kavroStyle="action"] { background: @accent; color: @onDark; border: 
 QPushButton[kavroStyle="action"]:hover { background: @accentHover; }
 QPushButton[kavroStyle="action"]:pressed { background: @accentPressed; }
 QPushButton[kavroStyle="action"]:focus { border: 2px solid @onDark; }
+/* On white the white ring would not show. */
+*[kavroStyle="lightPage"] QPushButton[kavroStyle="action"]:focus,
+QDialog QPushButton[kavroStyle="action"]:focus { border-color: @onLight; }
 QToolButton[kavroStyle="exportBox"] { background: @panel; color: @onDark; border: none;
   border-radius: 5px; padding: 5px; margin: 8px; }
 QToolButton[kavroStyle="exportBox"]:hover { background: @panelHover; }
@@ -89,6 +92,9 @@ QProgressBar[kavroStyle="busyBar"]::chunk { background: @accent; }
 QLineEdit[kavroStyle="dialogField"] { color: @onLight; background: @light; border: 1px solid @outlineOnLight;
   border-radius: 10px; padding: 8px; selection-background-color: @accent; }
 QLineEdit[kavroStyle="dialogField"]:focus { border: 2px solid @accent; }
+/* A picker keeps its one outline in every state; the keyboard focus tints its inside. */
+QLineEdit[kavroStyle="pickerField"][kavroColour="onDark"]:focus { background: @strongVeil; }
+QLineEdit[kavroStyle="pickerField"][kavroColour="onLight"]:focus { background: @listSelectionOnLight; }
 QWidget[kavroStyle="whitePanel"] { background: @light; }
 QFrame[kavroStyle="divider"] { color: @divider; }
 QLineEdit[kavroStyle="plainField"] { background: transparent; color: @onLight; }
@@ -96,6 +102,7 @@ QToolButton[kavroStyle="floatingButton"] { background: @accent; border: none; bo
 QToolButton[kavroStyle="floatingButton"]:focus { border: 2px solid @onDark; }
 QComboBox[kavroStyle="optionDropDown"] { color: @onLight; background: @light; border: 0.5px solid @onLight;
   border-radius: 10px; padding: 4px 12px; }
+QComboBox[kavroStyle="optionDropDown"]:focus { border: 2px solid @accent; padding: 3px 11px; }
 QComboBox[kavroStyle="optionDropDown"]::drop-down { border: none; width: 28px; }
 QComboBox[kavroStyle="optionDropDown"]::down-arrow { image: url(:/assets/images/dropdownicon.svg); width: 22px;
   height: 22px; }
@@ -103,6 +110,7 @@ QComboBox[kavroStyle="optionDropDown"] QAbstractItemView { background: @light; c
   selection-background-color: @listSelectionOnLight; selection-color: @onLight; }
 QComboBox[kavroStyle="darkDropDown"] { color: @onDark; background: transparent; border: 1px solid @onDark;
   border-radius: 5px; padding: 6px 10px; margin: 5px; }
+QComboBox[kavroStyle="darkDropDown"]:focus { border: 2px solid @accent; padding: 5px 9px; }
 QComboBox[kavroStyle="darkDropDown"] QAbstractItemView { background: @panel; color: @onDark;
   selection-background-color: @accent; }
 QProgressBar[kavroStyle="exportProgress"] { background: @panel; color: @onDark; border: none;
@@ -116,7 +124,9 @@ QLabel[kavroStyle="boldColouredText"] { font-weight: bold; }
 QFrame[kavroStyle="totalsCard"] { background: @panel; border-radius: 12px; }
 QFrame[kavroStyle="summaryCard"] { background: @panel; border-radius: 10px; }
 QWidget[kavroStyle="chartCard"] { background: @panel; border-radius: 5px; }
-QToolButton[kavroStyle="panelToggle"] { color: @onDark; background: transparent; border: none; font-weight: 600; }
+QToolButton[kavroStyle="panelToggle"] { color: @onDark; background: transparent; border: 1px solid transparent;
+  border-radius: 4px; font-weight: 600; }
+QToolButton[kavroStyle="panelToggle"]:focus { border-color: @accent; }
 QTableWidget[kavroStyle="dayTable"] { background: transparent; color: @onDark; gridline-color: @tableGrid;
   border: none; }
 QTableWidget[kavroStyle="dayTable"] QHeaderView::section { background: @accent; color: @onDark; border: none;
@@ -136,21 +146,24 @@ QScrollArea[kavroStyle="transparentScroll"] > QWidget > QWidget { background: tr
 QScrollArea[kavroStyle="whiteScroll"], QScrollArea[kavroStyle="whiteScroll"] > QWidget > QWidget { background: @light; }
 QToolButton[kavroStyle="drawerLink"] { color: @drawerLink; background: transparent; border: none; padding: 3px 6px; }
 QToolButton[kavroStyle="drawerLink"]:hover, QToolButton[kavroStyle="drawerLink"]:focus { color: @onDark; }
-QToolButton[kavroStyle="profileBadge"] { color: @onDark; background: transparent; border: none; border-radius: 6px;
-  padding: 8px 10px; font-weight: bold; text-align: left; }
+QToolButton[kavroStyle="profileBadge"] { color: @onDark; background: transparent; border: 2px solid transparent;
+  border-radius: 6px; padding: 6px 8px; font-weight: bold; text-align: left; }
+QToolButton[kavroStyle="profileBadge"]:focus { border-color: @onDark; }
 QToolButton[kavroStyle="profileBadge"]::menu-indicator { subcontrol-position: right center; right: 8px; }
 QFrame[kavroStyle="snackBar"] QToolButton[kavroStyle="snackBarAction"] { font-size: 13px; font-weight: 600;
   text-decoration: underline; }
 QWidget[kavroStyle="mailTitleBar"] { background: @accent; }
 QLabel[kavroStyle="mailTitle"] { color: @onDark; font-size: 20px; font-weight: bold; }
-QToolButton[kavroStyle="mailTitleButton"] { color: @onDark; background: transparent; border: none;
-  font-size: 18px; padding: 4px 10px; }
+QToolButton[kavroStyle="mailTitleButton"] { color: @onDark; background: transparent; border: 2px solid transparent;
+  border-radius: 4px; font-size: 18px; padding: 2px 8px; }
+QToolButton[kavroStyle="mailTitleButton"]:focus { border-color: @onDark; }
 QToolButton[kavroStyle="mailTitleButton"]:hover { background: @veil; border-radius: 4px; }
 QFrame[kavroStyle="emailChip"] { background: @chip; border-radius: 12px; }
 QLabel[kavroStyle="fieldCaption"] { font-weight: bold; margin-top: 8px; }
 QLabel[kavroStyle="heading"] { font-weight: bold; font-size: 15px; }
 QLabel[kavroStyle="settingValue"] { font-size: 15px; }
-QToolButton[kavroStyle="settingEdit"] { font-size: 18px; }
+QToolButton[kavroStyle="settingEdit"] { font-size: 18px; border: 1px solid transparent; border-radius: 4px; }
+QToolButton[kavroStyle="settingEdit"]:focus { border-color: @accent; }
 QLabel[kavroStyle="dialogHeading"] { font-size: 20pt; font-weight: bold; }
 )";
 

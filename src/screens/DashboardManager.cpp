@@ -132,12 +132,17 @@ void DashboardManager::focusPageSearch()
 {
     if (!m_page)
         return;
-    // Of the searches shown, the last made: the one of what the page shows
-    // now (on USER LOG FILE, the open log's search before the user box).
+    // Of the searches shown, the one of highest rank (the property's value):
+    // on USER LOG FILE the open log's search (2) before the user box (1).
     QWidget *search = nullptr;
-    for (QWidget *w : m_page->findChildren<QWidget *>())
-        if (w->property("kavroPageSearch").toBool() && w->isVisibleTo(m_page))
+    int rank = 0;
+    for (QWidget *w : m_page->findChildren<QWidget *>()) {
+        const int own = w->property("kavroPageSearch").toInt();
+        if (own > rank && w->isVisibleTo(m_page)) {
             search = w;
+            rank = own;
+        }
+    }
     if (!search)
         return;
     search->setFocus(Qt::ShortcutFocusReason);

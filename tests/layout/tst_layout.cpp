@@ -369,6 +369,25 @@ private Q_SLOTS:
         QVERIFY(trades->moreStatistics()->isVisibleTo(trades));
     }
 
+    // Running the checks again from the keyboard: the window keeps to the
+    // screen (the status line grows for a while) and the keyboard comes back
+    // to "Run checks", which rests meanwhile (it stayed on "PDF").
+    void readinessRunFromTheKeyboard()
+    {
+        QVERIFY(show(8));
+        auto *run = page()->findChild<QAbstractButton *>(QStringLiteral("runChecksButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), 30000);
+        run->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(run, Qt::Key_Space);
+        QApplication::processEvents();
+        QVERIFY(!run->isEnabled());
+        QCOMPARE(window().size(), kLaptop);
+        QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), 30000);
+        QApplication::processEvents();
+        QCOMPARE(window().size(), kLaptop);
+        QCOMPARE(QApplication::focusWidget(), run);
+    }
+
     // The last row's own button is clear of the floating plus button.
     void lastRowClearOfTheFloatingButton()
     {
@@ -392,7 +411,13 @@ private Q_SLOTS:
         QTest::newRow("DAILY LOGIN REPORT") << 1 << QStringList{"userPicker", "searchButton"};
         QTest::newRow("TRADE REPORT") << 2 << QStringList{"sectionChips", "searchButton"};
         QTest::newRow("USER LOG FILE") << 4 << QStringList{"logUserPicker", "getButton"};
-        QTest::newRow("MAIL SECTION") << 5 << QStringList{"toEditor", "contentField", "sendMailButton"};
+        // An open log's tools come after the controls that fetched it.
+        QTest::newRow("USER LOG FILE, a log open")
+            << 4 << QStringList{"logUserPicker", "getButton", "downloadButton", "logSearch", "logFilter"};
+        // The recipients on the left, then the message.
+        QTest::newRow("MAIL SECTION") << 5
+                                      << QStringList{"selectAllUsers", "mailUserSearch", "mailUserList",
+                                                     "refreshListButton", "toEditor", "contentField", "sendMailButton"};
         QTest::newRow("ZEROZO DARARUD") << 6 << QStringList{"searchField", "searchButton", "refreshButton"};
         QTest::newRow("READINESS") << 8 << QStringList{"runChecksButton", "minimumMarginField", "openTradesByField"};
     }
@@ -402,7 +427,7 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         QFETCH(QStringList, order);
-        QVERIFY(show(index));
+        QVERIFY(QByteArray(QTest::currentDataTag()).endsWith("a log open") ? showLog() : show(index));
         // Buttons that wait for the page's first work are part of the order once it is done.
         for (const QString &name : order)
             if (auto *button = page()->findChild<QAbstractButton *>(name))
@@ -511,6 +536,15 @@ private Q_SLOTS:
         QTRY_COMPARE(window().shownIndex(), 1);
         if (auto *field = qobject_cast<QLineEdit *>(focused))
             QVERIFY(!field->text().contains(u'2'));
+    }
+
+    // With a log open, Ctrl+F goes to the log's search, not to the user box
+    // above it (typing would replace the chosen user).
+    void searchKeyFindsTheOpenLog()
+    {
+        QVERIFY(showLog());
+        QTest::keyClick(&window(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("logSearch"));
     }
 
     void datePickerGivesTheFocusBack()

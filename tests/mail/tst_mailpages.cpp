@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QComboBox>
 #include <QTextBrowser>
+#include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void userListSearchesNameEmailAndBroker();
     void previewShowsWhatSendMailSends();
     void settingsPageShowsDefaultsAndSavesAnEdit();
+    void settingsPageKeepsTheKeyboard();
 
 private:
     std::unique_ptr<MailSettingsFolder> m_settings;
@@ -283,6 +286,33 @@ void TestMailPages::settingsPageShowsDefaultsAndSavesAnEdit()
     QCOMPARE(page->emailValue()->text(), QStringLiteral("ops@kavro.test"));
     QCOMPARE(m_prompts.notices.last().text, MailSettings::resetNotice());
     QTRY_COMPARE(page->passwordValue()->text(), MySettingPage::notSet());
+}
+
+// The page stands over the whole window: the keyboard goes into it, Tab
+// stays among its own controls (not the hidden ones under it), and closing
+// it gives the keyboard back to the control that opened it.
+void TestMailPages::settingsPageKeepsTheKeyboard()
+{
+    MyMailProvider mail(&m_prompts, m_settings->preferences());
+    QWidget window;
+    auto *opener = new QPushButton(QStringLiteral("Settings"), &window);
+    auto *under = new QLineEdit(&window);
+    under->move(0, 40);
+    window.resize(900, 600);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    opener->setFocus(Qt::TabFocusReason);
+
+    QPointer<MySettingPage> page = MySettingPage::openOver(&window, mail.settings(), m_prompts);
+    QVERIFY(page->isAncestorOf(QApplication::focusWidget()));
+    for (int step = 0; step < 8; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), step % 3 ? Qt::Key_Tab : Qt::Key_Backtab);
+        QVERIFY2(page->isAncestorOf(QApplication::focusWidget()), qPrintable(QString::number(step)));
+    }
+    page->close();
+    QTRY_VERIFY(!page);
+    QCOMPARE(QApplication::focusWidget(), opener);
 }
 
 QTEST_MAIN(TestMailPages)

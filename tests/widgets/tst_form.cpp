@@ -1,6 +1,7 @@
 // A declared form (widgets/forms): the dialog it builds and how a press on
 // its sending button runs through the change flow.
 #include "ScriptedPrompts.h"
+#include "widgets/controls/CustomTextField.h"
 #include "widgets/forms/Form.h"
 
 #include <QLabel>
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void warningLineIsReservedAndRepeatedInTheQuestion();
     void refusedOrDeclinedSendsNothing();
     void failedCallKeepsTheTextAndEnterSendsAgain();
+    void enterOnADateFieldPressesTheDefaultButton();
 
 private:
     ScriptedPrompts m_prompts;
@@ -134,6 +136,28 @@ void TestForm::failedCallKeepsTheTextAndEnterSendsAgain()
     QTest::keyClick(dialog, Qt::Key_Escape); // Escape closes and keeps the text
     QTRY_VERIFY(!dialog || !dialog->isVisible());
     QCOMPARE(numbers.number, QStringLiteral("7"));
+}
+
+// Enter on a picked date leaves the field and, as in any other field of the
+// dialog, presses its default button.
+void TestForm::enterOnADateFieldPressesTheDefaultButton()
+{
+    m_prompts = ScriptedPrompts();
+    NumberForm numbers;
+    numbers.number = QStringLiteral("3");
+    QString day = QStringLiteral("2026-12-31");
+    Form form = numbers.declare();
+    form.fields.append(FormField::date(QStringLiteral("Date"), QStringLiteral("dayField"), day, [] {
+        return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }();
+    }));
+    QPointer<FormDialog> dialog = openForm(std::move(form), &m_page, m_prompts);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto *field = dialog->findChild<CustomTextField *>(QStringLiteral("dayField"))->editor();
+    field->setFocus(Qt::TabFocusReason);
+    m_prompts.confirmAnswers.enqueue(false);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(m_prompts.confirmations.size(), 1);
+    QVERIFY(!field->hasFocus());
 }
 
 QTEST_MAIN(TestForm)

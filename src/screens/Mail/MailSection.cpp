@@ -38,18 +38,21 @@ MailSection::MailSection(MyMailProvider &settings, UiPrompts &prompts, QWidget *
     gear->setToolTip(QStringLiteral("Mail settings"));
     connect(gear, &QToolButton::clicked, this, &MailSection::openSettings);
 
+    // Made before the composer, so Tab goes from the recipients to the message.
+    QWidget *users = buildUserPanel();
     m_home = new HomePage(*m_mail, this);
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("composerScroll"));
     scroll->setAccessibleName(QStringLiteral("Mail composer"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab reaches the composer's own controls
     scroll->setWidget(m_home);
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    body->addWidget(buildUserPanel(), 1);
+    body->addWidget(users, 1);
     auto *rule = new QFrame(this);
     rule->setFrameShape(QFrame::VLine);
     ThemeManager::setStyleRole(rule, StyleRole::Divider);

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QApplication>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,9 +56,39 @@ MySettingPage *MySettingPage::openOver(QWidget *window, MailSettings &settings, 
     page->setAttribute(Qt::WA_DeleteOnClose);
     page->setGeometry(window->rect());
     window->installEventFilter(page); // follows the window's size
+    page->m_opener = QApplication::focusWidget();
     page->show();
     page->raise();
+    if (const QList<QWidget *> controls = page->controls(); !controls.isEmpty())
+        controls.first()->setFocus(Qt::TabFocusReason);
     return page;
+}
+
+QList<QWidget *> MySettingPage::controls() const
+{
+    QList<QWidget *> found;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            found << w;
+    return found;
+}
+
+bool MySettingPage::focusNextPrevChild(bool next)
+{
+    const QList<QWidget *> all = controls();
+    if (all.isEmpty())
+        return false;
+    const qsizetype at = all.indexOf(QApplication::focusWidget());
+    const qsizetype to = at < 0 ? 0 : (at + (next ? 1 : all.size() - 1)) % all.size();
+    all.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void MySettingPage::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (m_opener)
+        m_opener->setFocus(Qt::OtherFocusReason);
 }
 
 bool MySettingPage::eventFilter(QObject *watched, QEvent *event)

@@ -44,6 +44,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab and Shift+Tab go round the page's own controls: the console under
+    // it is hidden, so its controls take no keys meanwhile.
+    bool focusNextPrevChild(bool next) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QCoro::Task<void> store(QPointer<QDialog> dialog, QString text, QString label, SharedPrefKeys key);
@@ -51,6 +55,10 @@ private:
     void redraw();
     QCoro::Task<void> showPasswordState();
 
+    QList<QWidget *> controls() const;
+
+    // The control that had the keyboard before the page opened (the gear): it has it back on close.
+    QPointer<QWidget> m_opener;
     MailSettings &m_mail;
     UiPrompts &m_prompts;
     QLabel *m_host = nullptr;

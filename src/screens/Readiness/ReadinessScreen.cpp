@@ -13,6 +13,7 @@
 #include "services/changes/UiPrompts.h"
 #include "widgets/controls/PageParts.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,6 +119,8 @@ QWidget *ReadinessScreen::buildControls()
     connect(pdf, &QPushButton::clicked, this, &ReadinessScreen::exportToPdf);
     connect(mail, &QPushButton::clicked, this, &ReadinessScreen::mailIt);
     m_checkedAt = pageLabel(QStringLiteral("lastCheckedAt"), row);
+    // Wraps rather than widening the row: " · checking…" grew a 1024 px window past the screen.
+    m_checkedAt->setWordWrap(true);
     layout->addWidget(m_run);
     layout->addWidget(pdf);
     layout->addWidget(mail);
@@ -180,7 +183,14 @@ void ReadinessScreen::rerunInMarketHours()
 
 void ReadinessScreen::showRows()
 {
+    const bool hadFocus = m_run->hasFocus();
     m_run->setEnabled(!m_provider->running());
+    if (hadFocus && !m_run->isEnabled())
+        m_focusPassedTo = QApplication::focusWidget();
+    else if (m_run->isEnabled() && m_focusPassedTo && m_focusPassedTo == QApplication::focusWidget())
+        m_run->setFocus(Qt::OtherFocusReason);
+    if (m_run->isEnabled())
+        m_focusPassedTo = nullptr;
     const std::optional<QDateTime> &at = m_provider->checkedAt();
     QString status = at ? QStringLiteral("Last checked at ") + checkedAtText(*at) : QStringLiteral("Not checked yet");
     if (m_provider->running())

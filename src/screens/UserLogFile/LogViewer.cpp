@@ -125,8 +125,9 @@ LogViewer::LogViewer(QWidget *parent) : QWidget(parent)
     auto *findPrevious = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
     findPrevious->setContext(Qt::WidgetWithChildrenShortcut);
     connect(findPrevious, &QShortcut::activated, m_view, &LogView::findPrevious);
-    // Ctrl+F comes through the window's own shortcut, which finds this field.
-    m_search->setProperty("kavroPageSearch", true);
+    // Ctrl+F comes through the window's own shortcut, which finds this field;
+    // it ranks above the page's user box while a log is shown.
+    m_search->setProperty("kavroPageSearch", 2);
 
     showCount();
 }

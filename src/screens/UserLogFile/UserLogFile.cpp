@@ -28,13 +28,6 @@ UserLogFile::UserLogFile(UserLogs &logs, UserDirectory &directory, QWidget *pare
     m_chips->setAccessibleName(QStringLiteral("Segment"));
     connect(m_chips, &ChipRow::chipTapped, &m_logs, &UserLogs::updateSelectedSecrionType);
 
-    m_viewer = new LogViewer(this);
-    connect(m_viewer, &LogViewer::saveShownRequested, this, [this] {
-        startBound(this, [&logs = m_logs, lines = m_viewer->view()->shownText()] {
-            return logs.downloadLines(lines);
-        });
-    });
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 15, 15, 15);
     layout->setSpacing(10);
@@ -46,6 +39,13 @@ UserLogFile::UserLogFile(UserLogs &logs, UserDirectory &directory, QWidget *pare
     m_status = new LoadStatusView(
         m_logs.fetches(), [this] { return m_logs.emptyText(); }, [this] { get(); }, this);
     layout->addWidget(m_status);
+    // Made after the controls above it, so Tab reaches it after them.
+    m_viewer = new LogViewer(this);
+    connect(m_viewer, &LogViewer::saveShownRequested, this, [this] {
+        startBound(this, [&logs = m_logs, lines = m_viewer->view()->shownText()] {
+            return logs.downloadLines(lines);
+        });
+    });
     layout->addWidget(m_viewer, 1);
     // Holds the controls at the top while no log is shown.
     m_bottomSpace = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);

@@ -64,9 +64,10 @@ bool CustomTextField::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // Finishing input hands focus back so the field no longer looks focused.
+            // Finishing input hands focus back so the field no longer looks focused;
+            // the editor passes the key on, so a dialog presses its default button.
             m_editor->clearFocus();
-            return true;
+            return false;
         }
         if (key == Qt::Key_Space) {
             tap();
