@@ -9,7 +9,7 @@ QList<KeyboardShortcut> keyboardShortcuts(int pageCount)
         {QStringLiteral("F1"), QStringLiteral("These shortcuts and About")},
         {QStringLiteral("Tab / Shift+Tab"), QStringLiteral("Next / previous control")},
         {QStringLiteral("Space"), QStringLiteral("Press a button; open a date or time picker")},
-        {QStringLiteral("Enter"), QStringLiteral("A dialog's default button")},
+        {QStringLiteral("Enter"), QStringLiteral("Press the focused button; in a dialog, its default button")},
         {QStringLiteral("Escape"), QStringLiteral("Close a dialog, keeping what was typed")},
         {QStringLiteral("F3 / Shift+F3"), QStringLiteral("Next / previous match in a log")},
         {QStringLiteral("Ctrl+Tab"), QStringLiteral("A tab character in the mail's Content")},

@@ -17,6 +17,7 @@
 #include "services/settings/ApiConfigLoader.h"
 #include "services/settings/DeploymentSettings.h"
 #include "widgets/dialogs/GuiPrompts.h"
+#include "widgets/controls/EnterPressesButtons.h"
 #include "widgets/dialogs/OutsideClickCloser.h"
 #include "widgets/dialogs/PdfPrintDialog.h"
 
@@ -67,6 +68,7 @@ MyApp::MyApp(DeploymentSettings &settings, CredentialStore credentials, UiPrompt
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         ThemeManager::apply(*app);
         m_outsideClicks = std::make_unique<OutsideClickCloser>();
+        m_enterPresses = std::make_unique<EnterPressesButtons>();
     }
 }
 

@@ -17,6 +17,7 @@ class DeploymentSettings;
 class GuiPrompts;
 class MyMailProvider;
 class OutsideClickCloser;
+class EnterPressesButtons;
 class PdfPrintDialog;
 class PrintService;
 class TradeBookProvider;
@@ -89,6 +90,7 @@ private:
     CredentialStore m_credentials;
     std::unique_ptr<GuiPrompts> m_guiPrompts;
     std::unique_ptr<OutsideClickCloser> m_outsideClicks;
+    std::unique_ptr<EnterPressesButtons> m_enterPresses;
     UiPrompts *m_prompts;
     std::unique_ptr<DashboardProvider> m_dashboardProvider;
     std::unique_ptr<TradeProvider> m_tradeProvider;
