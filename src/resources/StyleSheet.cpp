@@ -53,6 +53,13 @@ QDialog { border: 1px solid @dialogFrame; }
 *[kavroStyle="lightPage"] QLabel { color: @onLight; }
 *[kavroStyle="lightForm"] { background: @light; }
 *[kavroStyle="lightForm"] QRadioButton { color: @onLight; }
+/* The mail's own text fields: a grey outline, the accent one while they have the keyboard. */
+*[kavroStyle="lightForm"] QLineEdit, *[kavroStyle="lightForm"] QPlainTextEdit { color: @onLight;
+  background: @light; border: 1px solid @outlineOnLight; border-radius: 4px; padding: 1px; }
+*[kavroStyle="lightForm"] QLineEdit:focus, *[kavroStyle="lightForm"] QPlainTextEdit:focus {
+  border: 2px solid @accent; padding: 0; }
+/* A field inside a framed field (the To line): the frame draws the outline. */
+*[kavroStyle="lightForm"] QFrame[kavroStyle="fieldFrame"] QLineEdit { border: none; padding: 0; }
 /* Roles of single widgets. */
 QPushButton[kavroStyle="action"] { background: @accent; color: @onDark; border: none;
   border-radius: 6px; font-weight: bold; padding: 0; }
@@ -108,6 +115,13 @@ QComboBox[kavroStyle="optionDropDown"]::down-arrow { image: url(:/assets/images/
   height: 22px; }
 QComboBox[kavroStyle="optionDropDown"] QAbstractItemView { background: @light; color: @onLight;
   selection-background-color: @listSelectionOnLight; selection-color: @onLight; }
+/* USER LOG FILE's user box: white, with the accent outline while it has the keyboard. */
+UserPicker { color: @onLight; background: @light; border: 2px solid @light; border-radius: 4px; padding: 2px 6px; }
+UserPicker:focus { border-color: @accent; }
+UserPicker::drop-down { border: none; width: 28px; }
+UserPicker::down-arrow { image: url(:/assets/images/dropdownicon.svg); width: 22px; height: 22px; }
+UserPicker QAbstractItemView { background: @light; color: @onLight;
+  selection-background-color: @listSelectionOnLight; selection-color: @onLight; }
 QComboBox[kavroStyle="darkDropDown"] { color: @onDark; background: transparent; border: 1px solid @onDark;
   border-radius: 5px; padding: 6px 10px; margin: 5px; }
 QComboBox[kavroStyle="darkDropDown"]:focus { border: 2px solid @accent; padding: 5px 9px; }
@@ -144,8 +158,10 @@ QScrollBar[kavroStyle="darkScrollBar"]::sub-line:vertical { height: 0; }
 QScrollArea[kavroStyle="transparentScroll"],
 QScrollArea[kavroStyle="transparentScroll"] > QWidget > QWidget { background: transparent; }
 QScrollArea[kavroStyle="whiteScroll"], QScrollArea[kavroStyle="whiteScroll"] > QWidget > QWidget { background: @light; }
-QToolButton[kavroStyle="drawerLink"] { color: @drawerLink; background: transparent; border: none; padding: 3px 6px; }
-QToolButton[kavroStyle="drawerLink"]:hover, QToolButton[kavroStyle="drawerLink"]:focus { color: @onDark; }
+QToolButton[kavroStyle="drawerLink"] { color: @drawerLink; background: transparent;
+  border: 1px solid transparent; border-radius: 4px; padding: 2px 5px; }
+QToolButton[kavroStyle="drawerLink"]:hover { color: @onDark; }
+QToolButton[kavroStyle="drawerLink"]:focus { color: @onDark; border-color: @onDark; }
 QToolButton[kavroStyle="profileBadge"] { color: @onDark; background: transparent; border: 2px solid transparent;
   border-radius: 6px; padding: 6px 8px; font-weight: bold; text-align: left; }
 QToolButton[kavroStyle="profileBadge"]:focus { border-color: @onDark; }
