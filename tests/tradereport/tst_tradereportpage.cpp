@@ -205,6 +205,14 @@ void TestTradeReportPage::kindWaitsForSearchAndViewsNeedNoRequest()
     click(QStringLiteral("view_curve"));
     QCOMPARE(m_page->shownContent(), "curve");
     QVERIFY(m_page->balanceCurve()->caption().startsWith("Max drawdown: ₹ 200.00"));
+    // Three trades: the axis counts them in whole numbers.
+    QCPAxis *tradeAxis = m_page->balanceCurve()->xAxis;
+    QVector<double> ticks;
+    QVector<QString> labels;
+    tradeAxis->ticker()->generate(tradeAxis->range(), QLocale::c(), QLatin1Char('g'), 6, ticks, nullptr, &labels);
+    QVERIFY(ticks.size() >= 2);
+    for (double tick : std::as_const(ticks))
+        QCOMPARE(tick, std::round(tick));
     click(QStringLiteral("view_report"));
     QCOMPARE(m_page->shownContent(), "report");
     QVERIFY(m_page->totalsCard()->isVisible());

@@ -12,6 +12,12 @@ BalanceCurve::BalanceCurve(QWidget *parent) : QCustomPlot(parent)
     setAccessibleName(QStringLiteral("Balance curve"));
     ChartStyle::darken(this);
     xAxis->setLabel(QStringLiteral("Trade"));
+    // Trades are counted: whole numbers on the axis, however far it is zoomed.
+    QSharedPointer<QCPAxisTickerFixed> wholeTrades(new QCPAxisTickerFixed);
+    wholeTrades->setTickStep(1.0);
+    wholeTrades->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
+    xAxis->setTicker(wholeTrades);
+    xAxis->setSubTicks(false);
     yAxis->setLabel(QStringLiteral("Balance ₹"));
 
     m_start = new QCPItemStraightLine(this);
