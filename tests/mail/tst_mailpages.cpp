@@ -122,6 +122,8 @@ void TestMailPages::addressChips()
     QCOMPARE(field.errorText(), valid ? QString() : QStringLiteral("Enter a valid email address"));
     // A new chip is reported at once: what the field shows is what is mailed.
     QCOMPARE(reported.size(), valid ? 1 : 0);
+    // What was not an address stays as typed, the space included.
+    QCOMPARE(field.editor()->text(), valid ? QString() : typed + u' ');
 }
 
 void TestMailPages::deletedChipIsNoLongerARecipient()

@@ -42,7 +42,11 @@ EmailChipsField::EmailChipsField(QWidget *parent) : QWidget(parent)
     m_error->setObjectName(QStringLiteral("toError"));
     ThemeManager::setStyleRole(m_error, StyleRole::ColouredText, ColourRole::Loss);
     m_error->hide();
-    connect(m_editor, &QLineEdit::textEdited, m_error, &QLabel::hide);
+    // Once shown, the message stays until the text is an address (or gone).
+    connect(m_editor, &QLineEdit::textEdited, m_error, [this](const QString &text) {
+        if (text.trimmed().isEmpty() || isValidAddress(text.trimmed()))
+            m_error->hide();
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -80,8 +84,11 @@ bool EmailChipsField::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key == Qt::Key_Space) {
-        takeTypedAddress();
-        return true;
+        // A space ends a good address (it becomes a chip); after anything else
+        // it is typed like any key, so nothing the operator typed goes missing,
+        // and the field says what is wrong.
+        const bool blank = m_editor->text().trimmed().isEmpty();
+        return blank || takeTypedAddress();
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (m_editor->text().trimmed().isEmpty())
