@@ -144,10 +144,13 @@ void ConfigurationProvider::updateSelectedInstrument(QString instrument)
     Q_EMIT changed();
 }
 
-QCoro::Task<std::optional<QString>> ConfigurationProvider::showCustomDatePicker()
+QCoro::Task<std::optional<QString>> ConfigurationProvider::showCustomDatePicker(QString shown)
 {
-    const QDate today = std::clamp(Clock::now().date(), firstPickableDate(), lastPickableDate());
-    QCoro::Task<std::optional<QDate>> picking = m_prompts->pickDate(today, firstPickableDate(), lastPickableDate());
+    QDate initial = QDate::fromString(shown, Qt::ISODate);
+    if (!initial.isValid())
+        initial = Clock::now().date();
+    initial = std::clamp(initial, firstPickableDate(), lastPickableDate());
+    QCoro::Task<std::optional<QDate>> picking = m_prompts->pickDate(initial, firstPickableDate(), lastPickableDate());
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked)
         co_return std::nullopt;

@@ -80,10 +80,12 @@ public:
     void updateSelectedSecrionType(QString instrument);
     void updateSelectedInstrument(QString instrument);
 
-    // The calendar from 1 January 2000 to 1 January 2042, opened on today
-    // (or the nearer end when today lies outside); the picked day as
-    // "yyyy-MM-dd", nothing when the picker was closed without a choice.
-    QCoro::Task<std::optional<QString>> showCustomDatePicker();
+    // The calendar from 1 January 2000 to 1 January 2042, opened on the day
+    // a field shows (`shown`, "yyyy-MM-dd" as picked before), or on today
+    // when it shows none it can read (the nearer end when the day lies
+    // outside); the picked day as "yyyy-MM-dd", nothing when the picker was
+    // closed without a choice.
+    QCoro::Task<std::optional<QString>> showCustomDatePicker(QString shown);
     static QDate firstPickableDate() { return QDate(2000, 1, 1); }
     static QDate lastPickableDate() { return QDate(2042, 1, 1); }
 

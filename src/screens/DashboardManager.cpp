@@ -4,6 +4,7 @@
 #include "Mydrawer.h"
 #include "providers/DashboardProvider.h"
 
+#include "widgets/controls/FocusWait.h"
 #include "widgets/controls/WindowPlacement.h"
 
 #include <QAction>
@@ -26,11 +27,11 @@ QStringList labelsOf(const QList<PageEntry> &pages)
 // Narrower than this, the drawer gives the page all but its readable width.
 constexpr int kRoomyWidth = 1280;
 
-// The first control of `page` that Tab would reach.
+// The first control of `page` in Tab order, enabled or resting.
 QWidget *firstControl(QWidget *page)
 {
     for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
-        if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+        if (page->isAncestorOf(w) && w->isVisibleTo(page) && (w->focusPolicy() & Qt::TabFocus))
             return w;
     }
     return nullptr;
@@ -124,8 +125,16 @@ void DashboardManager::showPageFromKeyboard(int index)
 
 void DashboardManager::focusFirstControl()
 {
-    if (QWidget *first = m_page ? firstControl(m_page) : nullptr)
+    QWidget *first = m_page ? firstControl(m_page) : nullptr;
+    if (!first)
+        return;
+    // A control that rests while the page's first work runs (READINESS's
+    // "Run checks") has the keyboard once that work is done; the next control
+    // would take a key meant for it.
+    if (first->isEnabled())
         first->setFocus(Qt::ShortcutFocusReason);
+    else
+        focusWhenEnabled(first, m_page);
 }
 
 void DashboardManager::focusPageSearch()

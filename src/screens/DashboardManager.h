@@ -54,7 +54,8 @@ private:
     void addShortcuts();
     // Shows the page and puts the keyboard focus on its first control.
     void showPageFromKeyboard(int index);
-    // The keyboard goes to the shown page's first control.
+    // The keyboard goes to the shown page's first control, or waits for it
+    // while it rests.
     void focusFirstControl();
 
     PageContext &m_context;

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void chipsFetchAndShowTheirSection();
     void emptyAnswerShowsAnEmptyList();
     void dialogsActOnTheRowTheyWereOpenedFrom();
+    void deletionKeepsThePlaceInTheList_data();
+    void deletionKeepsThePlaceInTheList();
     void expiryInsertFlow();
     void changeOutcomes_data();
     void changeOutcomes();
@@ -241,6 +243,57 @@ void TestConfigurationPage::dialogsActOnTheRowTheyWereOpenedFrom()
     pressAnswering(m_prompts, edit, "updateButton", true);
     QTRY_COMPARE(lastChange(), "PUT " + tokenPath("/expiry_date/", "/1/2024-02-01"));
     QTRY_VERIFY(gone(edit));
+}
+
+void TestConfigurationPage::deletionKeepsThePlaceInTheList_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<int>("current");
+    QTest::newRow("a holiday in the middle") << "HOLIDAY" << 1 << 1;
+    QTest::newRow("the last holiday") << "HOLIDAY" << 2 << 1;
+    QTest::newRow("the first expiry") << "EXPIRY" << 0 << 0;
+}
+
+// A deletion confirmed with Enter leaves the keyboard on the list, on the row
+// now in the deleted row's place (the last row, when it was the last).
+void TestConfigurationPage::deletionKeepsThePlaceInTheList()
+{
+    QFETCH(QString, section);
+    QFETCH(int, deleted);
+    QFETCH(int, current);
+    QList<Json> records{holiday(11, "2024-01-25T18:30:00.000Z", "Republic Day"),
+                        holiday(12, "2024-03-07T18:30:00.000Z", "Mahashivratri"),
+                        holiday(13, "2024-03-24T18:30:00.000Z", "Holi")};
+    QByteArray path = holidayPath();
+    if (section == u"EXPIRY") {
+        records = {expiry(1, "2024-01-24T18:30:00.000Z"), expiry(2, "2024-01-25T18:30:00.000Z")};
+        path = expiryPath("BANKNIFTY");
+    }
+    const auto reply = [&records] {
+        Json array = Json::array();
+        for (const Json &record : std::as_const(records))
+            array.push_back(record);
+        return envelope(std::move(array));
+    };
+    m_server.setReply(path, {.body = reply()});
+    openPage();
+    tapChip(m_page->sectionChips(), section);
+    CardListView *view = section == u"EXPIRY" ? m_page->expiryView() : m_page->holidayView();
+    QTRY_COMPARE(view->model()->rowCount(), records.size());
+    records.removeAt(deleted);
+    m_server.setReply(path, {.body = reply()});
+
+    view->setFocus(Qt::TabFocusReason);
+    view->setCurrentIndex(view->model()->index(deleted, 0));
+    QTest::keyClick(view, Qt::Key_Delete);
+    QPointer<QDialog> question = openDialog(m_page, "deleteDialog");
+    QVERIFY(question);
+    QTest::keyClick(question->focusWidget() ? question->focusWidget() : question.data(), Qt::Key_Return);
+    QTRY_VERIFY(gone(question));
+    QCOMPARE(view->model()->rowCount(), records.size());
+    QCOMPARE(view->currentIndex().row(), current);
+    QCOMPARE(m_page->focusWidget(), view);
 }
 
 void TestConfigurationPage::expiryInsertFlow()

@@ -143,26 +143,33 @@ void TestMasterDataHolders::expiryRowsFollowTheHolidays()
 void TestMasterDataHolders::datePicker_data()
 {
     QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<std::optional<QDate>>("answer");
     QTest::addColumn<QDate>("initial");
     QTest::addColumn<std::optional<QString>>("text");
-    QTest::newRow("picked") << QDate(2025, 3, 15) << std::optional(QDate(2024, 1, 25)) << QDate(2025, 3, 15)
-                            << std::optional<QString>("2024-01-25");
-    QTest::newRow("dismissed") << QDate(2025, 3, 15) << std::optional<QDate>() << QDate(2025, 3, 15)
+    QTest::newRow("picked") << QDate(2025, 3, 15) << QString() << std::optional(QDate(2024, 1, 25))
+                            << QDate(2025, 3, 15) << std::optional<QString>("2024-01-25");
+    QTest::newRow("dismissed") << QDate(2025, 3, 15) << QString() << std::optional<QDate>() << QDate(2025, 3, 15)
                                << std::optional<QString>();
-    QTest::newRow("today after the last day") << QDate(2050, 6, 1) << std::optional(QDate(2042, 1, 1))
+    QTest::newRow("today after the last day") << QDate(2050, 6, 1) << QString() << std::optional(QDate(2042, 1, 1))
                                               << QDate(2042, 1, 1) << std::optional<QString>("2042-01-01");
+    // Opened again on a field, the picker starts at the field's day.
+    QTest::newRow("the field's day") << QDate(2025, 3, 15) << QStringLiteral("2024-01-25") << std::optional<QDate>()
+                                     << QDate(2024, 1, 25) << std::optional<QString>();
+    QTest::newRow("an unreadable field") << QDate(2025, 3, 15) << QStringLiteral("25 Jan") << std::optional<QDate>()
+                                         << QDate(2025, 3, 15) << std::optional<QString>();
 }
 
 void TestMasterDataHolders::datePicker()
 {
     QFETCH(QDate, today);
+    QFETCH(QString, shown);
     QFETCH(std::optional<QDate>, answer);
     QFETCH(QDate, initial);
     QFETCH(std::optional<QString>, text);
     Clock::setFixed(QDateTime(today, QTime(9, 0)));
     m_prompts.dateAnswers.enqueue(answer);
-    QCOMPARE(runTask(m_config->showCustomDatePicker()), text);
+    QCOMPARE(runTask(m_config->showCustomDatePicker(shown)), text);
     const ScriptedPrompts::DatePick offered = m_prompts.datePicks.last();
     QCOMPARE(offered.initial, initial);
     QCOMPARE(offered.first, QDate(2000, 1, 1));

@@ -180,11 +180,12 @@ private:
         if (!QTest::qWaitFor([&] { return !users.userDetailsList().isEmpty(); }, 30000))
             return false;
         logs.updateSelectedLoguser(users.userDetailsList().first()->LoginId.value_or(QString()));
-        for (int back = 0; back < 7 && !logs.hasLogResponse(); ++back) {
+        // A page opened afresh shows no log, though an answer came before.
+        for (int back = 0; back < 7 && !logs.canDownload(); ++back) {
             logs.updateselectedDate(QDate::currentDate().addDays(-back));
             runTask(logs.get());
         }
-        return logs.hasLogResponse() && QTest::qWaitFor([&] { return pageSettled(); }, 30000);
+        return logs.canDownload() && QTest::qWaitFor([&] { return pageSettled(); }, 30000);
     }
 
     // The Tab chain from the page's first control, once round: names in order.
@@ -369,23 +370,60 @@ private Q_SLOTS:
         QVERIFY(trades->moreStatistics()->isVisibleTo(trades));
     }
 
-    // Running the checks again from the keyboard: the window keeps to the
-    // screen (the status line grows for a while) and the keyboard comes back
-    // to "Run checks", which rests meanwhile (it stayed on "PDF").
+    // The checks run from the keyboard, as the page opens (Alt+9, F5) and on
+    // "Run checks": the window keeps to the screen (the status line grows for
+    // a while), and the keyboard waits for "Run checks", which rests
+    // meanwhile, rather than passing on to "PDF", where Space writes a PDF.
     void readinessRunFromTheKeyboard()
     {
-        QVERIFY(show(8));
-        auto *run = page()->findChild<QAbstractButton *>(QStringLiteral("runChecksButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), 30000);
+        QVERIFY(show(0));
+        const auto button = [this](const char *name) {
+            return page()->findChild<QAbstractButton *>(QString::fromLatin1(name));
+        };
+        QTest::keyClick(&window(), Qt::Key_9, Qt::AltModifier);
+        QCOMPARE(window().shownIndex(), 8);
+        QVERIFY(!button("runChecksButton")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), page());
+        QTRY_VERIFY_WITH_TIMEOUT(button("runChecksButton")->isEnabled(), 30000);
+        QCOMPARE(QApplication::focusWidget(), button("runChecksButton"));
+
+        // Moved on meanwhile, the keyboard stays where the operator put it.
+        QTest::keyClick(&window(), Qt::Key_F5);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QAbstractButton *pdf = button("readinessPdfButton");
+        QCOMPARE(QApplication::focusWidget(), pdf);
+        QTRY_VERIFY_WITH_TIMEOUT(button("runChecksButton")->isEnabled(), 30000);
+        QCOMPARE(QApplication::focusWidget(), pdf);
+
+        QAbstractButton *run = button("runChecksButton");
         run->setFocus(Qt::TabFocusReason);
         QTest::keyClick(run, Qt::Key_Space);
-        QApplication::processEvents();
         QVERIFY(!run->isEnabled());
+        QVERIFY(QApplication::focusWidget() != pdf);
+        QApplication::processEvents();
         QCOMPARE(window().size(), kLaptop);
         QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), 30000);
         QApplication::processEvents();
         QCOMPARE(window().size(), kLaptop);
         QCOMPARE(QApplication::focusWidget(), run);
+    }
+
+    // Each page's key leaves the keyboard on a control of that page once
+    // the page's first work is done.
+    void pageKeysEndOnAControl()
+    {
+        QVERIFY(show(8));
+        for (int index = 0; index < kPages.size(); ++index) {
+            QTest::keyClick(&window(), Qt::Key(Qt::Key_1 + index), Qt::AltModifier);
+            QCOMPARE(window().shownIndex(), index);
+            const auto onAControl = [this] {
+                QWidget *focused = QApplication::focusWidget();
+                return focused && focused != page() && page()->isAncestorOf(focused) && focused->isEnabled();
+            };
+            // As between an operator's keys, the page's own queued work starts.
+            QApplication::processEvents();
+            QTRY_VERIFY2_WITH_TIMEOUT(onAControl() && pageSettled(), qPrintable(kPages.at(index)), 30000);
+        }
     }
 
     // The last row's own button is clear of the floating plus button.

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void refusedOrDeclinedSendsNothing();
     void failedCallKeepsTheTextAndEnterSendsAgain();
     void enterOnADateFieldPressesTheDefaultButton();
+    void aDateFieldOpensItsPickerOnItsDate();
 
 private:
     ScriptedPrompts m_prompts;
@@ -147,7 +148,7 @@ void TestForm::enterOnADateFieldPressesTheDefaultButton()
     numbers.number = QStringLiteral("3");
     QString day = QStringLiteral("2026-12-31");
     Form form = numbers.declare();
-    form.fields.append(FormField::date(QStringLiteral("Date"), QStringLiteral("dayField"), day, [] {
+    form.fields.append(FormField::date(QStringLiteral("Date"), QStringLiteral("dayField"), day, [](const QString &) {
         return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }();
     }));
     QPointer<FormDialog> dialog = openForm(std::move(form), &m_page, m_prompts);
@@ -158,6 +159,31 @@ void TestForm::enterOnADateFieldPressesTheDefaultButton()
     QTest::keyClick(field, Qt::Key_Return);
     QTRY_COMPARE(m_prompts.confirmations.size(), 1);
     QVERIFY(!field->hasFocus());
+}
+
+// Opened again, the picker starts at the date the field shows: the one it
+// was given, then the one picked last.
+void TestForm::aDateFieldOpensItsPickerOnItsDate()
+{
+    NumberForm numbers;
+    QString day = QStringLiteral("2026-12-31");
+    QStringList shown;
+    Form form = numbers.declare();
+    form.fields.append(FormField::date(QStringLiteral("Date"), QStringLiteral("dayField"), day,
+                                       [&shown](const QString &text) {
+                                           shown << text;
+                                           return []() -> QCoro::Task<std::optional<QString>> {
+                                               co_return QStringLiteral("2027-01-05");
+                                           }();
+                                       }));
+    QPointer<FormDialog> dialog = openForm(std::move(form), &m_page, m_prompts);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto *field = dialog->findChild<CustomTextField *>(QStringLiteral("dayField"));
+    QTest::mouseClick(field->editor(), Qt::LeftButton);
+    QTRY_COMPARE(field->text(), QStringLiteral("2027-01-05"));
+    QTest::mouseClick(field->editor(), Qt::LeftButton);
+    QTRY_COMPARE(shown, (QStringList{QStringLiteral("2026-12-31"), QStringLiteral("2027-01-05")}));
+    dialog->reject();
 }
 
 QTEST_MAIN(TestForm)

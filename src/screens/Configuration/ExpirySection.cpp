@@ -142,6 +142,6 @@ QWidget *ExpirySection::openDelete(int row)
         m_page, m_prompts,
         configurationChange(QStringLiteral("delete expiry"), target(record), {},
                             {{QStringLiteral("Instrument"), record.subtitle}, {QStringLiteral("Expiry Date"), record.title}}),
-        [&provider = m_provider, id = record.id] { return provider.deleteSelectedExpiryData(id); }, reload(), clear,
-        clear);
+        [&provider = m_provider, id = record.id] { return provider.deleteSelectedExpiryData(id); }, reload(),
+        afterDeletion(row, clear), clear);
 }

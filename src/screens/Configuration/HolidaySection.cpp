@@ -112,5 +112,5 @@ QWidget *HolidaySection::openDelete(int row)
         configurationChange(QStringLiteral("delete holiday"), target(record), {},
                             {{QStringLiteral("Holiday"), record.subtitle}, {QStringLiteral("Date"), record.title}}),
         [&provider = m_provider, id = record.id] { return provider.deleteSelectedHoliday(id); }, reload(),
-        keeping().clear, {});
+        afterDeletion(row, keeping().clear), {});
 }

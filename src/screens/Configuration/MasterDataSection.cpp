@@ -6,6 +6,10 @@
 #include "widgets/cards/MasterDataTile.h"
 #include "widgets/cards/RecordListModel.h"
 
+#include <QPointer>
+
+#include <algorithm>
+
 MasterDataSection::MasterDataSection(Context context, Source source)
     : QObject(context.page), m_provider(context.provider), m_prompts(context.prompts), m_fields(context.fields),
       m_page(context.page), m_source(std::move(source))
@@ -48,9 +52,24 @@ void MasterDataSection::follow()
     m_model->follow();
 }
 
+std::function<void()> MasterDataSection::afterDeletion(int row, std::function<void()> clear) const
+{
+    return [view = QPointer<CardListView>(m_view), row, clear = std::move(clear)] {
+        if (clear)
+            clear();
+        if (!view)
+            return;
+        const int rows = view->model()->rowCount();
+        if (rows == 0)
+            return; // the section shows its message instead
+        view->setCurrentIndex(view->model()->index(std::min(row, rows - 1), 0));
+        view->setFocus(Qt::OtherFocusReason);
+    };
+}
+
 FormDialog::DatePicker MasterDataSection::datePicker() const
 {
-    return [&provider = m_provider] { return provider.showCustomDatePicker(); };
+    return [&provider = m_provider](const QString &shown) { return provider.showCustomDatePicker(shown); };
 }
 
 FormWarning MasterDataSection::dateWarning(std::function<QStringList()> find) const

@@ -62,6 +62,10 @@ protected:
                    std::function<const QList<MasterDataRow> &()> rows, std::function<void(int action, int row)> act);
     MasterDataRow rowAt(int row) const;
     void follow();
+    // What a deletion of `row` does once the list is reloaded: `clear`, then
+    // the row now in its place (the last row, if it was the last) is the
+    // current one, with the keyboard on the list to go on from there.
+    std::function<void()> afterDeletion(int row, std::function<void()> clear) const;
     FormDialog::DatePicker datePicker() const;
     // The findings line of a date dialog, redrawn as the lists held change.
     FormWarning dateWarning(std::function<QStringList()> find) const;

@@ -11,9 +11,9 @@
 #include "services/reports/ReadinessReport.h"
 #include "services/settings/ReadinessSettings.h"
 #include "services/changes/UiPrompts.h"
+#include "widgets/controls/FocusWait.h"
 #include "widgets/controls/PageParts.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -183,14 +183,11 @@ void ReadinessScreen::rerunInMarketHours()
 
 void ReadinessScreen::showRows()
 {
-    const bool hadFocus = m_run->hasFocus();
+    // Resting under the keyboard, "Run checks" would pass it on to "PDF",
+    // where the next Space writes a PDF: it waits for the button instead.
+    if (m_provider->running() && m_run->hasFocus())
+        focusWhenEnabled(m_run, this);
     m_run->setEnabled(!m_provider->running());
-    if (hadFocus && !m_run->isEnabled())
-        m_focusPassedTo = QApplication::focusWidget();
-    else if (m_run->isEnabled() && m_focusPassedTo && m_focusPassedTo == QApplication::focusWidget())
-        m_run->setFocus(Qt::OtherFocusReason);
-    if (m_run->isEnabled())
-        m_focusPassedTo = nullptr;
     const std::optional<QDateTime> &at = m_provider->checkedAt();
     QString status = at ? QStringLiteral("Last checked at ") + checkedAtText(*at) : QStringLiteral("Not checked yet");
     if (m_provider->running())

@@ -2,7 +2,6 @@
 
 #include "services/changes/ReadinessChecks.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class CompanyDirectory;
@@ -58,9 +57,6 @@ private:
     UiPrompts &m_prompts;
     QString m_preferenceFile;
     QPushButton *m_run = nullptr;
-    // Where the keyboard went when a run rested "Run checks" under it: it
-    // comes back to the button when the run ends, unless the operator moved on.
-    QPointer<QWidget> m_focusPassedTo;
     QLabel *m_checkedAt = nullptr;
     QLineEdit *m_minimumMargin = nullptr;
     QTimeEdit *m_openTradesBy = nullptr;

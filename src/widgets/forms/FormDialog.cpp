@@ -54,7 +54,7 @@ CustomTextField *FormDialog::addDateField(const QString &label, const QString &o
 
 QCoro::Task<void> FormDialog::pickInto(QPointer<CustomTextField> field, QString &text, DatePicker pick)
 {
-    QCoro::Task<std::optional<QString>> picking = pick();
+    QCoro::Task<std::optional<QString>> picking = pick(text);
     const std::optional<QString> picked = co_await whileAlive(this, std::move(picking));
     if (!picked || !field)
         co_return;

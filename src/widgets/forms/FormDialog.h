@@ -25,7 +25,9 @@ class FormDialog : public QDialog
     Q_OBJECT
 
 public:
-    using DatePicker = std::function<QCoro::Task<std::optional<QString>>()>;
+    // Opens a picker on the date a field shows (its text, maybe empty) and
+    // gives the picked date's text.
+    using DatePicker = std::function<QCoro::Task<std::optional<QString>>(const QString &shown)>;
 
     FormDialog(const QString &title, const QString &objectName, QWidget *parent);
 
@@ -33,8 +35,8 @@ public:
 
     // An editable field with its label in black over the page's text.
     QLineEdit *addTextField(const QString &label, const QString &objectName, QString &text);
-    // A field that is not typed into: a tap opens the date picker and a
-    // picked date replaces its text; a closed picker leaves it.
+    // A field that is not typed into: a tap opens the date picker on the
+    // field's text and a picked date replaces it; a closed picker leaves it.
     CustomTextField *addDateField(const QString &label, const QString &objectName, QString &text, DatePicker pick);
     // A bold line under the title naming the record the dialog changes.
     QLabel *addRecordName(const QString &text);
