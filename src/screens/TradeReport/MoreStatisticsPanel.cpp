@@ -105,11 +105,15 @@ void MoreStatisticsPanel::setNarrow(bool narrow)
         const auto &[label, value] = m_figures.at(i);
         m_grid->removeWidget(label);
         m_grid->removeWidget(value);
-        m_grid->addWidget(label, i / perLine, (i % perLine) * 2);
-        if (i == kFigureCount - 1)
-            m_grid->addWidget(value, i / perLine, 1, 1, perLine * 2 - 1);
-        else
-            m_grid->addWidget(value, i / perLine, (i % perLine) * 2 + 1);
+        const int line = i / perLine;
+        if (i == kFigureCount - 1) {
+            // Level with the first line of the wrapped drawdown.
+            m_grid->addWidget(label, line, 0, Qt::AlignTop);
+            m_grid->addWidget(value, line, 1, 1, perLine * 2 - 1);
+        } else {
+            m_grid->addWidget(label, line, (i % perLine) * 2);
+            m_grid->addWidget(value, line, (i % perLine) * 2 + 1);
+        }
     }
     // Narrow, the values take what the labels leave.
     for (int column = 0; column < kFiguresPerLine * 2; ++column)

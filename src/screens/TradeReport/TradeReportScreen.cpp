@@ -318,6 +318,8 @@ QWidget *TradeReportScreen::buildSummary()
     layout->addWidget(m_totals);
     layout->addWidget(m_summary);
     layout->addWidget(m_more);
+    // Room left over stays below the panels.
+    layout->addStretch(1);
     return m_summaryArea;
 }
 

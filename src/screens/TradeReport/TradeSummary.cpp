@@ -74,7 +74,10 @@ TotalsCard::TotalsCard(QWidget *parent) : QFrame(parent)
 void TotalsCard::setNarrow(bool narrow)
 {
     m_layout->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    m_layout->setStretch(1, narrow ? 0 : 1);
+    // The gap between the two sides opens across only.
+    m_layout->itemAt(1)->spacerItem()->changeSize(0, 0, narrow ? QSizePolicy::Minimum : QSizePolicy::Expanding,
+                                                   QSizePolicy::Minimum);
+    m_layout->invalidate();
     m_layout->setSpacing(narrow ? 2 : -1);
     const Qt::Alignment side = narrow ? Qt::AlignLeft : Qt::AlignRight;
     for (int line = 0; line < m_right->count(); ++line)
@@ -108,7 +111,7 @@ SummryContainer::SummryContainer(QWidget *parent) : QFrame(parent)
 
 void SummryContainer::setNarrow(bool narrow)
 {
-    // Narrow, each line's second pair goes on a line of its own below the first three.
+    // Narrow, the right-hand pairs follow the left-hand ones as three more lines.
     const int columns = narrow ? 2 : 4;
     for (qsizetype i = 0; i < m_cells.size(); ++i) {
         const int row = int(i / 4);
