@@ -22,8 +22,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
-#include <QStyledItemDelegate>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
