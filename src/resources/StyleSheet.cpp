@@ -126,7 +126,9 @@ QComboBox[kavroStyle="darkDropDown"] { color: @onDark; background: transparent; 
   border-radius: 5px; padding: 6px 10px; margin: 5px; }
 QComboBox[kavroStyle="darkDropDown"]:focus { border: 2px solid @accent; padding: 5px 9px; }
 QComboBox[kavroStyle="darkDropDown"] QAbstractItemView { background: @panel; color: @onDark;
-  selection-background-color: @accent; }
+  selection-background-color: @accent; outline: none; }
+QComboBox[kavroStyle="darkDropDown"] QAbstractItemView::item { min-height: 26px; }
+QComboBox[kavroStyle="darkDropDown"] QAbstractItemView::item:selected { background: @accent; color: @onDark; }
 QProgressBar[kavroStyle="exportProgress"] { background: @panel; color: @onDark; border: none;
   border-radius: 5px; text-align: center; min-height: 30px; }
 QProgressBar[kavroStyle="exportProgress"]::chunk { background: @accent; border-radius: 5px; }
@@ -146,11 +148,16 @@ QTableWidget[kavroStyle="dayTable"] { background: transparent; color: @onDark; g
 QTableWidget[kavroStyle="dayTable"] QHeaderView::section { background: @accent; color: @onDark; border: none;
   padding: 3px; font-weight: 600; }
 QScrollBar[kavroStyle="thinScrollBar"]:vertical { width: 10px; background: @lightVeil; margin: 0; }
-QScrollBar[kavroStyle="thinScrollBar"]::handle:vertical { background: @accent; min-height: 24px; border-radius: 5px; }
-QScrollBar[kavroStyle="thinScrollBar"]::add-line:vertical,
-QScrollBar[kavroStyle="thinScrollBar"]::sub-line:vertical { height: 0; }
-QScrollBar[kavroStyle="thinScrollBar"]::add-page:vertical,
-QScrollBar[kavroStyle="thinScrollBar"]::sub-page:vertical { background: none; }
+QScrollBar[kavroStyle="thinScrollBar"]:horizontal { height: 10px; background: @lightVeil; margin: 0; }
+QScrollBar[kavroStyle="thinScrollBar"]::handle { background: @accent; border-radius: 5px; }
+QScrollBar[kavroStyle="thinScrollBar"]::handle:hover { background: @accentHover; }
+QScrollBar[kavroStyle="thinScrollBar"]::handle:pressed { background: @accentPressed; }
+QScrollBar[kavroStyle="thinScrollBar"]::handle:vertical { min-height: 24px; }
+QScrollBar[kavroStyle="thinScrollBar"]::handle:horizontal { min-width: 24px; }
+QScrollBar[kavroStyle="thinScrollBar"]::add-line, QScrollBar[kavroStyle="thinScrollBar"]::sub-line { width: 0;
+  height: 0; }
+QScrollBar[kavroStyle="thinScrollBar"]::add-page, QScrollBar[kavroStyle="thinScrollBar"]::sub-page {
+  background: none; }
 QScrollBar[kavroStyle="darkScrollBar"]:vertical { width: 10px; background: @scrollTrack; margin: 0; }
 QScrollBar[kavroStyle="darkScrollBar"]::handle:vertical { background: @accent; min-height: 30px; border-radius: 5px; }
 QScrollBar[kavroStyle="darkScrollBar"]::add-line:vertical,

@@ -27,9 +27,11 @@
 #include "screens/TradeReport/MoreStatisticsPanel.h"
 #include "widgets/dialogs/OutsideClickCloser.h"
 #include "widgets/controls/WindowPlacement.h"
+#include "resources/ColorManager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,9 +39,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -79,6 +84,8 @@ std::optional<QString> shownText(const QWidget *widget)
     }
     if (const auto *field = qobject_cast<const QLineEdit *>(widget))
         return field->text().isEmpty() ? field->placeholderText() : field->text();
+    if (const auto *box = qobject_cast<const QComboBox *>(widget))
+        return box->currentIndex() < 0 ? box->placeholderText() : box->currentText();
     return std::nullopt;
 }
 
@@ -96,7 +103,54 @@ int textRoom(const QWidget *widget)
         const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
         return button->width() - icon - 4;
     }
+    if (const auto *box = qobject_cast<const QComboBox *>(widget)) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.subControls = QStyle::SC_All;
+        return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+    }
     return widget->width();
+}
+
+// Texts of a scrolling panel that must read whole without scrolling sideways:
+// each label's text fits the label, and the label and the tables lie inside
+// the panel's view.
+QStringList cutInside(QScrollArea *panel)
+{
+    QStringList cut;
+    QWidget *view = panel->viewport();
+    const auto sideways = [view](QWidget *w) {
+        const QRect inView(w->mapTo(view, QPoint(0, 0)), w->size());
+        return inView.left() < 0 || inView.right() >= view->width();
+    };
+    for (QLabel *label : panel->widget()->findChildren<QLabel *>()) {
+        const std::optional<QString> text = shownText(label);
+        if (!label->isVisibleTo(panel) || !text || text->isEmpty())
+            continue;
+        const int needed = label->fontMetrics().horizontalAdvance(*text);
+        if (needed > textRoom(label))
+            cut << QStringLiteral("%1 \"%2\": %3 px in %4").arg(nameOf(label), *text).arg(needed).arg(textRoom(label));
+        if (sideways(label))
+            cut << QStringLiteral("%1 \"%2\" lies outside the panel's view").arg(nameOf(label), *text);
+    }
+    for (QTableWidget *table : panel->widget()->findChildren<QTableWidget *>()) {
+        if (!table->isVisibleTo(panel))
+            continue;
+        if (sideways(table))
+            cut << QStringLiteral("%1 lies outside the panel's view").arg(nameOf(table));
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QTableWidgetItem *item = table->item(row, column);
+                const int needed = item ? table->fontMetrics().horizontalAdvance(item->text()) + 6 : 0;
+                if (needed > table->columnWidth(column))
+                    cut << QStringLiteral("%1 \"%2\": %3 px in %4")
+                               .arg(nameOf(table), item->text())
+                               .arg(needed)
+                               .arg(table->columnWidth(column));
+            }
+    }
+    return cut;
 }
 
 // The console's question dialog, as a change asks it.
@@ -186,6 +240,24 @@ private:
             runTask(logs.get());
         }
         return logs.canDownload() && QTest::qWaitFor([&] { return pageSettled(); }, 30000);
+    }
+
+    // LTP TRACKER with its longest instrument chosen.
+    QComboBox *showLongestInstrument()
+    {
+        if (!show(3))
+            return nullptr;
+        auto *box = page()->findChild<QComboBox *>(QStringLiteral("instrumentDropdown"));
+        if (!box || !QTest::qWaitFor([box] { return box->count() > 1; }, 30000))
+            return nullptr;
+        int longest = 0;
+        for (int i = 1; i < box->count(); ++i)
+            if (box->itemText(i).size() > box->itemText(longest).size())
+                longest = i;
+        box->setCurrentIndex(longest);
+        Q_EMIT box->activated(longest);
+        QApplication::processEvents();
+        return box;
     }
 
     // The Tab chain from the page's first control, once round: names in order.
@@ -292,6 +364,8 @@ private Q_SLOTS:
         QFETCH(int, index);
         if (index == 2)
             QVERIFY(showTrades());
+        else if (index == 3)
+            QVERIFY(showLongestInstrument());
         else if (index == 4)
             QVERIFY(showLog());
         else
@@ -319,6 +393,9 @@ private Q_SLOTS:
             if (!window().rect().contains(inWindow))
                 cut << QStringLiteral("%1 reaches past the window").arg(nameOf(w));
         }
+        // The statistics beside the trades scroll up and down only.
+        if (auto *summary = page()->findChild<QScrollArea *>(QStringLiteral("summaryScroll")))
+            cut << cutInside(summary);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
 
         QStringList overlaps;
@@ -368,6 +445,30 @@ private Q_SLOTS:
         auto *summary = trades->findChild<QScrollArea *>(QStringLiteral("summaryScroll"));
         QVERIFY(summary && summary->isVisible() && summary->height() >= 80);
         QVERIFY(trades->moreStatistics()->isVisibleTo(trades));
+    }
+
+    // Moving through the instrument list with the keyboard shows where one is.
+    void instrumentListMarksTheCurrentItem()
+    {
+        QComboBox *box = showLongestInstrument();
+        QVERIFY(box);
+        box->setCurrentIndex(0);
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Down);
+        const QModelIndex current = list->currentIndex();
+        QCOMPARE(current.row(), 1);
+        const QRect item = list->visualRect(current);
+        const QImage shown = list->viewport()->grab().toImage();
+        const QColor marked = shown.pixelColor(item.left() + 2, item.center().y());
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!list->isVisible());
+        // The popup had the keyboard (this platform leaves it the focus window
+        // once hidden): give it back to the console for the tests after.
+        window().windowHandle()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window().windowHandle()));
+        QCOMPARE(marked.name(), ColorManager::of(ColourRole::Accent).name());
     }
 
     // The checks run from the keyboard, as the page opens (Alt+9, F5) and on

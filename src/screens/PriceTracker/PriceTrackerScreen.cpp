@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -116,14 +117,20 @@ CustomTextField *PriceTrackerScreen::_buildDateTimePicker(const QString &label, 
 QComboBox *PriceTrackerScreen::_buildDropdownButton(QWidget *parent)
 {
     auto *box = new QComboBox(parent);
+    // The role before anything makes the box's list (sizing to its items
+    // does): a list made earlier keeps the unstyled look.
+    ThemeManager::setStyleRole(box, StyleRole::DarkDropDown);
+    // Items drawn as a list's, so the theme's rules mark the current one.
+    box->setItemDelegate(new QStyledItemDelegate(box));
     box->setObjectName(QStringLiteral("instrumentDropdown"));
     box->setAccessibleName(QStringLiteral("Instrument"));
     box->setPlaceholderText(QStringLiteral("Instrument"));
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(10);
+    // As wide as its longest instrument: the chosen one always reads in full.
+    // (Its cached least size ignores items added later; its size hint does not.)
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->setSizePolicy(QSizePolicy::Minimum, box->sizePolicy().verticalPolicy());
     box->setMinimumHeight(48);
     box->setCursor(Qt::PointingHandCursor);
-    ThemeManager::setStyleRole(box, StyleRole::DarkDropDown);
     connect(box, &QComboBox::activated, this,
             [this, box](int index) { m_provider.setSelectedInstrument(box->itemText(index)); });
     return box;

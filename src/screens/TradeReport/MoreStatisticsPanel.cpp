@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kFigureCount = 9;
 constexpr int kFiguresPerLine = 4;
+constexpr int kFiguresPerNarrowLine = 1;
 
 QLabel *cell(bool bold, QWidget *parent)
 {
@@ -34,6 +35,8 @@ QTableWidget *newDayTable(QWidget *parent)
         {QStringLiteral("Date"), QStringLiteral("Trades"), QStringLiteral("P&L"), QStringLiteral("Points")});
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The dates keep their whole width; the figures share the rest.
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);
@@ -70,14 +73,10 @@ MoreStatisticsPanel::MoreStatisticsPanel(QWidget *parent) : QFrame(parent)
             // The drawdown's line is long: it gets a line of its own and wraps.
             value->setWordWrap(true);
             value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            m_grid->addWidget(label, i / kFiguresPerLine, 0);
-            m_grid->addWidget(value, i / kFiguresPerLine, 1, 1, kFiguresPerLine * 2 - 1);
-        } else {
-            m_grid->addWidget(label, i / kFiguresPerLine, (i % kFiguresPerLine) * 2);
-            m_grid->addWidget(value, i / kFiguresPerLine, (i % kFiguresPerLine) * 2 + 1);
         }
         m_figures.append(std::make_pair(label, value));
     }
+    setNarrow(false);
     m_days = newDayTable(m_body);
     auto *body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
@@ -97,6 +96,28 @@ void MoreStatisticsPanel::setExpanded(bool expanded)
     m_header->setChecked(expanded);
     m_header->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
     m_body->setVisible(expanded);
+}
+
+void MoreStatisticsPanel::setNarrow(bool narrow)
+{
+    const int perLine = narrow ? kFiguresPerNarrowLine : kFiguresPerLine;
+    for (int i = 0; i < kFigureCount; ++i) {
+        const auto &[label, value] = m_figures.at(i);
+        m_grid->removeWidget(label);
+        m_grid->removeWidget(value);
+        const int line = i / perLine;
+        if (i == kFigureCount - 1) {
+            // Level with the first line of the wrapped drawdown.
+            m_grid->addWidget(label, line, 0, Qt::AlignTop);
+            m_grid->addWidget(value, line, 1, 1, perLine * 2 - 1);
+        } else {
+            m_grid->addWidget(label, line, (i % perLine) * 2);
+            m_grid->addWidget(value, line, (i % perLine) * 2 + 1);
+        }
+    }
+    // Narrow, the values take what the labels leave.
+    for (int column = 0; column < kFiguresPerLine * 2; ++column)
+        m_grid->setColumnStretch(column, narrow && column == 1 ? 1 : 0);
 }
 
 bool MoreStatisticsPanel::isExpanded() const

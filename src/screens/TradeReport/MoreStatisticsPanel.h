@@ -23,6 +23,8 @@ public:
 
     void present(const QList<TradeHistoryModel> &trades);
     void setExpanded(bool expanded);
+    // One figure a line, for a narrow column.
+    void setNarrow(bool narrow);
     bool isExpanded() const;
 
     // Label / value texts as shown, and the day table.

@@ -77,6 +77,13 @@ QHBoxLayout *radioGroup(const QList<Choice> &choices, const QString &name, QButt
     return line;
 }
 
+// Both bars of a scrolling area in the page's thin look.
+void thinBars(QAbstractScrollArea *area)
+{
+    ThemeManager::setStyleRole(area->verticalScrollBar(), StyleRole::ThinScrollBar);
+    ThemeManager::setStyleRole(area->horizontalScrollBar(), StyleRole::ThinScrollBar);
+}
+
 void check(QButtonGroup *group, const QList<Choice> &choices, const QString &value)
 {
     for (int i = 0; i < choices.size(); ++i) {
@@ -229,7 +236,7 @@ QWidget *TradeReportScreen::buildContent()
     m_list->setAccessibleName(QStringLiteral("Trades"));
     m_list->setModel(m_model);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ThemeManager::setStyleRole(m_list->verticalScrollBar(), StyleRole::ThinScrollBar); // always shown, 10 wide
+    thinBars(m_list); // the vertical one always shown, 10 wide
 
     m_chart = new TradeTrendChart(m_content);
     m_curve = new BalanceCurve(m_content);
@@ -251,7 +258,7 @@ QWidget *TradeReportScreen::scrolling(QWidget *summary)
     m_summaryScroll->setFocusPolicy(Qt::NoFocus); // Tab reaches the panel's own controls
     m_summaryScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ThemeManager::setStyleRole(m_summaryScroll, StyleRole::TransparentScroll);
-    ThemeManager::setStyleRole(m_summaryScroll->verticalScrollBar(), StyleRole::ThinScrollBar);
+    thinBars(m_summaryScroll);
     m_summaryScroll->setMinimumHeight(kSummaryMinimum);
     m_summaryScroll->setWidget(summary);
     return m_summaryScroll;
@@ -282,6 +289,11 @@ void TradeReportScreen::arrangeSummary()
     m_split->setOrientation(wanted);
     m_summaryScroll->setMinimumHeight(wanted == Qt::Vertical ? kSummaryMinimum : 0);
     m_summaryScroll->setMinimumWidth(wanted == Qt::Horizontal ? kSummarySideWidth : 0);
+    // Beside the list the summary is a column: its panels stack their figures.
+    const bool narrow = wanted == Qt::Horizontal;
+    m_totals->setNarrow(narrow);
+    m_summary->setNarrow(narrow);
+    m_more->setNarrow(narrow);
     const int total = wanted == Qt::Vertical ? m_split->height() : m_split->width();
     // Beside the list, the summary takes what the tiles leave beyond a comfortable width.
     const int side = std::max(kSummarySideWidth, total - kComfortableTiles);
@@ -301,10 +313,13 @@ QWidget *TradeReportScreen::buildSummary()
     m_totals = new TotalsCard(m_summaryArea);
     m_summary = new SummryContainer(m_summaryArea);
     m_more = new MoreStatisticsPanel(m_summaryArea);
+    thinBars(m_more->dayTable());
     layout->addWidget(divider);
     layout->addWidget(m_totals);
     layout->addWidget(m_summary);
     layout->addWidget(m_more);
+    // Room left over stays below the panels.
+    layout->addStretch(1);
     return m_summaryArea;
 }
 

@@ -54,21 +54,34 @@ TotalsCard::TotalsCard(QWidget *parent) : QFrame(parent)
     m_perDay = text({}, FontRole::CardNote, this);
     m_perDay->setObjectName(QStringLiteral("perDayValue"));
 
-    auto *right = new QVBoxLayout;
-    right->setSpacing(2);
-    right->addLayout(pair(text(QStringLiteral("Total Points : "), FontRole::CardTitle, this), m_totalPoints));
-    right->addLayout(pair(text(QStringLiteral("Avg point per day : "), FontRole::CardNote, this), m_perDay));
-    right->itemAt(0)->layout()->setAlignment(Qt::AlignRight);
-    right->itemAt(1)->layout()->setAlignment(Qt::AlignRight);
+    m_right = new QVBoxLayout;
+    m_right->setSpacing(2);
+    m_right->addLayout(pair(text(QStringLiteral("Total Points : "), FontRole::CardTitle, this), m_totalPoints));
+    m_right->addLayout(pair(text(QStringLiteral("Avg point per day : "), FontRole::CardNote, this), m_perDay));
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(14, 10, 14, 10);
+    m_layout = new QHBoxLayout(this);
+    m_layout->setContentsMargins(14, 10, 14, 10);
     QHBoxLayout *left = pair(text(QStringLiteral("Total P&L : "), FontRole::CardTitle, this), m_totalPL);
-    layout->addLayout(left);
-    layout->setAlignment(left, Qt::AlignTop);
-    layout->addStretch(1);
-    layout->addLayout(right);
-    layout->setAlignment(right, Qt::AlignTop);
+    left->setAlignment(Qt::AlignLeft);
+    m_layout->addLayout(left);
+    m_layout->setAlignment(left, Qt::AlignTop);
+    m_layout->addStretch(1);
+    m_layout->addLayout(m_right);
+    m_layout->setAlignment(m_right, Qt::AlignTop);
+    setNarrow(false);
+}
+
+void TotalsCard::setNarrow(bool narrow)
+{
+    m_layout->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // The gap between the two sides opens across only.
+    m_layout->itemAt(1)->spacerItem()->changeSize(0, 0, narrow ? QSizePolicy::Minimum : QSizePolicy::Expanding,
+                                                   QSizePolicy::Minimum);
+    m_layout->invalidate();
+    m_layout->setSpacing(narrow ? 2 : -1);
+    const Qt::Alignment side = narrow ? Qt::AlignLeft : Qt::AlignRight;
+    for (int line = 0; line < m_right->count(); ++line)
+        m_right->itemAt(line)->layout()->setAlignment(side);
 }
 
 void TotalsCard::present(const JsonNumber &totalPL, const JsonNumber &totalPoints, int selectedDays)
@@ -83,19 +96,31 @@ SummryContainer::SummryContainer(QWidget *parent) : QFrame(parent)
 {
     darkCard(this, QStringLiteral("summryContainer"), StyleRole::SummaryCard);
     setAccessibleName(QStringLiteral("Summary"));
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(14, 10, 14, 10);
-    grid->setVerticalSpacing(6);
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(14, 10, 14, 10);
+    m_grid->setVerticalSpacing(6);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 4; ++column) {
             QLabel *cell = text({}, FontRole::CardText, this);
             cell->setObjectName(QStringLiteral("summaryCell_%1_%2").arg(row).arg(column));
-            grid->addWidget(cell, row, column, Qt::AlignLeft);
             m_cells.append(cell);
         }
     }
+    setNarrow(false);
+}
+
+void SummryContainer::setNarrow(bool narrow)
+{
+    // Narrow, the right-hand pairs follow the left-hand ones as three more lines.
+    const int columns = narrow ? 2 : 4;
+    for (qsizetype i = 0; i < m_cells.size(); ++i) {
+        const int row = int(i / 4);
+        const int column = int(i % 4);
+        m_grid->removeWidget(m_cells.at(i));
+        m_grid->addWidget(m_cells.at(i), row + (column / columns) * 3, column % columns, Qt::AlignLeft);
+    }
     for (int column = 0; column < 4; ++column)
-        grid->setColumnStretch(column, 1);
+        m_grid->setColumnStretch(column, column < columns ? 1 : 0);
 }
 
 void SummryContainer::present(const QList<TradeHistoryModel> &trades, double totalPL)

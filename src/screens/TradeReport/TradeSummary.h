@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QList>
 
+class QBoxLayout;
+class QGridLayout;
 class QLabel;
 
 // The summary under the TRADE REPORT's list: the totals card and the
@@ -13,7 +15,8 @@ class QLabel;
 // the report afresh on every redraw.
 
 // "Total P&L : " with the total and " ₹" at the left; "Total Points : " and
-// "Avg point per day : " at the right; each figure red when negative.
+// "Avg point per day : " at the right; each figure red when negative. In a
+// narrow column the points go under the P&L.
 class TotalsCard : public QFrame
 {
     Q_OBJECT
@@ -22,6 +25,7 @@ public:
     explicit TotalsCard(QWidget *parent = nullptr);
 
     void present(const JsonNumber &totalPL, const JsonNumber &totalPoints, int selectedDays);
+    void setNarrow(bool narrow);
 
     QLabel *totalPL() const { return m_totalPL; }
     QLabel *totalPoints() const { return m_totalPoints; }
@@ -31,10 +35,12 @@ private:
     QLabel *m_totalPL;
     QLabel *m_totalPoints;
     QLabel *m_perDay;
+    QBoxLayout *m_layout;
+    QBoxLayout *m_right;
 };
 
 // Trade counts, win rate, points-gain ratio and ROI in four equal columns of
-// white text.
+// white text; in a narrow column two, each label beside its value.
 class SummryContainer : public QFrame
 {
     Q_OBJECT
@@ -43,9 +49,11 @@ public:
     explicit SummryContainer(QWidget *parent = nullptr);
 
     void present(const QList<TradeHistoryModel> &trades, double totalPL);
+    void setNarrow(bool narrow);
     // The texts of the three rows, as shown.
     QList<QStringList> rows() const;
 
 private:
+    QGridLayout *m_grid;
     QList<QLabel *> m_cells; // row by row
 };
