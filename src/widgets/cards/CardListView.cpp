@@ -19,6 +19,7 @@ CardListView::CardListView(CardDelegate *delegate, QWidget *parent) : QListView(
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
     ThemeManager::setStyleRole(this, StyleRole::CardList);
+    ThemeManager::setStyleRole(verticalScrollBar(), StyleRole::ThinScrollBar);
     setItemDelegate(delegate);
     setAccessibleDescription(delegate->keyHelp());
 }
