@@ -110,18 +110,15 @@ QToolButton[kavroStyle="floatingButton"]:focus { border: 2px solid @onDark; }
 QComboBox[kavroStyle="optionDropDown"] { color: @onLight; background: @light; border: 0.5px solid @onLight;
   border-radius: 10px; padding: 4px 12px; }
 QComboBox[kavroStyle="optionDropDown"]:focus { border: 2px solid @accent; padding: 3px 11px; }
-QComboBox[kavroStyle="optionDropDown"]::drop-down { border: none; width: 28px; }
-QComboBox[kavroStyle="optionDropDown"]::down-arrow { image: url(:/assets/images/dropdownicon.svg); width: 22px;
-  height: 22px; }
-QComboBox[kavroStyle="optionDropDown"] QAbstractItemView { background: @light; color: @onLight;
-  selection-background-color: @listSelectionOnLight; selection-color: @onLight; }
+/* White drop-downs (and USER LOG FILE's user box below): the arrow and the open list. */
+QComboBox[kavroStyle="optionDropDown"]::drop-down, UserPicker::drop-down { border: none; width: 28px; }
+QComboBox[kavroStyle="optionDropDown"]::down-arrow, UserPicker::down-arrow {
+  image: url(:/assets/images/dropdownicon.svg); width: 22px; height: 22px; }
+QComboBox[kavroStyle="optionDropDown"] QAbstractItemView, UserPicker QAbstractItemView { background: @light;
+  color: @onLight; selection-background-color: @listSelectionOnLight; selection-color: @onLight; }
 /* USER LOG FILE's user box: white, with the accent outline while it has the keyboard. */
 UserPicker { color: @onLight; background: @light; border: 2px solid @light; border-radius: 4px; padding: 2px 6px; }
 UserPicker:focus { border-color: @accent; }
-UserPicker::drop-down { border: none; width: 28px; }
-UserPicker::down-arrow { image: url(:/assets/images/dropdownicon.svg); width: 22px; height: 22px; }
-UserPicker QAbstractItemView { background: @light; color: @onLight;
-  selection-background-color: @listSelectionOnLight; selection-color: @onLight; }
 QComboBox[kavroStyle="darkDropDown"] { color: @onDark; background: transparent; border: 1px solid @onDark;
   border-radius: 5px; padding: 6px 10px; margin: 5px; }
 QComboBox[kavroStyle="darkDropDown"]:focus { border: 2px solid @accent; padding: 5px 9px; }
