@@ -18,7 +18,7 @@ bool isMapped(const QByteArray &fileName)
 } // namespace
 
 // What is loaded on first use: the mail and spreadsheet modules (where they
-// are looked for, and what a missing one says) and libcurl.
+// are looked for, and what a missing one says) and libcurl with its OpenSSL.
 class TestModules : public QObject
 {
     Q_OBJECT
@@ -72,7 +72,8 @@ void TestModules::loadsTheModuleOnceAndNamesWhatIsMissing()
 
 void TestModules::curlLoadsWithTheFirstRequest()
 {
-    QVERIFY2(!isMapped("libcurl.so.4"), "libcurl is loaded before any request");
+    for (const QByteArray library : {"libcurl.so.4", "libssl.so.3", "libcrypto.so.3"})
+        QVERIFY2(!isMapped(library), library + " is loaded before any request");
     TransferRequest request;
     request.method = "GET";
     request.url = "http://127.0.0.1:1/"; // nothing listens: refused at once
@@ -82,6 +83,7 @@ void TestModules::curlLoadsWithTheFirstRequest()
     QFuture<HttpResult> answer = startTransfer(std::move(request));
     answer.waitForFinished();
     QVERIFY(isMapped("libcurl.so.4"));
+    QVERIFY(isMapped("libssl.so.3"));
     QCOMPARE(answer.result().error, QNetworkReply::ConnectionRefusedError);
 }
 
@@ -92,6 +94,11 @@ void TestModules::curlThatCannotBeUsed_data()
     QTest::newRow("not installed") << QByteArray("libcurl-nowhere.so.4") << "The HTTP library cannot be loaded (";
     QTest::newRow("without curl's functions")
         << QByteArray("libz.so.1") << "The HTTP library libz.so.1 is too old: it has no curl_global_init.";
+    // Its trust store is made with libcurl's own OpenSSL; a libcurl on
+    // another TLS library has none to make it with.
+    if (QFile::exists(QStringLiteral("/usr/lib/x86_64-linux-gnu/libcurl-gnutls.so.4")))
+        QTest::newRow("built on GnuTLS")
+            << QByteArray("libcurl-gnutls.so.4") << "The HTTP library libcurl-gnutls.so.4 is built on GnuTLS/";
 }
 
 void TestModules::curlThatCannotBeUsed()
@@ -103,6 +110,7 @@ void TestModules::curlThatCannotBeUsed()
     QVERIFY(failure);
     QVERIFY2(failure->startsWith(error), qPrintable(*failure));
     QVERIFY(!bound.easy_init);
+    QVERIFY(!bound.tls.store_new);
 }
 
 QTEST_GUILESS_MAIN(TestModules)

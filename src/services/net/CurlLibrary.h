@@ -3,14 +3,32 @@
 #include <QString>
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
 
 #include <optional>
 
 // libcurl, bound when the first transfer starts instead of when the console
 // starts: the library brings two dozen of its own (Kerberos, LDAP, SSH, RTMP,
-// GnuTLS, …) whose loading the first frame need not wait for.
+// GnuTLS, OpenSSL, …) whose loading the first frame need not wait for.
 struct CurlLibrary
 {
+    // The few OpenSSL functions the trust store handed to libcurl needs, from
+    // the OpenSSL libcurl itself loaded: a store made by another copy of the
+    // library could not be used by libcurl's TLS contexts.
+    struct Tls
+    {
+        decltype(&::X509_STORE_new) store_new;
+        decltype(&::X509_STORE_free) store_free;
+        decltype(&::X509_STORE_up_ref) store_up_ref;
+        decltype(&::X509_STORE_add_cert) store_add_cert;
+        decltype(&::X509_STORE_set_flags) store_set_flags;
+        decltype(&::d2i_X509) d2i_X509;
+        decltype(&::X509_free) X509_free;
+        decltype(&::SSL_CTX_set_cert_store) ctx_set_cert_store;
+    };
+
     decltype(&::curl_global_init) global_init;
     decltype(&::curl_easy_init) easy_init;
     decltype(&::curl_easy_cleanup) easy_cleanup;
@@ -31,6 +49,8 @@ struct CurlLibrary
     decltype(&::curl_share_init) share_init;
     decltype(&::curl_share_cleanup) share_cleanup;
     decltype(&::curl_share_setopt) share_setopt;
+    decltype(&::curl_version_info) version_info;
+    Tls tls;
 };
 
 // Loads libcurl and runs its global set-up, once for the process; later calls

@@ -4,25 +4,22 @@
 
 #include <QSslConfiguration>
 
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
-#include <openssl/x509_vfy.h>
-
 namespace {
 
 X509_STORE *storeOf(const QList<QSslCertificate> &authorities)
 {
-    X509_STORE *store = X509_STORE_new();
+    const CurlLibrary::Tls &tls = curl().tls;
+    X509_STORE *store = tls.store_new();
     for (const QSslCertificate &authority : authorities) {
         const QByteArray der = authority.toDer();
         const auto *bytes = reinterpret_cast<const unsigned char *>(der.constData());
-        if (X509 *certificate = d2i_X509(nullptr, &bytes, long(der.size()))) {
-            X509_STORE_add_cert(store, certificate);
-            X509_free(certificate);
+        if (X509 *certificate = tls.d2i_X509(nullptr, &bytes, long(der.size()))) {
+            tls.store_add_cert(store, certificate);
+            tls.X509_free(certificate);
         }
     }
     // As libcurl sets up its own stores: a trusted intermediate may end a chain.
-    X509_STORE_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN);
+    tls.store_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN);
     return store;
 }
 
@@ -36,7 +33,7 @@ CurlTrust::CurlTrust(QList<QSslCertificate> authorities)
 
 CurlTrust::~CurlTrust()
 {
-    X509_STORE_free(m_store);
+    curl().tls.store_free(m_store);
 }
 
 bool CurlTrust::isMadeFrom(const QList<QSslCertificate> &authorities)
@@ -65,7 +62,7 @@ void CurlTrust::applyTo(CURL *handle) const
 CURLcode CurlTrust::useStore(CURL *, void *sslContext, void *store)
 {
     auto *shared = static_cast<X509_STORE *>(store);
-    X509_STORE_up_ref(shared); // the context releases its reference when it goes
-    SSL_CTX_set_cert_store(static_cast<SSL_CTX *>(sslContext), shared);
+    curl().tls.store_up_ref(shared); // the context releases its reference when it goes
+    curl().tls.ctx_set_cert_store(static_cast<SSL_CTX *>(sslContext), shared);
     return CURLE_OK;
 }
