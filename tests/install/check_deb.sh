@@ -9,7 +9,7 @@ build="$1"
 version="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 # Needed at run time but loaded with dlopen, so named by hand in packaging/.
-loaded_at_run_time=(libsecret-1-0 libcurl4)
+loaded_at_run_time=(libsecret-1-0 libcurl4 libqt6svg6)
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

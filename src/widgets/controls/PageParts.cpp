@@ -3,11 +3,11 @@
 #include "resources/ThemeManager.h"
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
 
 QPushButton *actionButton(const QString &label, const QString &objectName, QWidget *parent)
 {
@@ -43,15 +43,15 @@ QLabel *pageLabel(const QString &objectName, QWidget *parent)
 
 QIcon svgIcon(const QString &path, std::optional<QColor> tint)
 {
-    QSvgRenderer renderer(path);
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    if (tint) {
+    // Drawn by Qt's SVG image plugin, which loads the SVG library when the
+    // first icon is made rather than when the console starts.
+    QImageReader reader(path);
+    reader.setScaledSize(QSize(48, 48));
+    QImage image = reader.read();
+    if (tint && !image.isNull()) {
+        QPainter painter(&image);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), *tint);
+        painter.fillRect(image.rect(), *tint);
     }
-    painter.end();
-    return QIcon(pixmap);
+    return QIcon(QPixmap::fromImage(std::move(image)));
 }
