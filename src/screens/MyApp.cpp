@@ -19,7 +19,7 @@
 #include "widgets/dialogs/GuiPrompts.h"
 #include "widgets/controls/EnterPressesButtons.h"
 #include "widgets/dialogs/OutsideClickCloser.h"
-#include "widgets/dialogs/PdfPrintDialog.h"
+#include "widgets/dialogs/SystemPrinting.h"
 
 #include "services/async/BoundWork.h"
 
@@ -83,7 +83,7 @@ ConfigurationProvider &MyApp::configurationProvider() { return lazily(m_configur
 PrintService &MyApp::printService()
 {
     if (!m_printService)
-        m_printService = std::make_unique<PdfPrintDialog>(m_window.get());
+        m_printService = std::make_unique<SystemPrinting>(*m_prompts, m_window.get());
     return *m_printService;
 }
 

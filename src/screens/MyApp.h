@@ -18,7 +18,7 @@ class GuiPrompts;
 class MyMailProvider;
 class OutsideClickCloser;
 class EnterPressesButtons;
-class PdfPrintDialog;
+class SystemPrinting;
 class PrintService;
 class TradeBookProvider;
 class TradeProvider;
@@ -97,6 +97,6 @@ private:
     std::unique_ptr<TradeBookProvider> m_tradeBookProvider;
     std::unique_ptr<MyMailProvider> m_myMailProvider;
     std::unique_ptr<ConfigurationProvider> m_configurationProvider;
-    std::unique_ptr<PdfPrintDialog> m_printService;
+    std::unique_ptr<SystemPrinting> m_printService;
     std::unique_ptr<DashboardManager> m_window;
 };

@@ -1,5 +1,5 @@
 #include "services/reports/PdfTableReport.h"
-#include "widgets/dialogs/PdfPrintDialog.h"
+#include "modules/PdfPrintDialog.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,3 +1,4 @@
+#include "MappedLibraries.h"
 #include "services/modules/LoadedModule.h"
 #include "services/modules/MimeModule.h"
 #include "services/net/CurlLibrary.h"
@@ -6,16 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
-namespace {
-
-bool isMapped(const QByteArray &fileName)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/" + fileName);
-}
-
-} // namespace
 
 // What is loaded on first use: the mail and spreadsheet modules (where they
 // are looked for, and what a missing one says) and libcurl with its OpenSSL.

@@ -1,3 +1,4 @@
+#include "MappedLibraries.h"
 #include "widgets/controls/PageParts.h"
 
 #include <QDir>
@@ -7,12 +8,6 @@
 #include <QTest>
 
 namespace {
-
-bool isMapped(const QByteArray &fileName)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/" + fileName);
-}
 
 QStringList svgAssets()
 {

@@ -1,6 +1,5 @@
 #include "PdfPrintDialog.h"
 
-#include "resources/ColorManager.h"
 #include <QBuffer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -31,13 +30,14 @@ bool loadDocument(QPdfDocument &document, QBuffer &buffer, const QByteArray &pdf
     return document.status() == QPdfDocument::Status::Ready && document.pageCount() > 0;
 }
 
-// QPdfDocument renders onto a transparent image; paper wants white behind the ink.
+// QPdfDocument renders onto a transparent image; paper wants white behind the
+// ink, whatever the screen's theme.
 QImage renderOnWhite(QPdfDocument &document, int page, int dpi)
 {
     const QSizeF points = document.pagePointSize(page);
     const QSize size = (points * dpi / 72.0).toSize();
     QImage image(size, QImage::Format_RGB32);
-    image.fill(ColorManager::of(ColourRole::Paper));
+    image.fill(Qt::white);
     QPainter painter(&image);
     painter.drawImage(0, 0, document.render(page, size));
     return image;
@@ -51,6 +51,11 @@ QRectF fitted(QSizeF page, const QRectF &paper)
 }
 
 } // namespace
+
+extern "C" Q_DECL_EXPORT DialogPrintService *kavroMakeDialogPrintService(QWidget *parent)
+{
+    return new PdfPrintDialog(parent);
+}
 
 PdfPrintDialog::PdfPrintDialog(QWidget *parent)
     : m_parent(parent)

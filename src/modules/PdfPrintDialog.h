@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/reports/PrintService.h"
+#include "widgets/dialogs/PrintModule.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,14 +11,13 @@ class QPrinter;
 // Prints PDF bytes through the system print dialog: the dialog offers the
 // document's pages, and each chosen page is rendered and printed as an image
 // scaled to the paper.
-class PdfPrintDialog : public PrintService
+class PdfPrintDialog : public DialogPrintService
 {
 public:
     explicit PdfPrintDialog(QWidget *parent = nullptr);
 
     QCoro::Task<bool> printPdf(QByteArray pdf, QString title) override;
-    // The window the print dialog stands over.
-    void setParentWidget(QWidget *parent) { m_parent = parent; }
+    void setParentWidget(QWidget *parent) override { m_parent = parent; }
 
     // Prints the pages the printer's range names (all when none) onto the
     // printer; false when the bytes are not a readable PDF or printing fails.
