@@ -53,9 +53,10 @@ int main(int argc, char *argv[])
     reportFirstFrame(app);
 
     DeploymentSettings settings;
-    // The authorities are read (and TLS set up) on a worker while the window is
-    // built; a CA that cannot be read stops the start before the window shows.
-    // The system's roots finish loading before the first request.
+    // The deployment's extra CA file, when there is one, is read (and TLS set
+    // up) on a worker while the window is built; one that cannot be read stops
+    // the start before the window shows. The bundled CA and the system's roots
+    // are read after the first frame, before the first request.
     QFuture<std::variant<QString, TrustStore::Pending>> reading =
         QtConcurrent::run(&TrustStore::prepare, settings.extraCaFile());
     MyApp root(settings, CredentialStore{});

@@ -127,12 +127,15 @@ QCoro::Task<void> MyApp::start(TrustStore::Pending trust)
     if (!self)
         co_return;
     const ApiConfigLoader::Result loaded = co_await ApiConfigLoader::load(m_settings, m_credentials);
-    co_await trust.install();
+    const std::optional<QString> trustError = co_await trust.install();
     if (!self)
         co_return;
     ApiConfig::setCurrent(loaded.config);
     showMainWindow();
     showProfileInWindow();
+    // Every request would fail its handshake: the page's own failure follows, this says why.
+    if (trustError)
+        m_prompts->notice({*trustError, Severity::Error});
 
     const QStringList missing = loaded.config.missing();
     if (missing.isEmpty() && loaded.credentialError.isEmpty() && loaded.refusedSettings.isEmpty())

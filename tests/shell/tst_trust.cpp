@@ -1,3 +1,4 @@
+#include "MappedLibraries.h"
 #include "TestHttpsServer.h"
 #include "UnreadableCaSettings.h"
 
@@ -44,6 +45,20 @@ private:
     }
 
 private Q_SLOTS:
+    // First: nothing in this process has used TLS yet.
+    void startWithoutExtraCaReadsNothingBeforeTheWindow()
+    {
+        auto prepared = TrustStore::prepare(QString());
+        QVERIFY(std::holds_alternative<TrustStore::Pending>(prepared));
+        QVERIFY2(!isMapped("libssl.so.3"), "TLS is set up before the window for the bundled CA alone");
+        QVERIFY(!trusts(QStringLiteral("ISRG Root X1")));
+
+        QCOMPARE(QCoro::waitFor(std::get<TrustStore::Pending>(prepared).install()), std::nullopt);
+        QVERIFY(trusts(QStringLiteral("ISRG Root X1")));
+        QVERIFY(QSslConfiguration::defaultConfiguration().caCertificates().size()
+                >= QSslConfiguration::systemCaCertificates().size());
+    }
+
     void serverIsRefusedUntilItsAuthorityIsAdded()
     {
         TestHttpsServer server;
@@ -86,7 +101,7 @@ private Q_SLOTS:
         QVERIFY(std::holds_alternative<TrustStore::Pending>(prepared));
         QCOMPARE(get(url).error, QNetworkReply::SslHandshakeFailedError);
 
-        QCoro::waitFor(std::get<TrustStore::Pending>(prepared).install());
+        QCOMPARE(QCoro::waitFor(std::get<TrustStore::Pending>(prepared).install()), std::nullopt);
         QCOMPARE(get(url).error, QNetworkReply::NoError);
         QVERIFY(trusts(QStringLiteral("ISRG Root X1")));
         QVERIFY(QSslConfiguration::defaultConfiguration().caCertificates().size()

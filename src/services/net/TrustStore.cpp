@@ -44,21 +44,43 @@ std::optional<QString> TrustStore::setExtraCaFile(const QString &path)
 
 std::variant<QString, TrustStore::Pending> TrustStore::prepare(const QString &extraCaFile)
 {
-    auto authorities = readAuthorities(extraCaFile);
-    if (auto *error = std::get_if<QString>(&authorities))
-        return *error;
+    // The bundled CA is part of the program: it is read with the system's
+    // roots once the window is up. Only the deployment's own file can be
+    // unreadable, and it stops the start before the window shows.
     Pending pending;
-    pending.m_authorities = std::get<Authorities>(authorities).bundled;
-    pending.m_extra = std::get<Authorities>(authorities).extra;
+    if (extraCaFile.isEmpty())
+        return pending;
+    if (std::optional<QString> error = tlsUnavailable())
+        return *error;
+    auto extra = readExtra(extraCaFile);
+    if (auto *error = std::get_if<QString>(&extra))
+        return *error;
+    pending.m_extra = std::get<QList<QSslCertificate>>(extra);
     return pending;
 }
 
-QCoro::Task<void> TrustStore::Pending::install()
+QCoro::Task<std::optional<QString>> TrustStore::Pending::install()
 {
+    struct Roots
+    {
+        QString error;
+        QList<QSslCertificate> bundled;
+        QList<QSslCertificate> system;
+    };
     // Read on a worker: the window stays live meanwhile.
-    const QList<QSslCertificate> systemRoots = co_await QtConcurrent::run(&QSslConfiguration::systemCaCertificates);
-    trust(m_authorities, systemRoots);
+    const Roots roots = co_await QtConcurrent::run([]() -> Roots {
+        if (std::optional<QString> error = tlsUnavailable())
+            return {*error, {}, {}};
+        auto bundled = readFile(bundledCaPath());
+        if (auto *error = std::get_if<QString>(&bundled))
+            return {*error, {}, {}};
+        return {{}, std::get<QList<QSslCertificate>>(bundled), QSslConfiguration::systemCaCertificates()};
+    });
+    if (!roots.error.isEmpty())
+        co_return roots.error;
+    trust(roots.bundled, roots.system);
     replaceExtra(m_extra);
+    co_return std::nullopt;
 }
 
 std::optional<QString> TrustStore::addFile(const QString &path)
@@ -79,10 +101,17 @@ std::optional<QString> TrustStore::addPem(const QByteArray &pem, const QString &
     return std::nullopt;
 }
 
+std::optional<QString> TrustStore::tlsUnavailable()
+{
+    if (QSslSocket::supportsSsl())
+        return std::nullopt;
+    return QStringLiteral("TLS is not available in this build (no TLS backend could be loaded)");
+}
+
 std::variant<QString, TrustStore::Authorities> TrustStore::readAuthorities(const QString &extraCaFile)
 {
-    if (!QSslSocket::supportsSsl())
-        return QStringLiteral("TLS is not available in this build (no TLS backend could be loaded)");
+    if (std::optional<QString> error = tlsUnavailable())
+        return *error;
     auto bundled = readFile(bundledCaPath());
     if (auto *error = std::get_if<QString>(&bundled))
         return *error;

@@ -27,18 +27,20 @@ public:
     // cannot be read. The next request uses the new trust.
     static std::optional<QString> setExtraCaFile(const QString &path);
 
-    // Trust in two steps, for the start: the authorities are read at once (a
-    // bad one stops the start), the system's roots, which take far longer to
-    // read, after the window is up and before the first request.
+    // Trust in two steps, for the start: the deployment's extra CA file is
+    // read at once (a bad one stops the start); the bundled CA and the
+    // system's roots, which take far longer to read, after the window is up
+    // and before the first request.
     class Pending
     {
     public:
-        // Reads the system's roots on a worker and trusts them with the authorities.
-        QCoro::Task<void> install();
+        // Reads the bundled CA and the system's roots on a worker and trusts
+        // them with the extra file's authorities. The error text when TLS
+        // cannot be used at all (nothing is trusted then).
+        QCoro::Task<std::optional<QString>> install();
 
     private:
         friend class TrustStore;
-        QList<QSslCertificate> m_authorities;
         QList<QSslCertificate> m_extra;
     };
     static std::variant<QString, Pending> prepare(const QString &extraCaFile = {});
@@ -59,6 +61,8 @@ public:
     static QList<QSslCertificate> trustedCertificates();
 
 private:
+    // Why TLS cannot be used (no backend could be loaded); nothing when it can.
+    static std::optional<QString> tlsUnavailable();
     // The readable certificates of a PEM file, or the error text.
     static std::variant<QString, QList<QSslCertificate>> readPem(const QByteArray &pem, const QString &origin);
     static std::variant<QString, QList<QSslCertificate>> readFile(const QString &path);
