@@ -396,7 +396,7 @@ void TestTradeReportPage::withoutTheChartModuleTheViewsSayWhy()
     ChartLoader::setSource({QStringLiteral("kavro_charts"), "kavroNoCharts"});
     openAndLoad();
     QVERIFY(!m_page->trendChart() && !m_page->balanceCurve());
-    for (const QString view : {u"view_trend"_qs, u"view_curve"_qs}) {
+    for (const QString &view : {u"view_trend"_qs, u"view_curve"_qs}) {
         click(view);
         const auto *said = qobject_cast<QLabel *>(m_page->findChild<QStackedWidget *>(u"reportContent"_qs)->currentWidget());
         QVERIFY2(said && said->isVisible(), qPrintable(view));
