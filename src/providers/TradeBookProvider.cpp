@@ -12,11 +12,6 @@ namespace {
 
 const QString kUserId = QStringLiteral("1");
 
-double valueOr0(const std::optional<JsonNumber> &number)
-{
-    return number ? toDouble(*number) : 0.0;
-}
-
 // a + b, an integer while both are integers (a real past the integer range).
 JsonNumber add(const JsonNumber &a, const JsonNumber &b)
 {
@@ -37,13 +32,6 @@ JsonNumber sum(const QList<TradeHistoryModel> &trades, std::optional<JsonNumber>
     }
     return total;
 }
-
-// A negative value, minus zero included; an absent one is 0.0.
-bool isNegative(const std::optional<JsonNumber> &number)
-{
-    return std::signbit(valueOr0(number));
-}
-
 
 QString describe(const TradeBookProvider::Query &query)
 {
@@ -206,27 +194,6 @@ QCoro::Task<std::optional<QString>> TradeBookProvider::showCustomDatePicker(bool
     return m_range.pickFieldText(m_prompts, isFirstDate);
 }
 
-double TradeBookProvider::getRemainingAmount(const QList<TradeHistoryModel> &trades, qsizetype index)
-{
-    double total = 0.0;
-    for (qsizetype i = 0; i <= index && i < trades.size(); ++i)
-        total += valueOr0(trades.at(i).PROFIT_LOSS);
-    return startingBalance + total;
-}
-
-QList<double> TradeBookProvider::remainingAmounts(const QList<TradeHistoryModel> &trades)
-{
-    // Added in the same order as getRemainingAmount, so each figure is the same to the last bit.
-    QList<double> balances;
-    balances.reserve(trades.size());
-    double total = 0.0;
-    for (const TradeHistoryModel &trade : trades) {
-        total += valueOr0(trade.PROFIT_LOSS);
-        balances.append(startingBalance + total);
-    }
-    return balances;
-}
-
 JsonNumber TradeBookProvider::getTotalPL() const
 {
     return sum(m_trades.value(), &TradeHistoryModel::PROFIT_LOSS);
@@ -235,43 +202,6 @@ JsonNumber TradeBookProvider::getTotalPL() const
 JsonNumber TradeBookProvider::getTotalPointsGain() const
 {
     return sum(m_trades.value(), &TradeHistoryModel::POINTS_GAIN);
-}
-
-int TradeBookProvider::getnegetiveTreadcount(const QList<TradeHistoryModel> &trades)
-{
-    int count = 0;
-    for (const TradeHistoryModel &trade : trades)
-        count += isNegative(trade.PROFIT_LOSS) ? 1 : 0;
-    return count;
-}
-
-int TradeBookProvider::getpositiveTradeCount(const QList<TradeHistoryModel> &trades)
-{
-    return int(trades.size()) - getnegetiveTreadcount(trades);
-}
-
-double TradeBookProvider::getWinRate(int total, int positive)
-{
-    // An empty report has no rate: it reads 0 rather than "nan".
-    return total == 0 ? 0.0 : double(positive) / double(total) * 100.0;
-}
-
-double TradeBookProvider::getpercentpointgain(const QList<TradeHistoryModel> &trades)
-{
-    double losers = 0.0;
-    double winners = 0.0;
-    for (const TradeHistoryModel &trade : trades) {
-        const double pl = valueOr0(trade.PROFIT_LOSS);
-        (isNegative(trade.POINTS_GAIN) ? losers : winners) += pl;
-    }
-    const double ratio = (winners - std::abs(losers)) / (winners + std::abs(losers)) * 100.0;
-    // 0 / 0 (no trades, or nothing won or lost) and x / 0 are no percentage.
-    return std::isfinite(ratio) ? ratio : 0.0;
-}
-
-double TradeBookProvider::roi(double totalPL)
-{
-    return (startingBalance + totalPL - startingBalance) / startingBalance * 100.0;
 }
 
 void TradeBookProvider::forgetServerData()

@@ -8,6 +8,7 @@
 #include "screens/TradeReport/TradeReportScreen.h"
 #include "services/async/Clock.h"
 #include "widgets/charts/BalanceCurve.h"
+#include "widgets/charts/ChartLoader.h"
 #include "widgets/cards/CardListView.h"
 #include "widgets/controls/ChipRow.h"
 #include "widgets/controls/LoadStatusView.h"
@@ -22,8 +23,11 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <dlfcn.h>
 
 using namespace TradeFixtures;
 
@@ -39,6 +43,13 @@ QByteArray reportTypeOf(const TestHttpsServer::Request &request)
         return {};
     const QByteArray rest = request.body.mid(at + 14);
     return rest.left(rest.indexOf('"'));
+}
+
+// The file an address of this process belongs to.
+QString fileOf(const void *address)
+{
+    Dl_info info{};
+    return dladdr(address, &info) && info.dli_fname ? QString::fromLocal8Bit(info.dli_fname) : QString();
 }
 
 } // namespace
@@ -62,6 +73,8 @@ private Q_SLOTS:
     void equityAndChipsWithoutReport();
     void emptyAndFailedAnswers();
     void trendChartZoomAndTooltip();
+    void chartsAreTheModulesOneCopy();
+    void withoutTheChartModuleTheViewsSayWhy();
 
 private:
     TradeReportScreen *openPage();
@@ -95,6 +108,7 @@ void TestTradeReportPage::cleanup()
 {
     delete m_page;
     m_book.reset();
+    ChartLoader::setSource({});
 }
 
 TradeReportScreen *TestTradeReportPage::openPage()
@@ -361,6 +375,35 @@ void TestTradeReportPage::trendChartZoomAndTooltip()
     QCOMPARE(chart->tooltipCard()->text(), "Date : 14-03-2025\nPoints Gain : -200.00\nP&L : -200.00");
     QCOMPARE(ThemeManager::colourOf(chart->tooltipCard()).name(QColor::HexArgb), "#ffc91003");
     QTRY_VERIFY_WITH_TIMEOUT(!chart->tooltipCard()->isVisible(), TradeTrendChart::kTooltipMs + 2000);
+}
+
+// The page makes its charts through the module it loads; this test links that
+// same file, so the chart classes it calls are the page's: one copy of each.
+void TestTradeReportPage::chartsAreTheModulesOneCopy()
+{
+    openAndLoad();
+    QVERIFY(m_page->trendChart() && m_page->balanceCurve());
+    QCOMPARE(m_page->findChild<TradeTrendChart *>(), m_page->trendChart());
+    QCOMPARE(m_page->findChild<BalanceCurve *>(), m_page->balanceCurve());
+    QCOMPARE(m_page->trendChart()->metaObject(), &TradeTrendChart::staticMetaObject);
+    QVERIFY2(fileOf(&TradeTrendChart::staticMetaObject).endsWith(u"/modules/kavro_charts.so"),
+             qPrintable(fileOf(&TradeTrendChart::staticMetaObject)));
+}
+
+// A module without its entry point: both views say so, nothing is drawn.
+void TestTradeReportPage::withoutTheChartModuleTheViewsSayWhy()
+{
+    ChartLoader::setSource({QStringLiteral("kavro_charts"), "kavroNoCharts"});
+    openAndLoad();
+    QVERIFY(!m_page->trendChart() && !m_page->balanceCurve());
+    for (const QString &view : {u"view_trend"_qs, u"view_curve"_qs}) {
+        click(view);
+        const auto *said = qobject_cast<QLabel *>(m_page->findChild<QStackedWidget *>(u"reportContent"_qs)->currentWidget());
+        QVERIFY2(said && said->isVisible(), qPrintable(view));
+        QVERIFY2(said->text().startsWith(u"The chart cannot be shown. The module kavro_charts could not be loaded:"),
+                 qPrintable(said->text()));
+        QVERIFY2(said->text().contains(u"has no entry point kavroNoCharts"), qPrintable(said->text()));
+    }
 }
 
 QTEST_MAIN(TestTradeReportPage)

@@ -13,6 +13,7 @@
 #include "widgets/controls/ExportBar.h"
 #include "widgets/controls/LoadStatusView.h"
 #include "widgets/controls/PageParts.h"
+#include "widgets/charts/ChartLoader.h"
 #include "widgets/charts/PriceChart.h"
 #include "widgets/controls/ProgressRing.h"
 #include "widgets/cards/DayTradeListModel.h"
@@ -150,10 +151,22 @@ QWidget *PriceTrackerScreen::buildChartArea()
     ThemeManager::setStyleRole(m_chartCard, StyleRole::ChartCard);
     auto *card = new QVBoxLayout(m_chartCard);
     card->setContentsMargins(6, 6, 6, 6);
-    m_chart = new PriceChart(m_chartCard);
-    card->addWidget(m_chart);
+    QString error;
+    if (const ChartMakers *charts = ChartLoader::makers(&error)) {
+        m_chart = charts->prices(m_chartCard);
+        card->addWidget(m_chart->widget());
+    } else {
+        card->addWidget(ChartLoader::unavailable(error, m_chartCard));
+    }
     layout->addWidget(m_chartCard);
     return m_chartArea;
+}
+
+// The module's object: the cast only moves the pointer, so the page does not
+// link the chart class.
+PriceChart *PriceTrackerScreen::chart() const
+{
+    return static_cast<PriceChart *>(m_chart);
 }
 
 QWidget *PriceTrackerScreen::buildCountRow()
@@ -269,7 +282,8 @@ void PriceTrackerScreen::redraw()
     const QList<OptionPriceModel> &prices = m_provider.optionPriceList();
     if (showChart && (prices.constData() != m_charted.constData() || prices.size() != m_charted.size())) {
         m_charted = prices;
-        m_chart->setPrices(m_charted);
+        if (m_chart)
+            m_chart->setPrices(m_charted);
     }
     m_dayStatus->redraw();
     m_priceStatus->redraw();

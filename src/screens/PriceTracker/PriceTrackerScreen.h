@@ -13,6 +13,7 @@ class ExportBar;
 class LoadStatusView;
 class CustomTextField;
 class PriceChart;
+class PricesChart;
 class PrintService;
 class ProgressRing;
 class QComboBox;
@@ -60,7 +61,8 @@ public:
     CustomTextField *fromField() const { return m_fromField; }
     CustomTextField *toField() const { return m_toField; }
     QComboBox *instrumentDropdown() const { return m_instruments; }
-    PriceChart *chart() const { return m_chart; }
+    // The chart the chart module made; null when it could not be loaded.
+    PriceChart *chart() const;
     QWidget *chartCard() const { return m_chartCard; }
     ProgressRing *progress() const { return m_progress; }
     QLabel *tradeCount() const { return m_count; }
@@ -101,7 +103,7 @@ private:
     QComboBox *m_instruments = nullptr;
     QWidget *m_chartArea = nullptr;
     QWidget *m_chartCard = nullptr;
-    PriceChart *m_chart = nullptr;
+    PricesChart *m_chart = nullptr;
     ProgressRing *m_progress = nullptr;
     QLabel *m_count = nullptr;
     QLabel *m_hint = nullptr;

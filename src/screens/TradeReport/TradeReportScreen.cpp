@@ -5,6 +5,7 @@
 #include "services/async/BoundWork.h"
 #include "services/changes/UiPrompts.h"
 #include "widgets/charts/BalanceCurve.h"
+#include "widgets/charts/ChartLoader.h"
 #include "widgets/cards/CardListView.h"
 #include "widgets/controls/ChipRow.h"
 #include "widgets/controls/SegmentChips.h"
@@ -238,14 +239,19 @@ QWidget *TradeReportScreen::buildContent()
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     thinBars(m_list); // the vertical one always shown, 10 wide
 
-    m_chart = new TradeTrendChart(m_content);
-    m_curve = new BalanceCurve(m_content);
-
     m_content->insertWidget(LoadingContent, loading);
     m_content->insertWidget(EmptyContent, empty);
     m_content->insertWidget(ListContent, m_list);
-    m_content->insertWidget(TrendContent, m_chart);
-    m_content->insertWidget(CurveContent, m_curve);
+    QString error;
+    if (const ChartMakers *charts = ChartLoader::makers(&error)) {
+        m_chart = charts->trend(m_content);
+        m_curve = charts->balance(m_content);
+        m_content->insertWidget(TrendContent, m_chart->widget());
+        m_content->insertWidget(CurveContent, m_curve->widget());
+    } else {
+        m_content->insertWidget(TrendContent, ChartLoader::unavailable(error, m_content));
+        m_content->insertWidget(CurveContent, ChartLoader::unavailable(error, m_content));
+    }
     return m_content;
 }
 
@@ -429,8 +435,22 @@ void TradeReportScreen::showSummary(bool full)
     m_more->present(m_book.tradeHistoryList());
 }
 
+// The module's objects: the cast only moves the pointer, so the page does not
+// link the chart classes.
+TradeTrendChart *TradeReportScreen::trendChart() const
+{
+    return static_cast<TradeTrendChart *>(m_chart);
+}
+
+BalanceCurve *TradeReportScreen::balanceCurve() const
+{
+    return static_cast<BalanceCurve *>(m_curve);
+}
+
 void TradeReportScreen::feedCharts()
 {
+    if (!m_chart)
+        return;
     if (m_content->currentIndex() == TrendContent && m_chartReport != m_report) {
         m_chart->setTrades(m_book.tradeHistoryList());
         m_chartReport = m_report;

@@ -22,6 +22,7 @@ class TotalsCard;
 class TradeBookProvider;
 class TradeListModel;
 class TradeTrendChart;
+class TradesChart;
 class UiPrompts;
 
 // TRADE REPORT: the profit-and-loss report of the engine's trades for one
@@ -52,8 +53,9 @@ public:
     QToolButton *searchButton() const { return m_search; }
     CardListView *listView() const { return m_list; }
     TradeListModel *listModel() const { return m_model; }
-    TradeTrendChart *trendChart() const { return m_chart; }
-    BalanceCurve *balanceCurve() const { return m_curve; }
+    // The charts the chart module made; null when it could not be loaded.
+    TradeTrendChart *trendChart() const;
+    BalanceCurve *balanceCurve() const;
     TotalsCard *totalsCard() const { return m_totals; }
     SummryContainer *summary() const { return m_summary; }
     MoreStatisticsPanel *moreStatistics() const { return m_more; }
@@ -104,8 +106,8 @@ private:
     CardListView *m_list = nullptr;
     TradeListModel *m_model = nullptr;
     PLReportContainer *m_tile = nullptr;
-    TradeTrendChart *m_chart = nullptr;
-    BalanceCurve *m_curve = nullptr;
+    TradesChart *m_chart = nullptr;
+    TradesChart *m_curve = nullptr;
     QWidget *m_summaryArea = nullptr;
     QSplitter *m_split = nullptr;
     QScrollArea *m_summaryScroll = nullptr;

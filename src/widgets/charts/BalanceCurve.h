@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Charts.h"
 #include "models/TradeHistoryModel.h"
 
 #include <qcustomplot.h>
@@ -11,14 +12,15 @@
 // maximum drawdown marked: the fall from its peak to its trough drawn in red
 // with both ends dotted, and a caption with the amount, the percentage of the
 // peak and the two days. The wheel zooms both axes.
-class BalanceCurve : public QCustomPlot
+class BalanceCurve : public QCustomPlot, public TradesChart
 {
     Q_OBJECT
 
 public:
     explicit BalanceCurve(QWidget *parent = nullptr);
 
-    void setTrades(const QList<TradeHistoryModel> &trades);
+    QWidget *widget() override { return this; }
+    void setTrades(const QList<TradeHistoryModel> &trades) override;
     // The caption as shown ("Max drawdown ..." or that there is none).
     QString caption() const;
 

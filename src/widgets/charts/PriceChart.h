@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Charts.h"
 #include "models/OptionPriceModel.h"
 
 #include <qcustomplot.h>
@@ -19,14 +20,15 @@ class QTimer;
 // pointer, down to 1 % of each axis; dragging pans inside the data; there is
 // no rubber-band zoom. A click shows the nearest price's time and price on a
 // white card for 3 seconds.
-class PriceChart : public QCustomPlot
+class PriceChart : public QCustomPlot, public PricesChart
 {
     Q_OBJECT
 
 public:
     explicit PriceChart(QWidget *parent = nullptr);
 
-    void setPrices(const QList<OptionPriceModel> &prices);
+    QWidget *widget() override { return this; }
+    void setPrices(const QList<OptionPriceModel> &prices) override;
 
     // Zooms both axes by `factor` (above 1 zooms in) around a point of the
     // widget, keeping every axis between 1 % and all of its range.

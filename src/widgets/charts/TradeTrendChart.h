@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Charts.h"
 #include "models/TradeHistoryModel.h"
 
 #include <qcustomplot.h>
@@ -15,7 +16,7 @@ class QLabel;
 // axes, down to 1 % of the whole range; there is no panning or selection
 // zoom. A click on a column shows its date, points and P&L on a card for
 // 3 seconds.
-class TradeTrendChart : public QCustomPlot
+class TradeTrendChart : public QCustomPlot, public TradesChart
 {
     Q_OBJECT
 
@@ -25,7 +26,8 @@ public:
 
     explicit TradeTrendChart(QWidget *parent = nullptr);
 
-    void setTrades(const QList<TradeHistoryModel> &trades);
+    QWidget *widget() override { return this; }
+    void setTrades(const QList<TradeHistoryModel> &trades) override;
 
     // Zooms both axes about a point of the plot (pixels); factor < 1 zooms in.
     void zoomAbout(QPointF at, double factor);
