@@ -46,15 +46,12 @@ std::variant<QString, TrustStore::Pending> TrustStore::prepare(const QString &ex
 {
     // The bundled CA is part of the program: it is read with the system's
     // roots once the window is up. Only the deployment's own file can be
-    // unreadable, and it stops the start before the window shows.
-    Pending pending;
-    if (extraCaFile.isEmpty())
-        return pending;
-    if (std::optional<QString> error = tlsUnavailable())
-        return *error;
+    // unreadable, and it stops the start before the window shows (without
+    // one, nothing is read and TLS is not set up yet).
     auto extra = readExtra(extraCaFile);
     if (auto *error = std::get_if<QString>(&extra))
         return *error;
+    Pending pending;
     pending.m_extra = std::get<QList<QSslCertificate>>(extra);
     return pending;
 }
@@ -69,8 +66,6 @@ QCoro::Task<std::optional<QString>> TrustStore::Pending::install()
     };
     // Read on a worker: the window stays live meanwhile.
     const Roots roots = co_await QtConcurrent::run([]() -> Roots {
-        if (std::optional<QString> error = tlsUnavailable())
-            return {*error, {}, {}};
         auto bundled = readFile(bundledCaPath());
         if (auto *error = std::get_if<QString>(&bundled))
             return {*error, {}, {}};
@@ -101,17 +96,8 @@ std::optional<QString> TrustStore::addPem(const QByteArray &pem, const QString &
     return std::nullopt;
 }
 
-std::optional<QString> TrustStore::tlsUnavailable()
-{
-    if (QSslSocket::supportsSsl())
-        return std::nullopt;
-    return QStringLiteral("TLS is not available in this build (no TLS backend could be loaded)");
-}
-
 std::variant<QString, TrustStore::Authorities> TrustStore::readAuthorities(const QString &extraCaFile)
 {
-    if (std::optional<QString> error = tlsUnavailable())
-        return *error;
     auto bundled = readFile(bundledCaPath());
     if (auto *error = std::get_if<QString>(&bundled))
         return *error;
@@ -141,6 +127,9 @@ std::variant<QString, QList<QSslCertificate>> TrustStore::readFile(const QString
 
 std::variant<QString, QList<QSslCertificate>> TrustStore::readPem(const QByteArray &pem, const QString &origin)
 {
+    // Without a TLS backend no certificate can be read: say that, not that the file is bad.
+    if (!QSslSocket::supportsSsl())
+        return QStringLiteral("TLS is not available in this build (no TLS backend could be loaded)");
     const QList<QSslCertificate> certificates = QSslCertificate::fromData(pem, QSsl::Pem);
     if (certificates.isEmpty())
         return QStringLiteral("no PEM certificate in %1").arg(origin);

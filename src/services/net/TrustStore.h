@@ -61,8 +61,6 @@ public:
     static QList<QSslCertificate> trustedCertificates();
 
 private:
-    // Why TLS cannot be used (no backend could be loaded); nothing when it can.
-    static std::optional<QString> tlsUnavailable();
     // The readable certificates of a PEM file, or the error text.
     static std::variant<QString, QList<QSslCertificate>> readPem(const QByteArray &pem, const QString &origin);
     static std::variant<QString, QList<QSslCertificate>> readFile(const QString &path);
